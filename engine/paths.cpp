@@ -1,0 +1,48 @@
+#include "engine/paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+namespace fourteen {
+namespace {
+
+std::filesystem::path HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    // HOME can be missing under service managers; the account database still knows.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    std::error_code ec;
+    return std::filesystem::current_path(ec);
+}
+
+}  // namespace
+
+std::filesystem::path DefaultSaveDir() {
+    // A relative XDG_DATA_HOME is invalid by the base-directory rules and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        const std::filesystem::path base = xdg;
+        if (base.is_absolute()) return base / "fourteen";
+    }
+    return HomeDir() / ".local" / "share" / "fourteen";
+}
+
+bool EnsureDir(const std::filesystem::path& dir, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::error_code statError;
+    if (std::filesystem::is_directory(dir, statError)) return true;
+    if (error) {
+        *error = "cannot create folder " + dir.string() + ": " +
+                 (ec ? ec.message() : std::string("a file of that name is in the way"));
+    }
+    return false;
+}
+
+}  // namespace fourteen

@@ -1,0 +1,190 @@
+#include "engine/prefs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/clock.h"
+#include "engine/file_io.h"
+#include "engine/json_record.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+
+namespace fourteen {
+namespace {
+
+constexpr const char* kFileName = "prefs.json";
+
+// Why the parsed file is no valid store, or empty when it is one.
+std::string Defect(const nlohmann::ordered_json& parsed) {
+    if (parsed.is_discarded()) return "not valid JSON";
+    if (!parsed.is_object()) return "not a JSON object";
+    for (const auto& [key, value] : parsed.items()) {
+        if (!value.is_number() && !value.is_string())
+            return "key '" + key + "' holds neither number nor text";
+    }
+    return {};
+}
+
+std::string Stamp(const LocalDateTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+// prefs.json.corrupt-<stamp>, or with -1, -2... when that name is taken already.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".corrupt-" + Stamp(DeviceClock().Now());
+    std::filesystem::path name = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+int Saturate(double v) {
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+float ToFloat(const nlohmann::ordered_json& v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    const double d = v.get<double>();
+    // Numbers written from outside may not fit a float.
+    return static_cast<float>(d > kMax ? kMax : d < -kMax ? -kMax : d);
+}
+
+}  // namespace
+
+bool Prefs::Open(const std::filesystem::path& dir) {
+    Reset();
+    std::string error;
+    if (!EnsureDir(dir, &error)) {
+        Log::Error("prefs: " + error + "; keeping the store in memory only");
+        return false;
+    }
+    file_ = dir / kFileName;
+    Load();
+    return true;
+}
+
+void Prefs::OpenInMemory() { Reset(); }
+
+void Prefs::Reset() {
+    values_ = Json::object();
+    file_.clear();
+    dirty_ = false;
+    failing_ = false;
+    writesDone_ = 0;
+}
+
+void Prefs::Load() {
+    const std::filesystem::path tmp = TempPathFor(file_);
+    std::error_code ec;
+    // A temp file is only ever a write that never reached its rename: the real file is still whole.
+    if (std::filesystem::remove(tmp, ec))
+        Log::Message("prefs: removed " + tmp.string() + " left by a cut-off write");
+    if (!std::filesystem::exists(file_, ec) && !ec) return;
+    const std::optional<std::string> text = ReadFile(file_);
+    if (!text) return MoveAside("it cannot be read");
+    Json parsed = Json::parse(*text, nullptr, false);
+    if (const std::string defect = Defect(parsed); !defect.empty()) return MoveAside(defect);
+    values_ = std::move(parsed);
+}
+
+void Prefs::MoveAside(const std::string& why) {
+    const std::filesystem::path aside = AsideName(file_);
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        Log::Error("prefs: store " + file_.string() + " is corrupt (" + why +
+                   ") and cannot be moved aside: " + ec.message() + "; starting empty");
+        return;
+    }
+    Log::Warning("prefs: store " + file_.string() + " is corrupt (" + why + "); kept as " + aside.string() +
+                 ", starting empty");
+}
+
+const Prefs::Json* Prefs::Find(std::string_view key) const {
+    const auto it = values_.find(std::string(key));
+    return it == values_.end() ? nullptr : &*it;
+}
+
+int Prefs::GetInt(std::string_view key, int def) const {
+    const Json* v = Find(key);
+    if (!v || !v->is_number()) return def;
+    if (v->is_number_unsigned()) return Saturate(static_cast<double>(v->get<std::uint64_t>()));
+    if (v->is_number_integer()) {
+        const auto i = v->get<std::int64_t>();
+        return std::in_range<int>(i) ? static_cast<int>(i) : Saturate(static_cast<double>(i));
+    }
+    return Saturate(v->get<double>());
+}
+
+float Prefs::GetFloat(std::string_view key, float def) const {
+    const Json* v = Find(key);
+    return v && v->is_number() ? ToFloat(*v) : def;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view def) const {
+    const Json* v = Find(key);
+    return v && v->is_string() ? v->get<std::string>() : std::string(def);
+}
+
+bool Prefs::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+void Prefs::Put(std::string_view key, Json value) {
+    // An existing key keeps its place in the file; a new one goes last.
+    values_[std::string(key)] = std::move(value);
+    dirty_ = true;
+}
+
+void Prefs::SetInt(std::string_view key, int v) { Put(key, Json(v)); }
+
+void Prefs::SetFloat(std::string_view key, float v) {
+    if (!std::isfinite(v)) {
+        Log::Warning("prefs: refused to store a non-finite number under '" + std::string(key) + "'");
+        return;
+    }
+    Put(key, Json(FloatToJsonNumber(v)));
+}
+
+void Prefs::SetString(std::string_view key, std::string_view v) { Put(key, Json(std::string(v))); }
+
+void Prefs::DeleteKey(std::string_view key) {
+    if (values_.erase(std::string(key)) > 0) dirty_ = true;
+}
+
+void Prefs::DeleteAll() {
+    if (values_.empty()) return;
+    values_ = Json::object();
+    dirty_ = true;
+}
+
+void Prefs::Save() { dirty_ = true; }
+
+bool Prefs::Flush() {
+    if (!dirty_) return true;
+    if (file_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    // Keys or texts that are not valid UTF-8 get replacement characters rather than failing the write.
+    const std::string text = values_.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string error;
+    if (!WriteFileAtomic(file_, text, &error)) {
+        if (!failing_) Log::Error("prefs: cannot write the store: " + error + "; will retry");
+        failing_ = true;
+        return false;
+    }
+    if (failing_) Log::Message("prefs: store written again after earlier failures");
+    failing_ = false;
+    dirty_ = false;
+    ++writesDone_;
+    return true;
+}
+
+}  // namespace fourteen

@@ -1,0 +1,68 @@
+#pragma once
+// The key-value preference store: the game's small settings and its saved records, kept as one
+// compact JSON object in <dir>/prefs.json.
+//
+// Reads see writes at once; the disk sees them only at Flush(), which the engine calls at the end of
+// every frame and on a clean exit, so all of a frame's changes land together in one durable write.
+// A store that cannot be read is moved aside, never deleted, and the game starts on an empty one.
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace fourteen {
+
+class Prefs {
+  public:
+    // Opens <dir>/prefs.json, creating the folder. A missing file is an empty store. A store that is
+    // unreadable or corrupt (bad JSON, not an object, values other than numbers and texts) is renamed
+    // to prefs.json.corrupt-<YYYYMMDD-HHMMSS>[-n] with a warning, and the store starts empty. A temp
+    // file left by a cut-off write is removed. False only if the folder cannot be created; the store
+    // then works in memory alone.
+    bool Open(const std::filesystem::path& dir);
+    // An empty store that never touches the disk (tests and tools).
+    void OpenInMemory();
+
+    // Numbers read as either kind (a float read as int is cut toward zero, saturating); a text read
+    // as a number, or a number read as text, gives the default.
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, int v);
+    // NaN and infinities have no JSON form: they are refused with a warning.
+    void SetFloat(std::string_view key, float v);
+    void SetString(std::string_view key, std::string_view v);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Asks for a write at the next Flush() even if nothing changed.
+    void Save();
+    // If anything changed since the last flush: one atomic, durable write of the whole store. On
+    // failure returns false, logs an error once per run of failures, and keeps the changes pending
+    // for the next call. True when nothing was pending.
+    bool Flush();
+
+    int WritesDone() const { return writesDone_; }
+    // The store's file; empty in memory.
+    const std::filesystem::path& File() const { return file_; }
+
+  private:
+    using Json = nlohmann::ordered_json;
+
+    void Reset();
+    void Load();
+    void MoveAside(const std::string& why);
+    void Put(std::string_view key, Json value);
+    const Json* Find(std::string_view key) const;
+
+    Json values_ = Json::object();
+    std::filesystem::path file_;
+    bool dirty_ = false;
+    bool failing_ = false;
+    int writesDone_ = 0;
+};
+
+}  // namespace fourteen

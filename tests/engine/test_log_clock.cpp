@@ -1,0 +1,213 @@
+// The device clock, the device language and the log.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "engine/clock.h"
+#include "engine/file_io.h"
+#include "engine/log.h"
+
+namespace fourteen {
+
+std::ostream& operator<<(std::ostream& out, const LocalDateTime& t) {
+    return out << t.year << '-' << t.month << '-' << t.day << ' ' << t.hour << ':' << t.minute << ':'
+               << t.second;
+}
+
+namespace Log {
+void PrintTo(Level level, std::ostream* out) {
+    *out << (level == Level::Message ? "Message" : level == Level::Warning ? "Warning" : "Error");
+}
+}  // namespace Log
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_.c_str(), old_->c_str(), 1) : unsetenv(name_.c_str()); }
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+struct AdvanceCase {
+    LocalDateTime start;
+    std::int64_t seconds;
+    LocalDateTime expected;
+};
+
+TEST(TestClockTest, AdvanceCarriesAcrossDaysMonthsYearsAndLeapDays) {
+    const AdvanceCase cases[] = {
+        {{2023, 12, 31, 23, 59, 30}, 45, {2024, 1, 1, 0, 0, 15}},
+        {{2024, 2, 28, 23, 0, 0}, 3600, {2024, 2, 29, 0, 0, 0}},
+        {{2023, 2, 28, 23, 0, 0}, 3600, {2023, 3, 1, 0, 0, 0}},
+        {{2100, 2, 28, 12, 0, 0}, 86400, {2100, 3, 1, 12, 0, 0}},
+        {{2000, 2, 28, 12, 0, 0}, 86400, {2000, 2, 29, 12, 0, 0}},
+        {{2024, 1, 31, 12, 0, 0}, 30 * 86400, {2024, 3, 1, 12, 0, 0}},
+        {{2024, 3, 1, 0, 0, 10}, -20, {2024, 2, 29, 23, 59, 50}},
+        {{1970, 1, 1, 0, 0, 0}, -1, {1969, 12, 31, 23, 59, 59}},
+    };
+    for (const AdvanceCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " + " << c.seconds);
+        TestClock clock(c.start);
+        const std::int64_t before = clock.UnixSeconds();
+        clock.advance(c.seconds);
+        EXPECT_EQ(clock.Now(), c.expected);
+        EXPECT_EQ(clock.UnixSeconds() - before, c.seconds);
+    }
+}
+
+TEST(TestClockTest, UnixSecondsFollowTheZoneAndSetNormalisesFields) {
+    EXPECT_EQ(TestClock({1970, 1, 1, 0, 0, 0}).UnixSeconds(), 0);
+    EXPECT_EQ(TestClock({2024, 1, 1, 0, 0, 0}).UnixSeconds(), 1704067200);
+    EXPECT_EQ(TestClock({1970, 1, 1, 3, 0, 0}, 3 * 3600).UnixSeconds(), 0) << "three hours east of UTC";
+
+    TestClock clock;
+    clock.set({2024, 13, 1, 0, 0, 0});
+    EXPECT_EQ(clock.Now(), (LocalDateTime{2025, 1, 1, 0, 0, 0}));
+    clock.set({2024, 3, 0, 24, 0, -1});
+    EXPECT_EQ(clock.Now(), (LocalDateTime{2024, 2, 29, 23, 59, 59}));
+}
+
+TEST(ShiftedClockTest, ShiftsItsBaseAndFollowsIt) {
+    TestClock base({2024, 5, 31, 23, 30, 0});
+    ShiftedClock shifted(base);
+    EXPECT_EQ(shifted.Now(), base.Now());
+
+    shifted.Shift(3600);
+    EXPECT_EQ(shifted.Now(), (LocalDateTime{2024, 6, 1, 0, 30, 0}));
+    EXPECT_EQ(shifted.UnixSeconds(), base.UnixSeconds() + 3600);
+
+    base.advance(60);
+    EXPECT_EQ(shifted.Now(), (LocalDateTime{2024, 6, 1, 0, 31, 0}));
+    shifted.Shift(-7200);
+    EXPECT_EQ(shifted.Offset(), -3600);
+    EXPECT_EQ(shifted.Now(), (LocalDateTime{2024, 5, 31, 22, 31, 0}));
+}
+
+TEST(DeviceClockTest, IsTheSystemClockUnlessReplaced) {
+    EXPECT_NE(dynamic_cast<SystemClock*>(&DeviceClock()), nullptr);
+    TestClock test({2030, 7, 4, 8, 0, 0});
+    SetDeviceClock(&test);
+    EXPECT_EQ(DeviceClock().Now(), test.Now());
+    EXPECT_EQ(DeviceClock().UnixSeconds(), test.UnixSeconds());
+    SetDeviceClock(nullptr);
+    EXPECT_NE(dynamic_cast<SystemClock*>(&DeviceClock()), nullptr);
+}
+
+TEST(SystemClockTest, LocalTimeMatchesUnixTimeInTheMachineZone) {
+    struct Case {
+        const char* tz;
+        std::int64_t eastOfUtc;
+    };
+    // POSIX zone strings count hours west of UTC, so "MSK-3" is three hours east.
+    const Case cases[] = {{"UTC0", 0}, {"MSK-3", 3 * 3600}, {"PST8", -8 * 3600}};
+    const SystemClock clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tz);
+        const ScopedEnv tz("TZ", c.tz);
+        tzset();
+        const std::int64_t local = CivilSeconds(clock.Now());
+        const std::int64_t utc = clock.UnixSeconds();
+        // The second may tick between the two readings.
+        EXPECT_LE(std::abs(local - utc - c.eastOfUtc), 1) << clock.Now();
+    }
+    tzset();
+}
+
+TEST(DeviceLanguageTest, FirstSetLocaleVariableDecides) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "en"},       {nullptr, nullptr, "ru_RU.UTF-8", "ru"},
+        {nullptr, nullptr, "en_US.UTF-8", "en"}, {nullptr, nullptr, "uk_UA.UTF-8", "en"},
+        {"ru_UA.UTF-8", nullptr, nullptr, "ru"}, {"en_US.UTF-8", nullptr, "ru_RU.UTF-8", "en"},
+        {nullptr, "C", "ru_RU.UTF-8", "en"},     {"", "ru_RU.UTF-8", "en_US.UTF-8", "ru"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.lcAll ? c.lcAll : "-") << " / " << (c.lcMessages ? c.lcMessages : "-") << " / "
+                     << (c.lang ? c.lang : "-"));
+        const ScopedEnv all("LC_ALL", c.lcAll);
+        const ScopedEnv messages("LC_MESSAGES", c.lcMessages);
+        const ScopedEnv lang("LANG", c.lang);
+        EXPECT_EQ(DeviceLanguage(), c.expected);
+    }
+}
+
+class LogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        Log::ClearRecent();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) / ("fourteen_" + std::string(info->test_suite_name()) + "_" +
+                                                 info->name() + "_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        Log::SetFile({});
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+TEST_F(LogTest, FileGetsTaggedLinesAppendedAndRussianUnchanged) {
+    const fs::path file = dir_ / "fourteen.log";
+    std::ofstream(file) << "earlier run\n";
+    Log::SetFile(file);
+    Log::Message("start");
+    Log::Warning("Нет сохранения: ёж");
+    Log::Error("boom");
+    Log::SetFile({});
+    Log::Message("after the file was let go");
+    EXPECT_EQ(ReadFile(file).value_or(""),
+              "earlier run\n[message] start\n[warning] Нет сохранения: ёж\n[error] boom\n");
+}
+
+TEST_F(LogTest, UnopenableFileIsReportedAndLoggingGoesOn) {
+    Log::SetFile(dir_ / "missing" / "fourteen.log");
+    Log::Message("still here");
+    ASSERT_EQ(Log::Recent().size(), 2u);
+    EXPECT_EQ(Log::Recent()[0].level, Log::Level::Warning);
+    EXPECT_NE(Log::Recent()[0].text.find("missing"), std::string::npos);
+    EXPECT_EQ(Log::Recent()[1].text, "still here");
+}
+
+TEST_F(LogTest, RecentKeepsTheLast256LinesOldestFirst) {
+    for (int i = 0; i < 300; ++i) {
+        const std::string text = "line " + std::to_string(i);
+        i % 3 == 0 ? Log::Message(text) : i % 3 == 1 ? Log::Warning(text) : Log::Error(text);
+    }
+    const auto& recent = Log::Recent();
+    ASSERT_EQ(recent.size(), Log::kRecentLines);
+    EXPECT_EQ(recent.front().text, "line 44");
+    EXPECT_EQ(recent.front().level, Log::Level::Error);
+    EXPECT_EQ(recent[1].level, Log::Level::Message);
+    EXPECT_EQ(recent.back().text, "line 299");
+    Log::ClearRecent();
+    EXPECT_TRUE(Log::Recent().empty());
+}
+
+}  // namespace
+}  // namespace fourteen

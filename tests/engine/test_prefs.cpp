@@ -1,0 +1,440 @@
+// The preference store, its durable writes and the save folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/file_io.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/prefs.h"
+
+namespace fourteen {
+
+void PrintTo(WriteStep step, std::ostream* out) { *out << WriteStepName(step); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& file) { return ReadFile(file).value_or("<missing>"); }
+
+void Spit(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> FilesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int CountLogged(Log::Level level, const std::string& part) {
+    const auto& lines = Log::Recent();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Log::Line& line) {
+        return line.level == level && line.text.find(part) != std::string::npos;
+    }));
+}
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_.c_str(), old_->c_str(), 1) : unsetenv(name_.c_str()); }
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// Each test gets its own folder, a quiet log and a fixed clock for the names of moved-aside stores.
+class PrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        Log::ClearRecent();
+        SetDeviceClock(&clock_);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::path(::testing::TempDir()) / ("fourteen_" + name + "_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        SetWriteStepHookForTesting({});
+        SetDeviceClock(nullptr);
+        fs::remove_all(dir_);
+    }
+    fs::path Store() const { return dir_ / "prefs.json"; }
+
+    TestClock clock_{{2024, 3, 5, 14, 9, 7}};
+    fs::path dir_;
+};
+
+TEST_F(PrefsTest, ThreeKindsRoundTripAcrossOpenInCompactInsertionOrder) {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    prefs.SetInt("Tutorial", 1);
+    prefs.SetFloat("Volume", 0.1f);
+    prefs.SetString("Sound", "On");
+    prefs.SetFloat("Whole", 3.f);
+    prefs.SetInt("Low", -7);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(Slurp(Store()), R"({"Tutorial":1,"Volume":0.1,"Sound":"On","Whole":3.0,"Low":-7})");
+
+    Prefs reopened;
+    ASSERT_TRUE(reopened.Open(dir_));
+    EXPECT_EQ(reopened.GetInt("Tutorial"), 1);
+    EXPECT_EQ(reopened.GetFloat("Volume"), 0.1f);
+    EXPECT_EQ(reopened.GetString("Sound"), "On");
+    EXPECT_EQ(reopened.GetFloat("Whole"), 3.f);
+    EXPECT_EQ(reopened.GetInt("Low"), -7);
+
+    // A changed key keeps its place and kind; a key set again after deletion goes last.
+    reopened.SetInt("Tutorial", 2);
+    reopened.DeleteKey("Volume");
+    reopened.SetFloat("Volume", 0.5f);
+    ASSERT_TRUE(reopened.Flush());
+    EXPECT_EQ(Slurp(Store()), R"({"Tutorial":2,"Sound":"On","Whole":3.0,"Low":-7,"Volume":0.5})");
+}
+
+TEST_F(PrefsTest, ReadingAcrossKindsConvertsNumbersAndRefusesTexts) {
+    // Written by hand, as from an older build or an edited file: numbers that do not fit are kept.
+    Spit(Store(), R"({"i":7,"f":2.75,"nf":-2.75,"s":"12","big":99999999999,"bigf":3e9,"huge":1e300})");
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        const char* asString;
+    };
+    constexpr int kMaxInt = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"i", 7, 7.f, "def"},
+        {"f", 2, 2.75f, "def"},
+        {"nf", -2, -2.75f, "def"},
+        {"s", -1, -1.f, "12"},
+        {"big", kMaxInt, 99999999999.f, "def"},
+        {"bigf", kMaxInt, 3e9f, "def"},
+        {"huge", kMaxInt, std::numeric_limits<float>::max(), "def"},
+        {"absent", -1, -1.f, "def"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(prefs.GetInt(c.key, -1), c.asInt);
+        EXPECT_EQ(prefs.GetFloat(c.key, -1.f), c.asFloat);
+        EXPECT_EQ(prefs.GetString(c.key, "def"), c.asString);
+        EXPECT_EQ(prefs.HasKey(c.key), std::string(c.key) != "absent");
+    }
+}
+
+TEST_F(PrefsTest, NothingReachesDiskBeforeFlushAndEachFlushWritesAtMostOnce) {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    for (int i = 0; i < 100; ++i) prefs.SetInt("k" + std::to_string(i), i);
+    prefs.SetString("k7", "seven");
+    EXPECT_EQ(prefs.GetInt("k42"), 42);
+    EXPECT_EQ(prefs.GetString("k7"), "seven");
+    EXPECT_FALSE(fs::exists(Store()));
+    EXPECT_EQ(prefs.WritesDone(), 0);
+
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.WritesDone(), 1);
+    Prefs reader;
+    ASSERT_TRUE(reader.Open(dir_));
+    EXPECT_EQ(reader.GetInt("k99"), 99);
+    EXPECT_EQ(reader.GetString("k7"), "seven");
+
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.WritesDone(), 1) << "nothing changed, nothing written";
+    prefs.DeleteKey("no such key");
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.WritesDone(), 1);
+
+    prefs.DeleteKey("k1");
+    prefs.DeleteAll();
+    prefs.SetInt("only", 1);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.WritesDone(), 2);
+    EXPECT_EQ(Slurp(Store()), R"({"only":1})");
+
+    prefs.Save();
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.WritesDone(), 3) << "Save asks for a write even without changes";
+}
+
+// A write cut off after each of its steps, as by a crash or a power cut.
+class PrefsCutTest : public PrefsTest, public ::testing::WithParamInterface<WriteStep> {};
+
+TEST_P(PrefsCutTest, LeavesTheOldOrTheNewStoreNeverABrokenOne) {
+    const WriteStep cut = GetParam();
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    prefs.SetInt("Coin", 10);
+    prefs.SetString("Sound", "On");
+    ASSERT_TRUE(prefs.Flush());
+
+    prefs.SetInt("Coin", 25);
+    prefs.DeleteKey("Sound");
+    prefs.SetString("Name", std::string(5000, 'x'));  // large enough that half a write is visibly half
+    SetWriteStepHookForTesting([cut](WriteStep step) { return step != cut; });
+    EXPECT_FALSE(prefs.Flush());
+    SetWriteStepHookForTesting({});
+    EXPECT_EQ(CountLogged(Log::Level::Error, "cut after"), 1);
+
+    Prefs after;
+    ASSERT_TRUE(after.Open(dir_));
+    if (cut >= WriteStep::Rename) {
+        EXPECT_EQ(after.GetInt("Coin"), 25);
+        EXPECT_FALSE(after.HasKey("Sound"));
+        EXPECT_EQ(after.GetString("Name").size(), 5000u);
+    } else {
+        EXPECT_EQ(after.GetInt("Coin"), 10);
+        EXPECT_EQ(after.GetString("Sound"), "On");
+        EXPECT_FALSE(after.HasKey("Name"));
+    }
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"prefs.json"}) << "no temp file, nothing moved aside";
+
+    // The changes stayed pending and go out with the next flush.
+    ASSERT_TRUE(prefs.Flush());
+    Prefs retried;
+    ASSERT_TRUE(retried.Open(dir_));
+    EXPECT_EQ(retried.GetInt("Coin"), 25);
+    EXPECT_FALSE(retried.HasKey("Sound"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, PrefsCutTest,
+                         ::testing::Values(WriteStep::CreateTemp, WriteStep::WriteFirstHalf,
+                                           WriteStep::WriteSecondHalf, WriteStep::SyncTemp,
+                                           WriteStep::CloseTemp, WriteStep::Rename, WriteStep::SyncFolder),
+                         [](const auto& info) {
+                             std::string name(WriteStepName(info.param));
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+TEST_F(PrefsTest, FailedWritesStayPendingAndLogOncePerRunOfFailures) {
+    const fs::path dir = dir_ / "save";
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir));
+    prefs.SetInt("Coin", 1);
+    fs::remove_all(dir);
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_EQ(CountLogged(Log::Level::Error, "prefs.json.tmp"), 1);
+    EXPECT_EQ(prefs.WritesDone(), 0);
+
+    fs::create_directories(dir);
+    EXPECT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.WritesDone(), 1);
+    Prefs reader;
+    ASSERT_TRUE(reader.Open(dir));
+    EXPECT_EQ(reader.GetInt("Coin"), 1);
+
+    prefs.SetInt("Coin", 2);
+    fs::remove_all(dir);
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_EQ(CountLogged(Log::Level::Error, "prefs.json.tmp"), 2)
+        << "a new run of failures is reported again";
+}
+
+TEST_F(PrefsTest, FailedAtomicWriteKeepsTheOldFile) {
+    const fs::path file = dir_ / "board.json";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(file, "old", &error)) << error;
+    fs::create_directory(TempPathFor(file));  // the temp file cannot be created
+    EXPECT_FALSE(WriteFileAtomic(file, "new", &error));
+    EXPECT_NE(error.find("board.json.tmp"), std::string::npos) << error;
+    EXPECT_EQ(Slurp(file), "old");
+
+    EXPECT_FALSE(WriteFileAtomic(dir_ / "missing" / "x.json", "new", &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(dir_ / "missing" / "x.json"), std::nullopt);
+    EXPECT_EQ(ReadFile(dir_), std::nullopt) << "a folder is no file";
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string bytes;
+};
+
+class PrefsCorruptTest : public PrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(PrefsCorruptTest, IsMovedAsideKeptAndReplacedByAnEmptyStore) {
+    const std::string bytes = GetParam().bytes;
+    Spit(Store(), bytes);
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+
+    const fs::path aside = dir_ / "prefs.json.corrupt-20240305-140907";
+    EXPECT_FALSE(fs::exists(Store()));
+    EXPECT_EQ(Slurp(aside), bytes) << "the damaged store is kept byte for byte";
+    EXPECT_EQ(CountLogged(Log::Level::Warning, aside.filename().string()), 1);
+
+    EXPECT_FALSE(prefs.HasKey("Coin"));
+    prefs.Save();
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(Slurp(Store()), "{}");
+    EXPECT_EQ(Slurp(aside), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsCorruptTest,
+                         ::testing::Values(CorruptCase{"CutShort", R"({"Coin":1)"},
+                                           CorruptCase{"ZeroFilled", std::string(4096, '\0')},
+                                           CorruptCase{"Empty", ""}, CorruptCase{"Array", "[1,2,3]"},
+                                           CorruptCase{"Number", "14"},
+                                           CorruptCase{"BoolValue", R"({"Coin":1,"Sound":true})"},
+                                           CorruptCase{"NullValue", R"({"Coin":null})"},
+                                           CorruptCase{"ObjectValue", R"({"Coin":{"n":1}})"},
+                                           CorruptCase{"ArrayValue", R"({"Coin":[1]})"},
+                                           CorruptCase{"NumberOverflow", R"({"Coin":1e999})"},
+                                           CorruptCase{"BadUtf8", "{\"Coin\":\"\xff\"}"},
+                                           CorruptCase{"TrailingGarbage", R"({"Coin":1} x)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, CorruptStoresMovedAsideInTheSameSecondKeepDistinctNames) {
+    const std::string damaged[] = {"{", "[", "nul"};
+    for (const std::string& bytes : damaged) {
+        Spit(Store(), bytes);
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(dir_));
+    }
+    EXPECT_EQ(Slurp(dir_ / "prefs.json.corrupt-20240305-140907"), "{");
+    EXPECT_EQ(Slurp(dir_ / "prefs.json.corrupt-20240305-140907-1"), "[");
+    EXPECT_EQ(Slurp(dir_ / "prefs.json.corrupt-20240305-140907-2"), "nul");
+}
+
+TEST_F(PrefsTest, UnreadableStoreIsMovedAside) {
+    fs::create_directory(Store());
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    EXPECT_TRUE(fs::is_directory(dir_ / "prefs.json.corrupt-20240305-140907"));
+    EXPECT_EQ(CountLogged(Log::Level::Warning, "cannot be read"), 1);
+    prefs.SetInt("Coin", 3);
+    EXPECT_TRUE(prefs.Flush());
+}
+
+TEST_F(PrefsTest, LeftoverTempFileIsRemovedAndTheStoreKept) {
+    Spit(Store(), R"({"Coin":5})");
+    Spit(TempPathFor(Store()), R"({"Coin":9,"Na)");
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    EXPECT_EQ(prefs.GetInt("Coin"), 5);
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsTest, RussianKeysAndTextsRoundTripAsPlainUtf8) {
+    const std::string name = "Игрок №1 — ёжик";
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    prefs.SetString("Name", name);
+    prefs.SetInt("Язык", 2);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_NE(Slurp(Store()).find(name), std::string::npos) << "written as UTF-8, not escaped";
+
+    Prefs reopened;
+    ASSERT_TRUE(reopened.Open(dir_));
+    EXPECT_EQ(reopened.GetString("Name"), name);
+    EXPECT_EQ(reopened.GetInt("Язык"), 2);
+}
+
+TEST_F(PrefsTest, FloatsReadBackBitForBitAndNonFiniteOnesAreRefused) {
+    const float values[] = {0.1f,
+                            1.f / 3.f,
+                            -2.5f,
+                            123456.789f,
+                            16777216.f,
+                            1e-30f,
+                            -0.f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min()};
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    for (std::size_t i = 0; i < std::size(values); ++i) prefs.SetFloat("f" + std::to_string(i), values[i]);
+    prefs.SetFloat("nan", std::nanf(""));
+    prefs.SetFloat("inf", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(CountLogged(Log::Level::Warning, "non-finite"), 2);
+    ASSERT_TRUE(prefs.Flush());
+
+    Prefs reopened;
+    ASSERT_TRUE(reopened.Open(dir_));
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(values[i]);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(reopened.GetFloat("f" + std::to_string(i))),
+                  std::bit_cast<std::uint32_t>(values[i]));
+    }
+    EXPECT_FALSE(reopened.HasKey("nan"));
+    EXPECT_FALSE(reopened.HasKey("inf"));
+}
+
+TEST_F(PrefsTest, OpenCreatesFoldersAndFailsOnlyWhenItCannot) {
+    Prefs prefs;
+    EXPECT_TRUE(prefs.Open(dir_ / "a" / "b"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "a" / "b"));
+    EXPECT_EQ(prefs.File(), dir_ / "a" / "b" / "prefs.json");
+
+    Spit(dir_ / "plain", "x");
+    Prefs blocked;
+    EXPECT_FALSE(blocked.Open(dir_ / "plain" / "sub"));
+    EXPECT_EQ(CountLogged(Log::Level::Error, "plain"), 1);
+    // It still serves the run from memory.
+    blocked.SetInt("Coin", 4);
+    EXPECT_EQ(blocked.GetInt("Coin"), 4);
+    EXPECT_TRUE(blocked.Flush());
+    EXPECT_TRUE(blocked.File().empty());
+}
+
+TEST_F(PrefsTest, InMemoryStoreForgetsTheDisk) {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    prefs.SetInt("Coin", 1);
+    ASSERT_TRUE(prefs.Flush());
+
+    prefs.OpenInMemory();
+    EXPECT_FALSE(prefs.HasKey("Coin"));
+    prefs.SetInt("Coin", 2);
+    EXPECT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.WritesDone(), 0);
+    EXPECT_EQ(Slurp(Store()), R"({"Coin":1})");
+}
+
+TEST(SaveDirTest, FollowsXdgDataHomeOnlyWhenAbsolute) {
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/share", "/data/share/fourteen"},
+        {"relative/share", "/home/ann/.local/share/fourteen"},
+        {"", "/home/ann/.local/share/fourteen"},
+        {nullptr, "/home/ann/.local/share/fourteen"},
+    };
+    const ScopedEnv home("HOME", "/home/ann");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(DefaultSaveDir(), fs::path(c.expected));
+    }
+}
+
+}  // namespace
+}  // namespace fourteen
