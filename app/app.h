@@ -1,0 +1,18 @@
+#pragma once
+// Start-up of the game: the command line to a running engine.
+#include <string>
+
+#include "app/options.h"
+
+namespace fourteen {
+
+class Engine;
+
+// Registers every component type the scene files may name (engine, game, demo).
+void RegisterAllComponents();
+// Opens the store and the log in the save folder, seeds the generator, sets the language.
+bool PrepareRun(Engine& engine, const Options& o, std::string* error);
+// The whole program after the command line is parsed; returns the exit code.
+int RunApp(const Options& o);
+
+}  // namespace fourteen

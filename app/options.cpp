@@ -1,0 +1,105 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace fourteen {
+namespace {
+template <class T>
+bool Number(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+bool Float(const std::string& s, float& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+const char* UsageText() {
+    return R"(Usage: fourteen [options]
+
+Fourteen: tap a piece that touches equal pieces to merge them into a higher one.
+
+Options:
+  --help              show this text
+  --save-dir DIR      where the game keeps prefs.json and its log
+                      (default $XDG_DATA_HOME/fourteen, else ~/.local/share/fourteen)
+  --data-dir DIR      the built-in data folder (default: the one built with the game)
+  --seed N            seed of the random generator (a run replays exactly under one seed)
+  --lang en|ru        interface language (default: from the locale)
+  --window WxH        window size in pixels (default: portrait, fitting the display)
+  --headless          no window: fixed frame time, no sound; needs --frames or --script
+  --fixed-dt S        frame time of headless runs in seconds (default 1/60)
+  --frames N          stop cleanly after N frames
+  --script FILE       play a script of input (below)
+  --screenshot FILE   write the last frame as PNG (also headless)
+  --demo              the engine's demo scene instead of the game
+
+Scripts: one command a line, '#' starts a comment. Times are seconds of game time
+since start; coordinates are of the 1080 x 1920 reference canvas, origin top left.
+  at 6.5 tap Tile24        press at the centre of the active object Tile24, release a frame later
+  at 7.0 press 540 960
+  at 7.1 move 600 960
+  at 7.2 release 600 960
+  at 8.0 key L
+  at 9.0 clock +3600       shift the device clock by this many seconds
+A line that does not parse, or a tap on a name no active object has, stops the run with an error.
+)";
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions r;
+    Options& o = r.options;
+    auto fail = [&](std::string e) {
+        r.error = std::move(e);
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--save-dir" || a == "--data-dir" || a == "--script" || a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail(a + " needs a path");
+            (a == "--save-dir" ? o.saveDir : a == "--data-dir" ? o.dataDir : a == "--script" ? o.script : o.screenshot) = v;
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (!value(v) || !Number(v, s)) return fail("--seed needs a whole number, not '" + v + "'");
+            o.seed = s;
+        } else if (a == "--lang") {
+            if (!value(v) || (v != "en" && v != "ru")) return fail("--lang takes en or ru, not '" + v + "'");
+            o.lang = v;
+        } else if (a == "--window") {
+            auto x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !Number(v.substr(0, x), o.windowW) || !Number(v.substr(x + 1), o.windowH) ||
+                o.windowW < 100 || o.windowH < 100 || o.windowW > 16384 || o.windowH > 16384)
+                return fail("--window takes WIDTHxHEIGHT, e.g. 540x960, each from 100 to 16384");
+        } else if (a == "--fixed-dt") {
+            if (!value(v) || !Float(v, o.fixedDt) || !(o.fixedDt > 0 && o.fixedDt <= 1))
+                return fail("--fixed-dt takes seconds between 0 and 1, e.g. 0.0166667");
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !Number(v, n) || n < 1) return fail("--frames takes a whole number of at least 1");
+            o.frames = n;
+        } else {
+            return fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    return r;
+}
+
+}  // namespace fourteen

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the fourteen executable.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fourteen {
+
+struct Options {
+    std::filesystem::path saveDir;  // empty: the default save folder
+    std::filesystem::path dataDir;  // empty: the built-in data folder
+    std::optional<std::uint64_t> seed;
+    std::string lang;  // "", "en" or "ru"
+    int windowW = 0, windowH = 0;
+    bool headless = false;
+    float fixedDt = 1.f / 60.f;
+    std::optional<long> frames;
+    std::filesystem::path script;
+    std::filesystem::path screenshot;
+    bool demo = false;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace fourteen

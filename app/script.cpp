@@ -1,0 +1,126 @@
+#include "app/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/engine.h"
+
+namespace fourteen {
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+ParsedScript ParseScript(const std::string& text) {
+    ParsedScript r;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            r.error = "line " + std::to_string(lineNo) + ": " + why + " (" + raw + ")";
+            return r;
+        };
+        ScriptCommand c;
+        c.line = lineNo;
+        if (w.size() < 3 || w[0] != "at" || !ParseDouble(w[1], c.at) || c.at < 0)
+            return fail("expected 'at SECONDS COMMAND ...'");
+        const std::string& verb = w[2];
+        if (verb == "tap" && w.size() == 4) {
+            c.kind = ScriptCommand::Kind::Tap;
+            c.name = w[3];
+        } else if ((verb == "press" || verb == "move" || verb == "release") && w.size() == 5) {
+            double x, y;
+            if (!ParseDouble(w[3], x) || !ParseDouble(w[4], y)) return fail("coordinates must be numbers");
+            c.kind = verb == "press" ? ScriptCommand::Kind::Press
+                     : verb == "move" ? ScriptCommand::Kind::Move
+                                      : ScriptCommand::Kind::Release;
+            c.point = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (verb == "key" && w.size() == 4) {
+            c.kind = ScriptCommand::Kind::Key;
+            c.name = w[3];
+        } else if (verb == "clock" && w.size() == 4) {
+            std::string n = w[3][0] == '+' ? w[3].substr(1) : w[3];
+            auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), c.seconds);
+            if (ec != std::errc() || p != n.data() + n.size()) return fail("clock takes a whole number of seconds");
+            c.kind = ScriptCommand::Kind::Clock;
+        } else {
+            return fail("unknown command or wrong number of arguments");
+        }
+        r.commands.push_back(c);
+    }
+    std::stable_sort(r.commands.begin(), r.commands.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.at < b.at; });
+    return r;
+}
+
+std::optional<ParsedScript> LoadScript(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file);
+    if (!in) {
+        *error = "cannot read script " + file.string();
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    ParsedScript p = ParseScript(s.str());
+    if (!p.error.empty()) {
+        *error = file.string() + ": " + p.error;
+        return std::nullopt;
+    }
+    return p;
+}
+
+bool ScriptRunner::BeforeFrame(Engine& engine, std::string* error) {
+    Input& in = engine.input();
+    if (pendingRelease_) {
+        in.QueuePointer(RawPointer::Kind::Release, *pendingRelease_);
+        pendingRelease_.reset();
+    }
+    // Commands due by the end of the coming frame's start time.
+    double now = engine.world().Total() + 1e-9;
+    while (next_ < commands_.size() && commands_[next_].at <= now) {
+        const ScriptCommand& c = commands_[next_++];
+        switch (c.kind) {
+            case ScriptCommand::Kind::Tap: {
+                engine.Layout();
+                Obj target = engine.world().Find(c.name);
+                auto at = engine.ScreenCenter(target);
+                if (!at) {
+                    *error = "script line " + std::to_string(c.line) + ": no active object named '" + c.name + "'";
+                    return false;
+                }
+                in.QueuePointer(RawPointer::Kind::Move, *at);
+                in.QueuePointer(RawPointer::Kind::Press, *at);
+                pendingRelease_ = *at;
+                return true;  // the release goes out next frame; later commands wait for it
+            }
+            case ScriptCommand::Kind::Press: in.QueuePointer(RawPointer::Kind::Press, engine.ScriptToScreen(c.point)); break;
+            case ScriptCommand::Kind::Move: in.QueuePointer(RawPointer::Kind::Move, engine.ScriptToScreen(c.point)); break;
+            case ScriptCommand::Kind::Release:
+                in.QueuePointer(RawPointer::Kind::Release, engine.ScriptToScreen(c.point));
+                break;
+            case ScriptCommand::Kind::Key: in.QueueKey(c.name); break;
+            case ScriptCommand::Kind::Clock:
+                if (clock_) clock_->Shift(c.seconds);
+                break;
+        }
+    }
+    return true;
+}
+
+}  // namespace fourteen

@@ -1,0 +1,49 @@
+#pragma once
+// Scripted input: timed taps, presses, keys and clock shifts fed into the engine frame by frame.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/math.h"
+
+namespace fourteen {
+
+class Engine;
+
+struct ScriptCommand {
+    enum class Kind { Tap, Press, Move, Release, Key, Clock } kind = Kind::Tap;
+    double at = 0;
+    int line = 0;
+    std::string name;  // Tap: object; Key: key name
+    Vec2 point;        // Press, Move, Release: reference canvas coordinates
+    std::int64_t seconds = 0;  // Clock
+};
+
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;  // ordered by time, file order within a time
+    std::string error;                    // "line N: ..." when a line does not parse
+};
+
+ParsedScript ParseScript(const std::string& text);
+std::optional<ParsedScript> LoadScript(const std::filesystem::path& file, std::string* error);
+
+// Runs the commands whose time has come, before each frame.
+class ScriptRunner {
+public:
+    ScriptRunner(std::vector<ScriptCommand> commands, ShiftedClock* clock) : commands_(std::move(commands)), clock_(clock) {}
+    // Feeds the due commands into the engine's input. False with an error when a command fails.
+    bool BeforeFrame(Engine& engine, std::string* error);
+    bool Finished() const { return next_ >= commands_.size() && !pendingRelease_; }
+    double LastTime() const { return commands_.empty() ? 0 : commands_.back().at; }
+
+private:
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
+    ShiftedClock* clock_;
+    std::optional<Vec2> pendingRelease_;  // a tap's release, one frame after its press
+};
+
+}  // namespace fourteen

@@ -1,0 +1,95 @@
+#pragma once
+// The engine: one world, one input, one backend, the preference store, the active scene, and the
+// frame that ties them together:
+//
+//   events -> pointer handlers -> FixedUpdate (0.02 s steps) -> Start -> Update -> routines ->
+//   LateUpdate -> end-of-frame destroys -> scene load -> store flush -> layout and drawing
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend.h"
+#include "engine/draw_list.h"
+#include "engine/input.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+
+namespace fourteen {
+
+class Canvas;
+
+class Engine {
+public:
+    explicit Engine(Backend& backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    static Engine& Current();
+    static bool HasCurrent();
+
+    World& world() { return world_; }
+    Input& input() { return input_; }
+    Prefs& prefs() { return prefs_; }
+    Backend& backend() { return backend_; }
+
+    // One whole frame of dt seconds. Returns false once the game should stop.
+    bool Frame(float dt, bool draw = true);
+    void Quit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+
+    // Scenes: loaded at the end of the current frame (at once if no frame has run yet).
+    void LoadScene(int index);
+    // A scene file by name (data/scenes/<name>.json); the index stays as it was for named scenes.
+    void LoadSceneNamed(const std::string& name);
+    int ActiveSceneIndex() const { return sceneIndex_; }
+    const std::string& ActiveSceneName() const { return sceneName_; }
+    const std::string& LastSceneError() const { return sceneError_; }
+
+    // Layout of every canvas against the window, and the frame's drawing.
+    void Layout();
+    DrawList BuildDrawList();
+    bool Screenshot(const std::filesystem::path& file, std::string* error);
+
+    // Coordinates. Script coordinates are those of the main canvas's reference resolution with the
+    // origin top left, the reference rectangle centred in the window.
+    Vec2 ScriptToScreen(Vec2 p) const;
+    Vec2 ScreenToCanvas(const Canvas& c, Vec2 screen) const;
+    Vec2 CanvasToScreen(const Canvas& c, Vec2 canvas) const;
+    Vec2 ScreenToWorld(Vec2 screen) const;
+    Vec2 WorldToScreen(Vec2 world) const;
+    // The centre of an object on screen (UI or world), for taps by name.
+    std::optional<Vec2> ScreenCenter(Obj o) const;
+    // The object a pointer at this screen position would hit.
+    Obj HitTest(Vec2 screen) const;
+
+    // Pointer events as a backend would feed them, handled at once (tests and scripts).
+    void PointerEvent(RawPointer::Kind kind, Vec2 screen);
+    Obj Hovered() const { return hovered_; }
+    Obj PressedObject() const { return pressConsumer_; }
+
+    void OpenUrl(const std::string& url);
+
+private:
+    void Dispatch(const RawPointer& p);
+    void DoLoadScene(const std::string& file, int index);
+    Canvas* MainCanvas() const;
+    bool EverFramed() const { return world_.Frame() > 0; }
+
+    Backend& backend_;
+    World world_;
+    Input input_;
+    Prefs prefs_;
+    bool quit_ = false;
+    int pendingScene_ = -1;
+    std::string pendingFile_;
+    int sceneIndex_ = -1;
+    std::string sceneName_;
+    std::string sceneError_;
+    Obj hovered_, pressHit_, pressConsumer_;
+    Engine* previous_ = nullptr;
+};
+
+// The preference store of the current engine (an in-memory one when no engine runs).
+Prefs& PlayerPrefs();
+
+}  // namespace fourteen

@@ -1,0 +1,57 @@
+#include "engine/render2d.h"
+
+#include "engine/world.h"
+
+namespace fourteen {
+
+int SortingLayerIndex(std::string_view name) { return name == "1" ? 1 : 0; }
+
+void Camera::Load(const SceneFields& f) {
+    f.Get("orthographicSize", orthographicSize);
+    f.Get("backgroundColor", backgroundColor);
+}
+
+Camera* Camera::Main() {
+    Camera* found = nullptr;
+    World::Current().ForEachObject(
+        [&](GameObject& g) {
+            if (found) return;
+            if (auto* c = g.GetComponent<Camera>(); c && c->enabled) found = c;
+        },
+        false);
+    return found;
+}
+
+void SpriteRenderer::Load(const SceneFields& f) {
+    f.Get("sprite", sprite);
+    f.Get("color", color);
+    f.Get("sortingLayerName", sortingLayerName);
+    f.Get("sortingOrder", sortingOrder);
+    f.Get("size", size);
+    f.Get("flipX", flipX);
+}
+
+void TextMesh::Load(const SceneFields& f) {
+    f.Get("text", text);
+    f.Get("characterSize", characterSize);
+    f.Get("color", color);
+    f.Get("sortingLayerName", sortingLayerName);
+    f.Get("sortingOrder", sortingOrder);
+}
+
+void SortingGroup::Load(const SceneFields& f) {
+    f.Get("sortingLayerName", sortingLayerName);
+    f.Get("sortingOrder", sortingOrder);
+}
+
+void BoxCollider::Load(const SceneFields& f) {
+    f.Get("size", size);
+    f.Get("offset", offset);
+}
+
+bool BoxCollider::Contains(Vec2 world) const {
+    Vec2 local = gameObject().WorldMatrix().Inverse().Apply(world) - offset;
+    return local.x >= -size.x / 2 && local.x <= size.x / 2 && local.y >= -size.y / 2 && local.y <= size.y / 2;
+}
+
+}  // namespace fourteen

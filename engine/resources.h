@@ -1,0 +1,77 @@
+#pragma once
+// Built-in resources from the data folder: text files, sprites (SVG or PNG), animation
+// controllers, audio clips, object templates, scenes, and the font.
+//
+// Names are paths under the data folder without extension ("Skins/3/Lvl5", "LevelGridCreat").
+// A resource is read once and kept for the rest of the run; pointers to it stay valid.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+
+namespace fourteen {
+
+// One hundred pixels of a sprite's own size make one world unit.
+inline constexpr float kPixelsPerUnit = 100.f;
+
+struct Sprite {
+    std::string name;
+    std::filesystem::path file;
+    bool svg = false;
+    Vec2 pixelSize{100, 100};  // the file's own size
+    Vec2 WorldSize() const { return pixelSize / kPixelsPerUnit; }
+};
+
+// Our controller format: {"states": {"Name": {"sprite": "a/b"} | {"frames": [...], "fps": 8, "loop": true}},
+// "triggers": {"Trigger": "State"}, "default": "State"}. A trigger without an entry plays the state of
+// the same name.
+struct AnimState {
+    std::vector<const Sprite*> frames;
+    float fps = 8;
+    bool loop = true;
+};
+struct AnimController {
+    std::string name;
+    std::map<std::string, AnimState, std::less<>> states;
+    std::map<std::string, std::string, std::less<>> triggers;
+    std::string defaultState;
+    const AnimState* Find(std::string_view state) const;
+};
+
+struct AudioClip {
+    std::string name;
+    std::filesystem::path file;
+    float seconds = 0;  // length, read from the WAV header
+};
+
+// An object tree as data, built by the scene loader (see scene_loader.h).
+struct Template {
+    std::string name;
+    nlohmann::ordered_json root;
+};
+
+namespace Resources {
+void SetDataDir(const std::filesystem::path& dir);
+const std::filesystem::path& DataDir();
+// The text of data/<name>.json (or data/<name> when the name has an extension); none if missing.
+std::optional<std::string> Text(std::string_view name);
+// Missing resources give null and one warning each.
+const Sprite* GetSprite(std::string_view name);
+const AnimController* GetController(std::string_view name);
+const AudioClip* GetClip(std::string_view name);
+const Template* GetTemplate(std::string_view name);
+// The names of the files in a data subfolder (without extension), sorted.
+std::vector<std::string> List(std::string_view folder, std::string_view extension);
+// The font: FOURTEEN_FONT if set and readable, else the first of a fallback list that exists.
+std::optional<std::filesystem::path> FontFile();
+// Forget everything read (tests that switch data folders).
+void Clear();
+}  // namespace Resources
+
+}  // namespace fourteen

@@ -1,0 +1,270 @@
+#include "engine/scene_loader.h"
+
+#include <map>
+
+#include "engine/animator.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/render2d.h"
+#include "engine/scene_fields.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace fourteen {
+namespace {
+using Json = nlohmann::ordered_json;
+
+std::map<std::string, ComponentFactory, std::less<>>& Factories() {
+    static std::map<std::string, ComponentFactory, std::less<>> f;
+    return f;
+}
+
+// Reads never throw: a wrong type is the default.
+std::string Str(const Json& j, const char* key, std::string def = {}) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : def;
+}
+bool Flag(const Json& j, const char* key, bool def) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() ? it->get<bool>() : def;
+}
+int Int(const Json& j, const char* key, int def) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() ? it->get<int>() : def;
+}
+
+void Note(SceneBuild& b, const std::string& e) {
+    Log::Error(e);
+    if (b.error.empty()) b.error = e;
+}
+
+template <class T>
+void ReadVec(const Json& j, std::string_view key, T& out) {
+    SceneFields(j, nullptr).Get(key, out);
+}
+
+void ReadRect(const Json& j, RectTransform& r) {
+    SceneFields f(j, nullptr);
+    f.Get("anchorMin", r.anchorMin);
+    f.Get("anchorMax", r.anchorMax);
+    f.Get("offsetMin", r.offsetMin);
+    f.Get("offsetMax", r.offsetMax);
+    f.Get("pivot", r.pivot);
+    // Shorthands: a size and position about the anchors.
+    Vec2 size = r.SizeDelta(), pos = r.AnchoredPosition();
+    f.Get("size", size);
+    f.Get("position", pos);
+    if (j.contains("size")) r.SetSizeDelta(size);
+    if (j.contains("position")) r.SetAnchoredPosition(pos);
+}
+
+Obj Build(const Json& desc, Obj parent, SceneBuild& b, int depth);
+
+void BuildComponents(const Json& list, GameObject& o, SceneBuild& b) {
+    if (!list.is_array()) return Note(b, "object '" + o.name + "': components must be a list");
+    for (auto& cj : list) {
+        if (!cj.is_object()) {
+            Note(b, "object '" + o.name + "': a component must be a JSON object");
+            continue;
+        }
+        std::string type = Str(cj, "type");
+        auto it = Factories().find(type);
+        if (it == Factories().end()) {
+            Note(b, "object '" + o.name + "': unknown component type '" + type + "'");
+            continue;
+        }
+        Component* c = it->second(o);
+        if (cj.contains("enabled") && cj["enabled"].is_boolean()) c->enabled = cj["enabled"].get<bool>();
+        c->Load(SceneFields(cj, &b));
+    }
+}
+
+// A template instance: the template's root description with the instance's keys laid over it.
+Json Merge(const Json& base, const Json& over) {
+    Json out = base;
+    for (auto& [k, v] : over.items())
+        if (k != "template") out[k] = v;
+    return out;
+}
+
+Obj Build(const Json& desc, Obj parent, SceneBuild& b, int depth) {
+    if (depth > 64) {
+        Note(b, "object tree too deep (a template that includes itself?)");
+        return {};
+    }
+    if (!desc.is_object()) {
+        Note(b, "an object description must be a JSON object");
+        return {};
+    }
+    if (desc.contains("template")) {
+        std::string name = Str(desc, "template");
+        const Template* t = Resources::GetTemplate(name);
+        if (!t) {
+            Note(b, "unknown template '" + name + "'");
+            return {};
+        }
+        return Build(Merge(t->root, desc), parent, b, depth + 1);
+    }
+    bool ui = Flag(desc, "ui", false) || desc.contains("rect");
+    if (GameObject* p = parent.get(); p && p->IsUI() && !desc.contains("ui")) ui = true;
+    Obj o = World::Current().CreateObject(Str(desc, "name", "Object"), parent, ui);
+    b.built.push_back(o);
+    GameObject& g = *o;
+    g.tag = Str(desc, "tag");
+    g.layer = Int(desc, "layer", 0);
+    ReadVec(desc, "position", g.localPosition);
+    ReadVec(desc, "scale", g.localScale);
+    ReadVec(desc, "rotation", g.localEulerAngles);
+    if (ui && desc.contains("rect")) ReadRect(desc["rect"], *g.rect);
+    if (desc.contains("active") && desc["active"].is_boolean()) g.SetActive(desc["active"].get<bool>());
+    if (desc.contains("components")) BuildComponents(desc["components"], g, b);
+    if (desc.contains("children")) {
+        if (!desc["children"].is_array()) Note(b, "object '" + g.name + "': children must be a list");
+        else
+            for (auto& c : desc["children"]) Build(c, o, b, depth + 1);
+    }
+    return o;
+}
+
+Obj FindUnder(GameObject& root, std::string_view name) {
+    if (root.name == name) return root.self();
+    for (Obj c : root.Children())
+        if (GameObject* g = c.get())
+            if (Obj f = FindUnder(*g, name)) return f;
+    return {};
+}
+
+Obj FindPath(std::string_view path) {
+    std::string_view head = path.substr(0, path.find('/'));
+    std::string_view rest = head.size() < path.size() ? path.substr(head.size() + 1) : std::string_view();
+    for (Obj r : World::Current().Roots())
+        if (r && r->name == head) {
+            if (rest.empty()) return r;
+            if (Obj f = r->FindChild(rest)) return f;
+        }
+    return {};
+}
+}  // namespace
+
+void RegisterComponent(std::string type, ComponentFactory factory) { Factories()[std::move(type)] = std::move(factory); }
+
+void RegisterEngineComponents() {
+    RegisterComponent<Canvas>("Canvas");
+    RegisterComponent<Image>("Image");
+    RegisterComponent<Text>("Text");
+    RegisterComponent<GridLayout>("GridLayout");
+    RegisterComponent<Button>("Button");
+    RegisterComponent<Camera>("Camera");
+    RegisterComponent<SpriteRenderer>("SpriteRenderer");
+    RegisterComponent<TextMesh>("TextMesh");
+    RegisterComponent<SortingGroup>("SortingGroup");
+    RegisterComponent<BoxCollider>("BoxCollider");
+    RegisterComponent<Animator>("Animator");
+    RegisterComponent<AudioSource>("AudioSource");
+}
+
+Obj SceneBuild::Resolve(std::string_view path) const {
+    if (path.empty()) return {};
+    if (path.find('/') != std::string_view::npos) {
+        // A path from the root of this build first, then from the world's roots.
+        for (Obj o : built) {
+            if (!o || o->Parent()) continue;
+            std::string_view head = path.substr(0, path.find('/'));
+            if (o->name == head)
+                if (Obj f = o->FindChild(path.substr(head.size() + 1))) return f;
+        }
+        return FindPath(path);
+    }
+    for (Obj o : built)
+        if (o && o->name == path) return o;
+    Obj found;
+    World::Current().ForEachObject([&](GameObject& g) { if (!found && g.name == path) found = g.self(); });
+    return found;
+}
+
+void SceneBuild::ResolveAll() {
+    for (auto& p : pending) {
+        if (p.one) {
+            Obj o = Resolve(p.path);
+            if (!o) Note(*this, "reference to unknown object '" + p.path + "'");
+            p.one(o);
+        } else if (p.list) {
+            std::vector<Obj> list;
+            for (auto& path : p.paths) {
+                Obj o = Resolve(path);
+                if (!o && !path.empty()) Note(*this, "reference to unknown object '" + path + "'");
+                list.push_back(o);
+            }
+            p.list(std::move(list));
+        }
+    }
+    pending.clear();
+}
+
+Obj BuildObject(const Json& desc, Obj parent, std::string* error) {
+    World& w = World::Current();
+    SceneBuild b;
+    w.BeginBuild();
+    Obj root = Build(desc, parent, b, 0);
+    b.ResolveAll();
+    w.EndBuild({root});
+    if (error) *error = b.error;
+    return root;
+}
+
+Obj Instantiate(const Template& t, Vec3 position, Vec3 euler, Obj parent) {
+    Json desc = t.root;
+    World& w = World::Current();
+    SceneBuild b;
+    w.BeginBuild();
+    Obj root = Build(desc, parent, b, 0);
+    if (GameObject* g = root.get()) {
+        g->localEulerAngles = euler;
+        if (!g->IsUI()) g->SetWorldPosition(position);
+    }
+    b.ResolveAll();
+    w.EndBuild({root});
+    return root;
+}
+
+Obj Instantiate(std::string_view name, Vec3 position, Vec3 euler, Obj parent) {
+    const Template* t = Resources::GetTemplate(name);
+    return t ? Instantiate(*t, position, euler, parent) : Obj{};
+}
+
+SceneLoadResult LoadSceneJson(const Json& scene) {
+    SceneLoadResult r;
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+        r.error = "a scene needs a list of objects";
+        return r;
+    }
+    r.name = Str(scene, "name");
+    World& w = World::Current();
+    SceneBuild b;
+    w.BeginBuild();
+    std::vector<Obj> roots;
+    for (auto& o : scene["objects"]) roots.push_back(Build(o, {}, b, 0));
+    b.ResolveAll();
+    // Wake the whole scene at once: every object exists before the first Awake.
+    w.EndBuild(roots);
+    r.ok = b.error.empty();
+    r.error = b.error;
+    return r;
+}
+
+SceneLoadResult LoadSceneFile(const std::string& name) {
+    SceneLoadResult r;
+    auto text = Resources::Text("scenes/" + name);
+    if (!text) {
+        r.error = "no scene '" + name + "' in " + Resources::DataDir().string();
+        return r;
+    }
+    auto j = Json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        r.error = "scene '" + name + "' is not valid JSON";
+        return r;
+    }
+    return LoadSceneJson(j);
+}
+
+}  // namespace fourteen

@@ -1,0 +1,71 @@
+#include "engine/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace fourteen::sdl {
+namespace {
+constexpr int kChannels = 24;
+int Volume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME); }
+}  // namespace
+
+bool MixerAudio::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Warning(std::string("no audio device, playing silently: ") + SDL_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    owner_.assign(kChannels, 0);
+    open_ = true;
+    return true;
+}
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [clip, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+}
+
+int MixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
+    if (!open_) return 0;
+    auto it = chunks_.find(&clip);
+    if (it == chunks_.end()) {
+        Mix_Chunk* c = Mix_LoadWAV(clip.file.string().c_str());
+        if (!c) Log::Warning("cannot play '" + clip.name + "': " + Mix_GetError());
+        it = chunks_.emplace(&clip, c).first;
+    }
+    if (!it->second) return 0;
+    int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    if (ch < 0) return 0;  // every channel busy: the sound is dropped
+    Mix_Volume(ch, Volume(volume));
+    owner_[static_cast<std::size_t>(ch)] = next_;
+    return next_++;
+}
+
+int MixerAudio::Channel(int voice) const {
+    auto it = std::find(owner_.begin(), owner_.end(), voice);
+    return it == owner_.end() || voice == 0 ? -1 : static_cast<int>(it - owner_.begin());
+}
+
+void MixerAudio::Stop(int voice) {
+    if (int ch = Channel(voice); ch >= 0) {
+        Mix_HaltChannel(ch);
+        owner_[static_cast<std::size_t>(ch)] = 0;
+    }
+}
+
+bool MixerAudio::Playing(int voice) const {
+    int ch = Channel(voice);
+    return ch >= 0 && Mix_Playing(ch);
+}
+
+void MixerAudio::SetVolume(int voice, float volume) {
+    if (int ch = Channel(voice); ch >= 0) Mix_Volume(ch, Volume(volume));
+}
+
+}  // namespace fourteen::sdl

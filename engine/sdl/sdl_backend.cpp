@@ -1,0 +1,180 @@
+#include "engine/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <stdexcept>
+
+#include "engine/log.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_draw.h"
+
+namespace fourteen {
+
+struct SdlBackend::Impl {
+    SdlOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;  // the window's
+    SDL_Surface* surface = nullptr;    // offscreen target of the software renderer
+    SDL_Renderer* software = nullptr;
+    sdl::Fonts fonts;
+    std::unique_ptr<sdl::Painter> painter, softwarePainter;
+    sdl::MixerAudio audio;
+    bool audioOpen = false;
+    int width = 0, height = 0;
+
+    void MakeSoftware(int w, int h) {
+        if (software && surface && surface->w == w && surface->h == h) return;
+        softwarePainter.reset();
+        if (software) SDL_DestroyRenderer(software);
+        if (surface) SDL_FreeSurface(surface);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        software = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!software) throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+        softwarePainter = std::make_unique<sdl::Painter>(software, fonts);
+    }
+};
+
+namespace {
+// A portrait window about 85% of the display's height.
+void DefaultSize(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    h = static_cast<int>(usable.h * 0.85);
+    w = h * 9 / 16;
+}
+
+std::string KeyName(SDL_Keycode k) {
+    std::string n = SDL_GetKeyName(k);
+    return n.empty() ? "?" : n;
+}
+}  // namespace
+
+SdlBackend::SdlBackend(const SdlOptions& options) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.options = options;
+    if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("no display (") + SDL_GetError() + ")");
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    m.width = options.width;
+    m.height = options.height;
+    if (options.headless) {
+        if (m.width <= 0 || m.height <= 0) m.width = 1080, m.height = 1920;
+        m.MakeSoftware(m.width, m.height);
+    } else {
+        if (m.width <= 0 || m.height <= 0) DefaultSize(m.width, m.height);
+        m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.width,
+                                    m.height, SDL_WINDOW_RESIZABLE);
+        if (!m.window) throw std::runtime_error(std::string("no display (") + SDL_GetError() + ")");
+        SDL_SetWindowMinimumSize(m.window, 270, 360);
+        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m.renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+        m.painter = std::make_unique<sdl::Painter>(m.renderer, m.fonts);
+    }
+    if (options.audio && !options.headless) m.audioOpen = m.audio.Open();
+}
+
+SdlBackend::~SdlBackend() {
+    Impl& m = *impl_;
+    m.painter.reset();
+    m.softwarePainter.reset();
+    if (m.software) SDL_DestroyRenderer(m.software);
+    if (m.surface) SDL_FreeSurface(m.surface);
+    if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.window) SDL_DestroyWindow(m.window);
+    impl_.reset();
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+}
+
+bool SdlBackend::PollEvents(Input& input) {
+    Impl& m = *impl_;
+    bool keepGoing = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: keepGoing = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.width = e.window.data1, m.height = e.window.data2;
+                break;
+            case SDL_MOUSEMOTION:
+                input.QueuePointer(RawPointer::Kind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.QueuePointer(RawPointer::Kind::Press, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.QueuePointer(RawPointer::Kind::Release, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) input.QueueKey(KeyName(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP: input.QueueKeyUp(KeyName(e.key.keysym.sym)); break;
+            default: break;  // touches reach us as mouse events, which SDL synthesises
+        }
+    }
+    return keepGoing;
+}
+
+int SdlBackend::Width() const { return impl_->width; }
+int SdlBackend::Height() const { return impl_->height; }
+
+void SdlBackend::Render(const DrawList& list) {
+    Impl& m = *impl_;
+    if (m.options.headless) return;  // headless frames draw only for screenshots
+    m.painter->Draw(list);
+    SDL_RenderPresent(m.renderer);
+}
+
+void SdlBackend::RenderSoftware(const DrawList& list) {
+    Impl& m = *impl_;
+    m.MakeSoftware(list.width, list.height);
+    m.softwarePainter->Draw(list);
+    SDL_RenderPresent(m.software);
+}
+
+void SdlBackend::ClearSoftware() {
+    Impl& m = *impl_;
+    SDL_SetRenderDrawColor(m.software, 0, 0, 0, 255);
+    SDL_RenderClear(m.software);
+    SDL_RenderPresent(m.software);
+}
+
+bool SdlBackend::Screenshot(const DrawList& list, const std::filesystem::path& file, std::string* error) {
+    Impl& m = *impl_;
+    try {
+        RenderSoftware(list);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    if (IMG_SavePNG(m.surface, file.string().c_str()) != 0) {
+        if (error) *error = std::string("cannot write ") + file.string() + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+AudioDevice* SdlBackend::Audio() { return impl_->audioOpen ? &impl_->audio : nullptr; }
+
+double SdlBackend::RealSeconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::Sleep(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
+void SdlBackend::OpenUrl(const std::string& url) {
+    // SDL hands the address to the desktop's opener without a shell.
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("cannot open ") + url + ": " + SDL_GetError());
+}
+
+}  // namespace fourteen

@@ -1,0 +1,46 @@
+#pragma once
+// The SDL2 backend: a window (or an offscreen surface when headless), SDL_image sprites, SDL_ttf
+// text, SDL_mixer audio. This folder is the only code that includes SDL.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend.h"
+
+namespace fourteen {
+
+struct SdlOptions {
+    int width = 0, height = 0;  // 0: a portrait window that fits the display
+    bool headless = false;      // no window: draw into an offscreen surface with the software renderer
+    bool audio = true;
+    std::string title = "Fourteen";
+};
+
+class SdlBackend : public Backend {
+public:
+    // Throws std::runtime_error with a one-line reason when SDL cannot start (no display, say).
+    explicit SdlBackend(const SdlOptions& options);
+    ~SdlBackend() override;
+
+    bool PollEvents(Input& input) override;
+    int Width() const override;
+    int Height() const override;
+    void Render(const DrawList& list) override;
+    bool Screenshot(const DrawList& list, const std::filesystem::path& file, std::string* error) override;
+    AudioDevice* Audio() override;
+    double RealSeconds() const override;
+    void Sleep(double seconds) override;
+    void OpenUrl(const std::string& url) override;
+
+    // Draws the list with the software renderer into an offscreen surface only (benchmarks).
+    void RenderSoftware(const DrawList& list);
+    // A bare clear and present of the software surface (the benchmark's baseline).
+    void ClearSoftware();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fourteen
