@@ -1,0 +1,20 @@
+#pragma once
+// The keys of the preference store.
+namespace fourteen::PrefKeys {
+
+inline constexpr const char* Player = "Player";
+inline constexpr const char* Tutorial = "Tutorial";
+inline constexpr const char* IsFirstTime = "IsFirstTime";
+inline constexpr const char* Continue = "Continue";
+inline constexpr const char* Score = "Score";
+inline constexpr const char* CoinInGame = "CoinInGame";
+inline constexpr const char* Max_14 = "Max_14";
+inline constexpr const char* Achievement2048 = "2048";
+inline constexpr const char* Sound = "Sound";
+inline constexpr const char* SaveGrid = "SaveGrid";
+inline constexpr const char* Skins = "Skins";
+inline constexpr const char* Color = "Color";
+inline constexpr const char* Minimalism = "Minimalism";
+inline constexpr const char* Language = "Language";
+
+}  // namespace fourteen::PrefKeys

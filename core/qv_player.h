@@ -1,0 +1,61 @@
+#pragma once
+// The base of the main behaviours of the game scene: the one shared player record, the registry
+// through which the behaviours find each other, and the record's coin, item and star operations.
+//
+// Every main behaviour enters itself in the registry in its creation hook (Register()). The base
+// creation hook also runs the first-start check; a behaviour with a creation hook of its own calls
+// Register() and leaves the check to the behaviours that keep the base hook.
+#include <string>
+
+#include "core/player_save.h"
+#include "engine/object.h"
+
+namespace fourteen {
+
+class QV_Grid;
+class QV_GameManager;
+class QV_TextGame;
+class QV_Timer;
+class QV_MenuInGame;
+class QV_Tasks;
+class QV_Adven;
+class QV_ADS;
+class QV_GoogleServices;
+
+class QV_Player : public Component {
+public:
+    // The shared record. Loading and the cloud restore replace it whole: read it at the moment of use.
+    static Player_Save Player;
+
+    static Ref<QV_Grid> Grid_script;
+    static Ref<QV_GameManager> GameManager_script;
+    static Ref<QV_TextGame> TextGame_script;
+    static Ref<QV_Timer> Timer_script;
+    static Ref<QV_MenuInGame> MenuInGame_script;
+    static Ref<QV_Tasks> Task_script;
+    static Ref<QV_Adven> Adven_script;
+    static Ref<QV_ADS> ADS_script;
+    static Ref<QV_GoogleServices> GoogleServices_script;
+
+    const int RewardCoin = 10;
+
+    // The base creation hook: register, then the first-start check.
+    void Awake() override;
+    // Enters this behaviour in its registry field.
+    virtual void Register() {}
+
+    void SaveLoader();
+    void SaveProgress();
+    void StarOpen(int star, int levelstar);
+    void ItemPlus(const std::string& i, int kol);
+    void CoinPlus(int coin);
+    void CoinMinus(int coin);
+
+    // Tests and scene changes: an empty record and an empty registry.
+    static void ResetStatics();
+
+private:
+    void FirstStart();
+};
+
+}  // namespace fourteen
