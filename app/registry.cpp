@@ -1,8 +1,21 @@
 // Every behaviour of the game, by the type name that scene files use.
+#include "board/qv_game_manager.h"
+#include "board/qv_grid.h"
+#include "board/qv_obj.h"
+#include "board/qv_tile.h"
+#include "core/register_core.h"
 #include "engine/scene_loader.h"
+#include "tutorial/qv_tutorial.h"
 
 namespace fourteen {
 
-void RegisterGameComponents() {}
+void RegisterGameComponents() {
+    RegisterCoreComponents();
+    RegisterComponent<QV_GameManager>("QV_GameManager");
+    RegisterComponent<QV_Grid>("QV_Grid");
+    RegisterComponent<QV_Tile>("QV_Tile");
+    RegisterComponent<QV_Obj>("QV_Obj");
+    RegisterComponent<QV_Tutorial>("QV_Tutorial");
+}
 
 }  // namespace fourteen

@@ -1,0 +1,123 @@
+// The board status machine: one pass per frame, after the frame's routines, so a move whose last
+// glide ends in a frame is back in Play in that same frame.
+#include "board/qv_game_manager.h"
+#include "board/qv_grid.h"
+#include "board/qv_tile.h"
+#include "ui/qv_menu_in_game.h"
+#include "ui/qv_text_game.h"
+
+namespace fourteen {
+
+void QV_GameManager::LateUpdate() {
+    staticCol = QV_Tile::MouseDown ? QV_Tile::MouseDown->object() : Obj{};
+    StatusProv();
+}
+
+void QV_GameManager::StatusProv() {
+    if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->BNN(Game_status == GameStatus::Play);
+    if (Game_status == GameStatus::ProverkaDrop) {
+        if (et1) return;
+        EtapProverkiDrop();
+    }
+    if (Game_status == GameStatus::Drop) EtapProverkDrop();
+    if (Game_status == GameStatus::Nostandart) EtapNostan();
+    if (Game_status == GameStatus::Save) EtapSave();
+    if (Game_status == GameStatus::proverkamerge) EtapProverkiMerg();
+    if (Game_status == GameStatus::provermove) EtapProverkiMove();
+    if (Game_status == GameStatus::NewN) EtapProverkiDel();
+    if (Game_status == GameStatus::Cancel) EtapCancel();
+}
+
+void QV_GameManager::EtapProverkiDrop() {
+    if (TextGame_script) TextGame_script->TextUpdate("MyScore");
+    et1 = true;
+    if (QV_Grid* g = Grid_script.get()) {
+        g->ProverkaDrop();
+        g->Drop();
+    }
+    Game_status = GameStatus::Drop;
+    et2 = false;
+}
+
+void QV_GameManager::EtapProverkDrop() {
+    QV_Grid* g = Grid_script.get();
+    if (!g || g->VV(3)) {
+        Game_status = GameStatus::Nostandart;
+        return;
+    }
+    if (et2) return;
+    et2 = true;
+    if (g->VV(2)) {
+        g->NewMove();
+        Game_status = GameStatus::ProverkaDrop;
+        et1 = false;
+    } else {
+        et2 = false;
+    }
+}
+
+void QV_GameManager::EtapNostan() {
+    if (Grid_script) Grid_script->noStandart();
+    if (lockOpen) {
+        lockOpen = false;
+        et1 = false;
+        Game_status = GameStatus::ProverkaDrop;
+    } else {
+        Game_status = GameStatus::Save;
+    }
+}
+
+void QV_GameManager::EtapSave() {
+    QV_Grid* g = Grid_script.get();
+    if (g) g->SavePrevNUm();
+    PrevNumSave();
+    if (!g || g->VV(1)) Game_status = GameStatus::proverkamerge;
+    et2 = false;
+}
+
+void QV_GameManager::EtapProverkiMerg() {
+    QV_Grid* g = Grid_script.get();
+    if (g) g->ProveraMerge();
+    if (!g || g->VV(0)) Game_status = GameStatus::provermove;
+}
+
+void QV_GameManager::EtapProverkiMove() {
+    QV_Grid* g = Grid_script.get();
+    if (!g || g->MoveZero()) {
+        StartRoutine(Chance());
+    } else {
+        Game_status = GameStatus::NewN;
+        et1 = false;
+    }
+}
+
+void QV_GameManager::EtapProverkiDel() {
+    if (QV_Grid* g = Grid_script.get()) {
+        g->NewMove();
+        g->NoAnim();
+    }
+    if (Game_Mode == GameMode::Arcade) {
+        GG();
+    } else {
+        LevelInfinty();
+        Game_status = GameStatus::Play;
+    }
+}
+
+void QV_GameManager::EtapCancel() {
+    // Undo steps arrive with the undo item; until then an undo status hands back to the search.
+    Game_status = GameStatus::proverkamerge;
+}
+
+Routine QV_GameManager::Play(float zaderzhka) {
+    co_await Seconds(zaderzhka);
+    Game_status = GameStatus::Save;
+}
+
+Routine QV_GameManager::Chance() {
+    Game_status = GameStatus::Gameover;
+    co_await NextFrame();
+    if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->Open("Chance");
+}
+
+}  // namespace fourteen

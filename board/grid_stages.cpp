@@ -1,0 +1,82 @@
+// The stage drivers: each applies one cell operation to every cell, in processing order.
+#include "board/qv_game_manager.h"
+#include "board/qv_grid.h"
+#include "board/qv_tile.h"
+
+namespace fourteen {
+
+void QV_Grid::ProverkaDrop() {
+    // A pull may refill a whole line of cells; cells are visited by index as pulls recurse.
+    for (std::size_t i = 0; i < Tiles.size(); ++i)
+        if (QV_Tile* t = Tiles[i].get(); t && !t->MyObj && !t->portMy) t->Ada();
+    History += 1;
+    for (const auto& t : Tiles)
+        if (t) t->portMy = false;
+}
+
+void QV_Grid::Drop() {
+    for (const auto& ref : Tiles) {
+        QV_Tile* t = ref.get();
+        if (!t) continue;
+        if (t->MyObj) {
+            StartRoutine(t->MoveDownNum(t->MyObj->object()));
+        } else {
+            bool never = t->MyType == Type_Tile::Null || t->MyType == Type_Tile::Sborchik ||
+                         t->MyType == Type_Tile::Lock || t->Mylock;
+            t->Etaps[3] = never;
+            t->Etaps[2] = true;
+        }
+    }
+}
+
+bool QV_Grid::VV(int etap) const {
+    for (const auto& t : Tiles)
+        if (t && !t->Etaps[static_cast<std::size_t>(etap)]) return false;
+    return true;
+}
+
+void QV_Grid::NewMove() {
+    for (const auto& t : Tiles)
+        if (t) t->Etaps.fill(false);
+}
+
+void QV_Grid::noStandart() {
+    // Special cells act in a later issue's pass; the history still advances once per pass.
+    History += 1;
+}
+
+void QV_Grid::SavePrevNUm() {
+    for (const auto& t : Tiles) {
+        if (!t) continue;
+        t->prevnum = t->MyObj ? t->MyObj->Lvl() : 0;
+        t->Etaps[1] = true;
+    }
+}
+
+void QV_Grid::ProveraMerge() {
+    for (const auto& t : Tiles) {
+        if (!t) continue;
+        if (t->MyObj) t->WhatMerge();
+        else t->Etaps[0] = true;
+    }
+}
+
+bool QV_Grid::MoveZero() const {
+    for (const auto& t : Tiles)
+        if (t && t->MyMerge) return false;
+    return true;
+}
+
+void QV_Grid::NoAnim() {
+    for (const auto& t : Tiles)
+        if (t && t->MyObj) StartRoutine(t->NoAnimation());
+}
+
+void QV_Grid::NewHistory() {
+    if (GameManager_script) GameManager_script->PrevScreSave();
+    History = 1;
+    for (const auto& t : Tiles)
+        if (t) t->MyHistory.clear();
+}
+
+}  // namespace fourteen

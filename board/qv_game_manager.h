@@ -1,0 +1,82 @@
+#pragma once
+// The game manager: the board status machine that runs a move from the tap to the next idle
+// state, the boards of each mode, and the running score, hearts and move counters.
+#include <string>
+#include <vector>
+
+#include "board/board_types.h"
+#include "board/qv_obj.h"
+#include "core/qv_player.h"
+#include "engine/resources.h"
+#include "engine/routine.h"
+
+namespace fourteen {
+
+class QV_GameManager : public QV_Player {
+public:
+    // Fields, in declared order.
+    int LevelNow = 0;
+    int move = 0;
+    GameMode Game_Mode = GameMode::Infinity;
+    GameStatus Game_status = GameStatus::Menu;
+    std::vector<const AnimController*> Contollers;
+    const Template* Box_prefab = nullptr;
+    int PrevScore = 0;
+    int Move = 0;
+    bool et1 = false;
+    bool et2 = false;
+    bool lockOpen = false;
+    bool BoosterActiv = false;
+    int Hearts = 0;
+    int Score = 0;
+    int HighScore = 0;
+    // The cell pointer state, copied every frame for display only.
+    Obj staticCol;
+    // Start straight into an Infinity board when the scene starts (until the menus exist).
+    bool startBoard = false;
+
+    void Register() override;
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void Load(const SceneFields& f) override;
+
+    void StatusProv();
+    void State(int i) { Game_status = static_cast<GameStatus>(i); }
+    Routine Play(float zaderzhka);
+
+    // Snapshot and score.
+    void PrevNumSave();
+    void PrevScreSave();
+    void DelSaveBoxNum();
+
+    // Boards.
+    void Newbox();
+    void NewLvlbox();
+
+    // Hint and faces.
+    void WhatMerge();
+    void Lvlop(QV_Obj::Status status);
+
+    // Modes and progression.
+    void LevelUp();
+    void LevelInfinty();
+    void GG();
+    Routine Chance();
+    void Skins();
+    const AnimController* ActiveController() const;
+
+private:
+    Routine FirstBoard();
+    void LvlBox();
+    void EtapProverkiDrop();
+    void EtapProverkDrop();
+    void EtapNostan();
+    void EtapSave();
+    void EtapProverkiMerg();
+    void EtapProverkiMove();
+    void EtapProverkiDel();
+    void EtapCancel();
+};
+
+}  // namespace fourteen
