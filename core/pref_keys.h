@@ -17,4 +17,10 @@ inline constexpr const char* Color = "Color";
 inline constexpr const char* Minimalism = "Minimalism";
 inline constexpr const char* Language = "Language";
 
+// Where a "Player" text that could not be read is kept ("Player.unreadable", then ".2", ".3", ...),
+// so that falling back to the defaults destroys nothing.
+inline constexpr const char* PlayerUnreadable = "Player.unreadable";
+// The best score that QV_CloudVariables holds.
+inline constexpr const char* Highscore = "Highscore";
+
 }  // namespace fourteen::PrefKeys

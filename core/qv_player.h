@@ -6,6 +6,7 @@
 // creation hook also runs the first-start check; a behaviour with a creation hook of its own calls
 // Register() and leaves the check to the behaviours that keep the base hook.
 #include <string>
+#include <string_view>
 
 #include "core/player_save.h"
 #include "engine/object.h"
@@ -38,6 +39,8 @@ public:
     static Ref<QV_GoogleServices> GoogleServices_script;
 
     const int RewardCoin = 10;
+    // The shared record as it was when this behaviour was made; nothing reads it.
+    Player_Save pp = Player;
 
     // The base creation hook: register, then the first-start check.
     void Awake() override;
@@ -54,8 +57,26 @@ public:
     // Tests and scene changes: an empty record and an empty registry.
     static void ResetStatics();
 
+protected:
+    // The registered behaviour, or null after one warning per field: a behaviour missing from the
+    // scene is a scene error, and the call that needed it is skipped.
+    template <class T>
+    static T* Registered(const Ref<T>& field, std::string_view fieldName) {
+        if (T* t = field.get()) return t;
+        WarnMissing(fieldName);
+        return nullptr;
+    }
+
 private:
+    static void WarnMissing(std::string_view fieldName);
     void FirstStart();
+    // Steps 1 to 7 of the first start: the default record, stored under "Player".
+    static void WriteDefaultRecord();
+    // Step 1 of loading; an absent or unreadable record falls back to the defaults.
+    static void ReadStoredRecord();
+    void ShowLoadedHearts();
+    void RepairDifficultyLevels();
+    void RequestOnlineScores();
 };
 
 }  // namespace fourteen

@@ -1,0 +1,216 @@
+#include "core/qv_player.h"
+
+#include <set>
+#include <string>
+
+#include "board/qv_game_manager.h"
+#include "core/pref_keys.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "online/qv_google_services.h"
+#include "progression/qv_tasks.h"
+#include "progression/qv_timer.h"
+#include "ui/qv_menu_in_game.h"
+#include "ui/qv_text_game.h"
+
+namespace fourteen {
+
+Player_Save QV_Player::Player;
+Ref<QV_Grid> QV_Player::Grid_script;
+Ref<QV_GameManager> QV_Player::GameManager_script;
+Ref<QV_TextGame> QV_Player::TextGame_script;
+Ref<QV_Timer> QV_Player::Timer_script;
+Ref<QV_MenuInGame> QV_Player::MenuInGame_script;
+Ref<QV_Tasks> QV_Player::Task_script;
+Ref<QV_Adven> QV_Player::Adven_script;
+Ref<QV_ADS> QV_Player::ADS_script;
+Ref<QV_GoogleServices> QV_Player::GoogleServices_script;
+
+namespace {
+
+// Registry fields already reported missing, so a scene error is told once, not every frame.
+std::set<std::string, std::less<>>& WarnedFields() {
+    static std::set<std::string, std::less<>> warned;
+    return warned;
+}
+
+constexpr int kMaxShownHearts = 5;
+
+}  // namespace
+
+void QV_Player::WarnMissing(std::string_view fieldName) {
+    if (!WarnedFields().emplace(fieldName).second) return;
+    Log::Warning(std::string(fieldName) + " is not in the scene; the calls that need it are skipped");
+}
+
+void QV_Player::ResetStatics() {
+    Player = Player_Save{};
+    Grid_script = nullptr;
+    GameManager_script = nullptr;
+    TextGame_script = nullptr;
+    Timer_script = nullptr;
+    MenuInGame_script = nullptr;
+    Task_script = nullptr;
+    Adven_script = nullptr;
+    ADS_script = nullptr;
+    GoogleServices_script = nullptr;
+    WarnedFields().clear();
+}
+
+void QV_Player::Awake() {
+    Register();
+    // 0 or absent: the player has never entered the game board.
+    if (PlayerPrefs().GetInt(PrefKeys::Tutorial) == 0) FirstStart();
+}
+
+// ---- first start -----------------------------------------------------------------------------
+
+void QV_Player::FirstStart() {
+    WriteDefaultRecord();
+    PlayerPrefs().SetString(PrefKeys::Sound, "On");
+}
+
+void QV_Player::WriteDefaultRecord() {
+    // From an empty record: every behaviour that keeps the base hook runs this, and the defaults
+    // must come out the same however many there are.
+    Player = Player_Save{};
+    Task_Quest tasks;
+    for (int type = 0; type < 3; ++type) tasks.QuestP.push_back(Quest{.Type_Task = type});
+    Player.TaskQuest = tasks;
+    Player.Name = QV_GoogleServices::LocalUserId();
+    Player.SkinActiv = 3;
+    Player.LevelInfinity = 1;
+    Player.LevelInfinityUnlock = 1;
+    Player.LevelHighScore.emplace_back(Player.LevelInfinity, 0);
+    Player.Hearts = 5;
+    Player.Item_Del = 10;
+    Player.Item_Swap = 10;
+    Player.Item_Cancel = 10;
+    Player.Item_UP = 10;
+    Player.Coin = 10;
+    const Date now = QV_Timer::SaveDate();
+    Player.Date_Task = now;
+    Player.Date_FristStart = now;
+    Player.Date_Everyday = now;
+    // Directly, not through SaveProgress: the defaults are stored in any scene.
+    PlayerPrefs().SetString(PrefKeys::Player, ToJson(Player));
+}
+
+// ---- loading ---------------------------------------------------------------------------------
+
+void QV_Player::ReadStoredRecord() {
+    Prefs& prefs = PlayerPrefs();
+    const std::string text = prefs.GetString(PrefKeys::Player);
+    if (text.empty()) {
+        Log::Warning("no player record is stored; the game starts from the defaults");
+        WriteDefaultRecord();
+        return;
+    }
+    Result<Player_Save> read = FromJson<Player_Save>(text);
+    if (read.ok()) {
+        Player = std::move(read.value());
+        return;
+    }
+    // Keep what could not be read under a key of its own, never over an earlier copy.
+    std::string backup = PrefKeys::PlayerUnreadable;
+    for (int n = 2; prefs.HasKey(backup) && prefs.GetString(backup) != text; ++n)
+        backup = std::string(PrefKeys::PlayerUnreadable) + "." + std::to_string(n);
+    prefs.SetString(backup, text);
+    Log::Warning("the stored player record cannot be read (" + read.error() + "); it is kept under \"" + backup +
+                 "\" and the game starts from the defaults");
+    WriteDefaultRecord();
+}
+
+void QV_Player::SaveLoader() {
+    ReadStoredRecord();
+    const Date now = QV_Timer::SaveDate();
+    if (Player.Date_FristStart.Year == 0) Player.Date_FristStart = now;
+    if (Player.Date_Heart.Year == 0) Player.Date_Heart = now;
+    ShowLoadedHearts();
+    RepairDifficultyLevels();
+    RequestOnlineScores();
+}
+
+void QV_Player::ShowLoadedHearts() {
+    QV_GameManager* manager = Registered(GameManager_script, "GameManager_script");
+    QV_TextGame* text = Registered(TextGame_script, "TextGame_script");
+    // The manager's copy; the record keeps its own value until the next heart change.
+    int hearts = Player.Hearts;
+    if (manager) manager->Hearts = hearts;
+    if (text) text->TextUpdate("MyCoin");
+    if (QV_Tasks* tasks = Registered(Task_script, "Task_script")) tasks->LoadTask();
+    if (manager) hearts = manager->Hearts;
+    if (hearts > kMaxShownHearts) {
+        hearts = kMaxShownHearts;
+        if (manager) manager->Hearts = hearts;
+        if (text) text->TextUpdate("TimeHeart");
+    }
+    if (QV_MenuInGame* menu = Registered(MenuInGame_script, "MenuInGame_script")) menu->Heartss(hearts);
+}
+
+void QV_Player::RepairDifficultyLevels() {
+    // A record from before difficulty levels existed.
+    if (Player.LevelInfinity == 0) {
+        Player.LevelInfinity = 1;
+        Player.LevelInfinityUnlock = 1;
+    }
+    if (Player.LevelHighScore.empty())
+        for (int level = 1; level <= Player.LevelInfinityUnlock; ++level) Player.LevelHighScore.emplace_back(level, 0);
+}
+
+void QV_Player::RequestOnlineScores() {
+    QV_GoogleServices* online = Registered(GoogleServices_script, "GoogleServices_script");
+    if (!online) return;
+    online->LoadName();
+    online->HighScore();
+    for (int level = 1; level <= Player.LevelInfinityUnlock; ++level) online->HighScoreLevel(level);
+}
+
+// ---- storing and the record's operations -----------------------------------------------------
+
+void QV_Player::SaveProgress() {
+    if (QV_GoogleServices* online = Registered(GoogleServices_script, "GoogleServices_script")) online->SaveLocal();
+}
+
+void QV_Player::StarOpen(int star, int levelstar) {
+    bool found = false;
+    for (Levelstar& entry : Player.LevelsStars) {
+        if (entry.Level != levelstar) continue;
+        found = true;
+        // A worse result never lowers the best one.
+        if (entry.Star < star) entry.Star = star;
+    }
+    if (!found) Player.LevelsStars.emplace_back(levelstar, star);
+    if (Player.levelUnlock < levelstar) Player.levelUnlock = levelstar;
+    SaveProgress();
+}
+
+void QV_Player::ItemPlus(const std::string& i, int kol) {
+    if (QV_MenuInGame* menu = Registered(MenuInGame_script, "MenuInGame_script")) menu->BlackRewardOpen(i, kol, false);
+    if (i == "Item_Del")
+        Player.Item_Del += kol;
+    else if (i == "Item_Cancel")
+        Player.Item_Cancel += kol;
+    else if (i == "Item_Swap")
+        Player.Item_Swap += kol;
+    else if (i == "Item_UP")
+        Player.Item_UP += kol;
+    SaveProgress();
+}
+
+void QV_Player::CoinPlus(int coin) {
+    if (QV_MenuInGame* menu = Registered(MenuInGame_script, "MenuInGame_script"))
+        menu->BlackRewardOpen("Coin", coin, false);
+    Player.Coin += coin;
+    SaveProgress();
+    if (QV_TextGame* text = Registered(TextGame_script, "TextGame_script")) text->TextUpdate("MyCoin");
+}
+
+void QV_Player::CoinMinus(int coin) {
+    // No balance test: every caller tests it first.
+    Player.Coin -= coin;
+    SaveProgress();
+    if (QV_TextGame* text = Registered(TextGame_script, "TextGame_script")) text->TextUpdate("MyCoin");
+}
+
+}  // namespace fourteen

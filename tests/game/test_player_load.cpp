@@ -1,0 +1,341 @@
+// The player record at the start of a scene: the first-start defaults, loading with its repairs,
+// the fallback for a record that is missing or unreadable, and the one online-service behaviour.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/qv_game_manager.h"
+#include "online/qv_google_services.h"
+#include "progression/qv_ads.h"
+#include "progression/qv_adven.h"
+#include "progression/qv_tasks.h"
+#include "progression/qv_timer.h"
+#include "tests/game/player_fixture.h"
+#include "ui/qv_menu_in_game.h"
+#include "ui/qv_text_game.h"
+
+namespace fourteen::testing_player {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The defaults of the very first start, as the table of the record gives them, with the dates at
+// the test clock's now and the heart date never set.
+Json FirstStartDefaults() {
+    const Json now = {{"Year", 2025}, {"Month", 3}, {"Day", 14}, {"Hour", 9}, {"Minute", 26}, {"Second", 53}};
+    const Json never = {{"Year", 0}, {"Month", 0}, {"Day", 0}, {"Hour", 0}, {"Minute", 0}, {"Second", 0}};
+    auto quest = [](int type) {
+        return Json{{"Type_Task", type}, {"Task", 0}, {"Progress", 0}, {"Completed", false}, {"NewTask", false}};
+    };
+    return Json{{"Name", ""},
+                {"levelUnlock", 0},
+                {"MaxCombo", 0},
+                {"Max_14", 0},
+                {"HighScore", 0},
+                {"Attempt", 0},
+                {"Score", 0},
+                {"Hearts", 5},
+                {"Item_Del", 10},
+                {"Item_Swap", 10},
+                {"Item_UP", 10},
+                {"Item_Cancel", 10},
+                {"Coin", 10},
+                {"SkinActiv", 3},
+                {"DayReward", 0},
+                {"CoinReward", 0},
+                {"LevelInfinity", 1},
+                {"LevelInfinityUnlock", 1},
+                {"LevelUp", 0},
+                {"LevelsStars", Json::array()},
+                {"LevelHighScore", Json::array({{{"Level", 1}, {"HighScore", 0}}})},
+                {"Date_Everyday", now},
+                {"Date_Heart", never},
+                {"Date_Task", now},
+                {"Date_FristStart", now},
+                {"TaskQuest", {{"QuestP", {quest(0), quest(1), quest(2)}}, {"QuestComplete", false}, {"ProgresQuest", 0}}}};
+}
+
+std::vector<std::string> Keys(const Json& j) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : j.items()) keys.push_back(key);
+    return keys;
+}
+
+// A record as an earlier run stored it: every date set, nothing to repair.
+Player_Save StoredRecord() {
+    Player_Save p;
+    p.Name = "player-7";
+    p.Coin = 77;
+    p.Hearts = 3;
+    p.Item_UP = 4;
+    p.SkinActiv = 1;
+    p.LevelInfinity = 2;
+    p.LevelInfinityUnlock = 2;
+    p.LevelHighScore = {{1, 40}, {2, 90}};
+    p.LevelsStars = {{1, 3}};
+    p.Date_Everyday = p.Date_Heart = p.Date_Task = p.Date_FristStart = Date(2024, 11, 2, 18, 5, 0);
+    p.TaskQuest.QuestP = {Quest{.Type_Task = 3, .Task = 4, .Progress = 2}, Quest{.Type_Task = 1}, Quest{.Type_Task = 2}};
+    return p;
+}
+
+// The main scene's behaviours that loading talks to.
+class LoadTest : public PlayerTest {
+protected:
+    QV_ADS* ads = nullptr;
+    QV_GameManager* manager = nullptr;
+    QV_MenuInGame* menu = nullptr;
+    QV_TextGame* text = nullptr;
+    QV_Tasks* tasks = nullptr;
+    QV_GoogleServices* online = nullptr;
+
+    // Builds the scene over what the store holds now.
+    void BuildScene() {
+        LoadScene("Game");
+        online = Add<QV_GoogleServices>("GoogleServices");
+        Add<QV_Timer>("Timer");
+        text = Add<QV_TextGame>("TextGame");
+        tasks = Add<QV_Tasks>("Tasks");
+        menu = Add<QV_MenuInGame>("Canvas");
+        manager = Add<QV_GameManager>("GameManager");
+        ads = Add<QV_ADS>("ADS");
+    }
+
+    void Store(const Player_Save& p) {
+        prefs().SetInt(PrefKeys::Tutorial, 1);
+        prefs().SetString(PrefKeys::Player, ToJson(p));
+    }
+
+    bool Refreshed(const std::string& key) const {
+        return std::find(text->updates.begin(), text->updates.end(), key) != text->updates.end();
+    }
+};
+
+// ---- the very first start ------------------------------------------------------------------
+
+// The stored "Tutorial" value; none: the key is absent.
+class FirstStartTest : public PlayerTest, public ::testing::WithParamInterface<std::optional<int>> {};
+
+TEST_P(FirstStartTest, StoresTheDefaultsKeyByKeyInOrder) {
+    if (GetParam()) prefs().SetInt(PrefKeys::Tutorial, *GetParam());
+    LoadScene("Game");
+    Add<QV_Timer>("Timer");
+    // Two behaviours keep the base creation hook; the defaults must not pile up.
+    QV_ADS* ads = Add<QV_ADS>("ADS");
+    Add<QV_Adven>("Adven");
+
+    const Json stored = Json::parse(Stored());
+    const Json expected = FirstStartDefaults();
+    ASSERT_EQ(Keys(stored), Keys(expected));
+    for (const auto& [key, value] : expected.items()) EXPECT_EQ(stored[key], value) << key;
+    EXPECT_EQ(prefs().GetString(PrefKeys::Sound), "On");
+
+    // Loading then gives the heart period its start.
+    ads->SaveLoader();
+    EXPECT_EQ(QV_Player::Player.Date_Heart, kNowDate);
+    EXPECT_EQ(QV_Player::Player.Coin, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(TutorialNotPassed, FirstStartTest, ::testing::Values(std::nullopt, 0),
+                         [](const auto& info) { return info.param ? "KeyZero" : "KeyAbsent"; });
+
+TEST_F(PlayerTest, FirstStartIsLeftToTheBehavioursThatKeepTheBaseHook) {
+    // The online service, timer, text and task behaviours have creation hooks of their own.
+    LoadScene("Game");
+    Add<QV_GoogleServices>("GoogleServices");
+    Add<QV_Timer>("Timer");
+    Add<QV_TextGame>("TextGame");
+    Add<QV_Tasks>("Tasks");
+    EXPECT_FALSE(prefs().HasKey(PrefKeys::Player));
+    Add<QV_MenuInGame>("Canvas");
+    EXPECT_TRUE(prefs().HasKey(PrefKeys::Player));
+}
+
+// ---- a later start -------------------------------------------------------------------------
+
+TEST_F(LoadTest, SecondStartWritesNoDefaultsAndLoadsWhatWasStored) {
+    const std::string stored = ToJson(StoredRecord());
+    Store(StoredRecord());
+    BuildScene();
+    EXPECT_EQ(Stored(), stored);
+    EXPECT_FALSE(prefs().HasKey(PrefKeys::Sound));
+
+    ads->SaveLoader();
+    EXPECT_EQ(ToJson(QV_Player::Player), stored);
+    EXPECT_EQ(manager->Hearts, 3);
+    EXPECT_EQ(menu->shownHearts, 3);
+    EXPECT_TRUE(Refreshed("MyCoin"));
+    EXPECT_FALSE(Refreshed("TimeHeart"));
+    EXPECT_EQ(tasks->loadTaskCalls, 1);
+    EXPECT_EQ(online->requests,
+              (std::vector<std::string>{"LoadName", "HighScore", "HighScoreLevel 1", "HighScoreLevel 2"}));
+}
+
+struct RepairCase {
+    const char* what;
+    std::function<void(Player_Save&)> change;
+    int hearts;           // the manager's copy and the count shown
+    bool timerRefreshed;  // "TimeHeart"
+    int levelInfinity;
+    int levelInfinityUnlock;
+    std::vector<LevelHighScore> highScores;
+};
+
+TEST_F(LoadTest, LoadingRepairsOldAndOutOfRangeRecords) {
+    const RepairCase cases[] = {
+        {"hearts above five", [](Player_Save& p) { p.Hearts = 8; }, 5, true, 2, 2, {{1, 40}, {2, 90}}},
+        {"six hearts", [](Player_Save& p) { p.Hearts = 6; }, 5, true, 2, 2, {{1, 40}, {2, 90}}},
+        {"five hearts", [](Player_Save& p) { p.Hearts = 5; }, 5, false, 2, 2, {{1, 40}, {2, 90}}},
+        {"no hearts", [](Player_Save& p) { p.Hearts = 0; }, 0, false, 2, 2, {{1, 40}, {2, 90}}},
+        {"from before difficulty levels",
+         [](Player_Save& p) { p.LevelInfinity = 0, p.LevelInfinityUnlock = 0, p.LevelHighScore.clear(); },
+         3, false, 1, 1, {{1, 0}}},
+        {"difficulty 0 with best scores kept",
+         [](Player_Save& p) { p.LevelInfinity = 0, p.LevelInfinityUnlock = 6, p.LevelHighScore = {{1, 50}}; },
+         3, false, 1, 1, {{1, 50}}},
+        {"no best scores up to level 4",
+         [](Player_Save& p) { p.LevelInfinityUnlock = 4, p.LevelHighScore.clear(); },
+         3, false, 2, 4, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+    };
+    Store(StoredRecord());
+    BuildScene();
+    for (const RepairCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player_Save p = StoredRecord();
+        c.change(p);
+        Store(p);
+        text->updates.clear();
+        ads->SaveLoader();
+        EXPECT_EQ(manager->Hearts, c.hearts);
+        EXPECT_EQ(menu->shownHearts, c.hearts);
+        EXPECT_EQ(QV_Player::Player.Hearts, p.Hearts) << "the record keeps its own hearts";
+        EXPECT_EQ(Refreshed("TimeHeart"), c.timerRefreshed);
+        EXPECT_EQ(QV_Player::Player.LevelInfinity, c.levelInfinity);
+        EXPECT_EQ(QV_Player::Player.LevelInfinityUnlock, c.levelInfinityUnlock);
+        EXPECT_EQ(ToJson(QV_Player::Player.LevelHighScore), ToJson(c.highScores));
+        EXPECT_EQ(Stored(), ToJson(p)) << "loading stores nothing";
+    }
+    EXPECT_EQ(online->requests.back(), "HighScoreLevel 4") << "best scores are asked for every unlocked level";
+}
+
+TEST_F(LoadTest, DatesNeverSetBecomeNowAndOthersStay) {
+    BuildScene();
+    const Date earlier(2024, 11, 2, 18, 5, 0);
+    struct {
+        Date firstStart, heart;
+        Date expectFirstStart, expectHeart;
+    } const cases[] = {
+        {Date{}, earlier, kNowDate, earlier},
+        {earlier, Date{}, earlier, kNowDate},
+        {Date{0, 5, 5, 5, 5, 5}, Date{}, kNowDate, kNowDate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.firstStart) + " / " + ::testing::PrintToString(c.heart));
+        Player_Save p = StoredRecord();
+        p.Date_FristStart = c.firstStart;
+        p.Date_Heart = c.heart;
+        Store(p);
+        ads->SaveLoader();
+        EXPECT_EQ(QV_Player::Player.Date_FristStart, c.expectFirstStart);
+        EXPECT_EQ(QV_Player::Player.Date_Heart, c.expectHeart);
+        EXPECT_EQ(QV_Player::Player.Date_Task, earlier);
+    }
+}
+
+TEST_F(PlayerTest, LoadingWithoutTheOtherBehavioursWarnsOncePerMissingOne) {
+    prefs().SetInt(PrefKeys::Tutorial, 1);
+    prefs().SetString(PrefKeys::Player, ToJson(StoredRecord()));
+    LoadScene("Game");
+    QV_ADS* ads = Add<QV_ADS>("ADS");
+    ads->SaveLoader();
+    ads->SaveLoader();
+    EXPECT_EQ(QV_Player::Player.Coin, 77);
+    for (const char* field : {"GameManager_script", "TextGame_script", "Task_script", "MenuInGame_script",
+                              "GoogleServices_script"})
+        EXPECT_EQ(Logged(Log::Level::Warning, field), 1) << field;
+}
+
+// ---- a record that cannot be loaded --------------------------------------------------------
+
+TEST_F(LoadTest, MissingOrUnreadableRecordFallsBackToTheDefaultsAndKeepsTheText) {
+    const struct {
+        const char* what;
+        std::optional<std::string> text;  // none: the key is absent
+        bool backedUp;
+    } cases[] = {
+        {"absent", std::nullopt, false},
+        {"empty", "", false},
+        {"cut short", R"({"Name":"player-7","Coin":77,"Hea)", true},
+        {"not an object", "[1,2,3]", true},
+        {"a field of the wrong type", R"({"Coin":"seventy"})", true},
+        {"a list of the wrong shape", R"({"LevelsStars":{"Level":1}})", true},
+    };
+    BuildScene();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearRecent();
+        QV_Player::Player = StoredRecord();
+        prefs().SetInt(PrefKeys::Tutorial, 1);
+        prefs().DeleteKey(PrefKeys::PlayerUnreadable);
+        prefs().DeleteKey(PrefKeys::Sound);
+        prefs().DeleteKey(PrefKeys::Player);
+        if (c.text) prefs().SetString(PrefKeys::Player, *c.text);
+
+        ads->SaveLoader();
+        const Player_Save& p = QV_Player::Player;
+        EXPECT_EQ(p.Coin, 10);
+        EXPECT_EQ(p.Hearts, 5);
+        EXPECT_EQ(p.SkinActiv, 3);
+        EXPECT_EQ(p.TaskQuest.QuestP.size(), 3u);
+        EXPECT_EQ(ToJson(p.LevelHighScore), ToJson(std::vector<LevelHighScore>{{1, 0}}));
+        EXPECT_EQ(p.Date_Heart, kNowDate);
+        EXPECT_EQ(manager->Hearts, 5);
+
+        const Result<Player_Save> stored = FromJson<Player_Save>(Stored());
+        ASSERT_TRUE(stored.ok()) << "the defaults are stored in place";
+        EXPECT_EQ(stored.value().Coin, 10);
+        EXPECT_EQ(prefs().HasKey(PrefKeys::PlayerUnreadable), c.backedUp);
+        if (c.backedUp) {
+            EXPECT_EQ(prefs().GetString(PrefKeys::PlayerUnreadable), *c.text);
+        }
+        EXPECT_EQ(prefs().GetInt(PrefKeys::Tutorial), 1);
+        EXPECT_FALSE(prefs().HasKey(PrefKeys::Sound)) << "the player's own settings are not reset";
+        EXPECT_EQ(Logged(Log::Level::Warning, "defaults"), 1);
+    }
+}
+
+TEST_F(LoadTest, AnEarlierBackupIsNeverOverwritten) {
+    BuildScene();
+    prefs().SetInt(PrefKeys::Tutorial, 1);
+    prefs().SetString(PrefKeys::PlayerUnreadable, "{first");
+    for (const char* text : {"{second", "{third", "{second"}) {
+        prefs().SetString(PrefKeys::Player, text);
+        ads->SaveLoader();
+    }
+    EXPECT_EQ(prefs().GetString(PrefKeys::PlayerUnreadable), "{first");
+    EXPECT_EQ(prefs().GetString("Player.unreadable.2"), "{second");
+    EXPECT_EQ(prefs().GetString("Player.unreadable.3"), "{third");
+    EXPECT_FALSE(prefs().HasKey("Player.unreadable.4")) << "a text already kept is not kept twice";
+}
+
+// ---- the online-service behaviour across scenes --------------------------------------------
+
+TEST_F(PlayerTest, OnlyTheOnlineServiceFromTheFirstSceneLives) {
+    const std::string objects = R"([{"name": "GoogleServices", "components": [{"type": "QV_GoogleServices"}]}])";
+    LoadScene("Tutorial", objects);
+    QV_GoogleServices* first = QV_Player::GoogleServices_script.get();
+    ASSERT_NE(first, nullptr);
+    LoadScene("Game", objects);
+    Step();
+
+    int alive = 0;
+    world().ForEachObject([&](GameObject& o) { alive += o.GetComponent<QV_GoogleServices>() != nullptr; });
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(QV_Player::GoogleServices_script.get(), first);
+    EXPECT_TRUE(world().IsPersistent(first->object()));
+}
+
+}  // namespace
+}  // namespace fourteen::testing_player
