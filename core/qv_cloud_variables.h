@@ -5,7 +5,7 @@
 namespace fourteen {
 
 class QV_CloudVariables : public Component {
-public:
+  public:
     static int Highscore();
     static void SetHighscore(int value);
 };

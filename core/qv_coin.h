@@ -5,7 +5,7 @@
 namespace fourteen {
 
 class QV_Coin : public Component {
-public:
+  public:
     void Start() override;
 };
 

@@ -5,7 +5,7 @@
 namespace fourteen {
 
 class QV_Cool : public Component {
-public:
+  public:
     // Takes the press, as a press handler does, so the release and the tap come back here.
     bool OnPointerDown(const PointerEvent&) override;
     // The rest only trace and let the event go on to the parents.

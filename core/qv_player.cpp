@@ -116,8 +116,8 @@ void QV_Player::ReadStoredRecord() {
     for (int n = 2; prefs.HasKey(backup) && prefs.GetString(backup) != text; ++n)
         backup = std::string(PrefKeys::PlayerUnreadable) + "." + std::to_string(n);
     prefs.SetString(backup, text);
-    Log::Warning("the stored player record cannot be read (" + read.error() + "); it is kept under \"" + backup +
-                 "\" and the game starts from the defaults");
+    Log::Warning("the stored player record cannot be read (" + read.error() + "); it is kept under \"" +
+                 backup + "\" and the game starts from the defaults");
     WriteDefaultRecord();
 }
 
@@ -155,7 +155,8 @@ void QV_Player::RepairDifficultyLevels() {
         Player.LevelInfinityUnlock = 1;
     }
     if (Player.LevelHighScore.empty())
-        for (int level = 1; level <= Player.LevelInfinityUnlock; ++level) Player.LevelHighScore.emplace_back(level, 0);
+        for (int level = 1; level <= Player.LevelInfinityUnlock; ++level)
+            Player.LevelHighScore.emplace_back(level, 0);
 }
 
 void QV_Player::RequestOnlineScores() {
@@ -169,7 +170,8 @@ void QV_Player::RequestOnlineScores() {
 // ---- storing and the record's operations -----------------------------------------------------
 
 void QV_Player::SaveProgress() {
-    if (QV_GoogleServices* online = Registered(GoogleServices_script, "GoogleServices_script")) online->SaveLocal();
+    if (QV_GoogleServices* online = Registered(GoogleServices_script, "GoogleServices_script"))
+        online->SaveLocal();
 }
 
 void QV_Player::StarOpen(int star, int levelstar) {
@@ -186,7 +188,8 @@ void QV_Player::StarOpen(int star, int levelstar) {
 }
 
 void QV_Player::ItemPlus(const std::string& i, int kol) {
-    if (QV_MenuInGame* menu = Registered(MenuInGame_script, "MenuInGame_script")) menu->BlackRewardOpen(i, kol, false);
+    if (QV_MenuInGame* menu = Registered(MenuInGame_script, "MenuInGame_script"))
+        menu->BlackRewardOpen(i, kol, false);
     if (i == "Item_Del")
         Player.Item_Del += kol;
     else if (i == "Item_Cancel")

@@ -24,7 +24,7 @@ class QV_ADS;
 class QV_GoogleServices;
 
 class QV_Player : public Component {
-public:
+  public:
     // The shared record. Loading and the cloud restore replace it whole: read it at the moment of use.
     static Player_Save Player;
 
@@ -57,7 +57,7 @@ public:
     // Tests and scene changes: an empty record and an empty registry.
     static void ResetStatics();
 
-protected:
+  protected:
     // The registered behaviour, or null after one warning per field: a behaviour missing from the
     // scene is a scene error, and the call that needed it is skipped.
     template <class T>
@@ -67,7 +67,7 @@ protected:
         return nullptr;
     }
 
-private:
+  private:
     static void WarnMissing(std::string_view fieldName);
     void FirstStart();
     // Steps 1 to 7 of the first start: the default record, stored under "Player".

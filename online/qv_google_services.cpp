@@ -47,7 +47,8 @@ void QV_GoogleServices::LoadLocal() {
     if (text.empty()) return;
     Result<Player_Save> read = FromJson<Player_Save>(text);
     if (!read.ok()) {
-        Log::Warning("the stored player record cannot be read (" + read.error() + "); the record in play is kept");
+        Log::Warning("the stored player record cannot be read (" + read.error() +
+                     "); the record in play is kept");
         return;
     }
     Player = std::move(read.value());
@@ -59,7 +60,9 @@ void QV_GoogleServices::LoadName() { Request("LoadName"); }
 
 void QV_GoogleServices::HighScore() { Request("HighScore"); }
 
-void QV_GoogleServices::HighScoreLevel(int LevelNow) { Request("HighScoreLevel " + std::to_string(LevelNow)); }
+void QV_GoogleServices::HighScoreLevel(int LevelNow) {
+    Request("HighScoreLevel " + std::to_string(LevelNow));
+}
 
 void QV_GoogleServices::MaxCombo() { Request("MaxCombo"); }
 

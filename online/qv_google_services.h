@@ -13,7 +13,7 @@
 namespace fourteen {
 
 class QV_GoogleServices : public QV_Player {
-public:
+  public:
     // The score requests made so far, oldest first ("LoadName", "HighScore", "HighScoreLevel 3", ...).
     std::vector<std::string> requests;
 
@@ -37,7 +37,7 @@ public:
     void MaxCombo();
     void Max14();
 
-private:
+  private:
     static QV_GoogleServices* KeptInstance();
     void Request(std::string what);
 };

@@ -6,7 +6,7 @@
 namespace fourteen {
 
 class QV_ADS : public QV_Player {
-public:
+  public:
     void Register() override;
 };
 

@@ -13,7 +13,7 @@ namespace fourteen {
 class QV_Tile;
 
 class QV_Adven : public QV_Player {
-public:
+  public:
     struct TaskAD {
         TypeADven typeADven = TypeADven::Merge;
         Target_ADven target_ADven = Target_ADven::All;

@@ -8,7 +8,7 @@ namespace fourteen {
 class QV_Tile;
 
 class QV_Tasks : public QV_Player {
-public:
+  public:
     // How often each request arrived, for tests.
     int loadTaskCalls = 0;
     int numProCalls = 0;

@@ -6,7 +6,7 @@
 namespace fourteen {
 
 class QV_Timer : public QV_Player {
-public:
+  public:
     void Register() override;
     // Its own creation hook (the reward table is loaded here), so no first-start check.
     void Awake() override;

@@ -8,7 +8,7 @@
 namespace fourteen {
 
 class QV_MenuInGame : public QV_Player {
-public:
+  public:
     // The last reward pop-up asked for.
     struct RewardPopup {
         std::string i;

@@ -10,7 +10,7 @@
 namespace fourteen {
 
 class QV_TextGame : public QV_Player {
-public:
+  public:
     // The keys asked for by TextUpdate, oldest first (bounded), so tests can see the refreshes.
     std::vector<std::string> updates;
 
@@ -23,7 +23,7 @@ public:
     // The number in an object name: the first of 26, 25, ..., 0 whose decimal text occurs in it.
     static int Num(const std::string& name);
 
-private:
+  private:
     static constexpr std::size_t kKeptUpdates = 64;
 };
 

@@ -33,7 +33,7 @@ inline void PrintTo(const Date& d, std::ostream* out) {
 namespace fourteen::testing_player {
 
 class PlayerTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr LocalDateTime kNow{2025, 3, 14, 9, 26, 53};
     static inline const Date kNowDate{2025, 3, 14, 9, 26, 53};
 
@@ -67,8 +67,8 @@ protected:
 
     // Makes `name` the active scene, with the objects of `objects` (a JSON array), before any frame.
     void LoadScene(const std::string& name, const std::string& objects = "[]") {
-        std::ofstream(dir / "scenes" / (name + ".json")) << R"({"name": ")" << name << R"(", "objects": )" << objects
-                                                         << "}";
+        std::ofstream(dir / "scenes" / (name + ".json"))
+            << R"({"name": ")" << name << R"(", "objects": )" << objects << "}";
         const std::filesystem::path data = Resources::DataDir();
         Resources::SetDataDir(dir);
         Resources::Clear();

@@ -1,8 +1,7 @@
 // The player record at the start of a scene: the first-start defaults, loading with its repairs,
 // the fallback for a record that is missing or unreadable, and the one online-service behaviour.
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,34 +27,37 @@ Json FirstStartDefaults() {
     const Json now = {{"Year", 2025}, {"Month", 3}, {"Day", 14}, {"Hour", 9}, {"Minute", 26}, {"Second", 53}};
     const Json never = {{"Year", 0}, {"Month", 0}, {"Day", 0}, {"Hour", 0}, {"Minute", 0}, {"Second", 0}};
     auto quest = [](int type) {
-        return Json{{"Type_Task", type}, {"Task", 0}, {"Progress", 0}, {"Completed", false}, {"NewTask", false}};
+        return Json{
+            {"Type_Task", type}, {"Task", 0}, {"Progress", 0}, {"Completed", false}, {"NewTask", false}};
     };
-    return Json{{"Name", ""},
-                {"levelUnlock", 0},
-                {"MaxCombo", 0},
-                {"Max_14", 0},
-                {"HighScore", 0},
-                {"Attempt", 0},
-                {"Score", 0},
-                {"Hearts", 5},
-                {"Item_Del", 10},
-                {"Item_Swap", 10},
-                {"Item_UP", 10},
-                {"Item_Cancel", 10},
-                {"Coin", 10},
-                {"SkinActiv", 3},
-                {"DayReward", 0},
-                {"CoinReward", 0},
-                {"LevelInfinity", 1},
-                {"LevelInfinityUnlock", 1},
-                {"LevelUp", 0},
-                {"LevelsStars", Json::array()},
-                {"LevelHighScore", Json::array({{{"Level", 1}, {"HighScore", 0}}})},
-                {"Date_Everyday", now},
-                {"Date_Heart", never},
-                {"Date_Task", now},
-                {"Date_FristStart", now},
-                {"TaskQuest", {{"QuestP", {quest(0), quest(1), quest(2)}}, {"QuestComplete", false}, {"ProgresQuest", 0}}}};
+    return Json{
+        {"Name", ""},
+        {"levelUnlock", 0},
+        {"MaxCombo", 0},
+        {"Max_14", 0},
+        {"HighScore", 0},
+        {"Attempt", 0},
+        {"Score", 0},
+        {"Hearts", 5},
+        {"Item_Del", 10},
+        {"Item_Swap", 10},
+        {"Item_UP", 10},
+        {"Item_Cancel", 10},
+        {"Coin", 10},
+        {"SkinActiv", 3},
+        {"DayReward", 0},
+        {"CoinReward", 0},
+        {"LevelInfinity", 1},
+        {"LevelInfinityUnlock", 1},
+        {"LevelUp", 0},
+        {"LevelsStars", Json::array()},
+        {"LevelHighScore", Json::array({{{"Level", 1}, {"HighScore", 0}}})},
+        {"Date_Everyday", now},
+        {"Date_Heart", never},
+        {"Date_Task", now},
+        {"Date_FristStart", now},
+        {"TaskQuest",
+         {{"QuestP", {quest(0), quest(1), quest(2)}}, {"QuestComplete", false}, {"ProgresQuest", 0}}}};
 }
 
 std::vector<std::string> Keys(const Json& j) {
@@ -77,13 +79,14 @@ Player_Save StoredRecord() {
     p.LevelHighScore = {{1, 40}, {2, 90}};
     p.LevelsStars = {{1, 3}};
     p.Date_Everyday = p.Date_Heart = p.Date_Task = p.Date_FristStart = Date(2024, 11, 2, 18, 5, 0);
-    p.TaskQuest.QuestP = {Quest{.Type_Task = 3, .Task = 4, .Progress = 2}, Quest{.Type_Task = 1}, Quest{.Type_Task = 2}};
+    p.TaskQuest.QuestP = {Quest{.Type_Task = 3, .Task = 4, .Progress = 2}, Quest{.Type_Task = 1},
+                          Quest{.Type_Task = 2}};
     return p;
 }
 
 // The main scene's behaviours that loading talks to.
 class LoadTest : public PlayerTest {
-protected:
+  protected:
     QV_ADS* ads = nullptr;
     QV_GameManager* manager = nullptr;
     QV_MenuInGame* menu = nullptr;
@@ -184,6 +187,7 @@ struct RepairCase {
 };
 
 TEST_F(LoadTest, LoadingRepairsOldAndOutOfRangeRecords) {
+    // clang-format off
     const RepairCase cases[] = {
         {"hearts above five", [](Player_Save& p) { p.Hearts = 8; }, 5, true, 2, 2, {{1, 40}, {2, 90}}},
         {"six hearts", [](Player_Save& p) { p.Hearts = 6; }, 5, true, 2, 2, {{1, 40}, {2, 90}}},
@@ -199,6 +203,7 @@ TEST_F(LoadTest, LoadingRepairsOldAndOutOfRangeRecords) {
          [](Player_Save& p) { p.LevelInfinityUnlock = 4, p.LevelHighScore.clear(); },
          3, false, 2, 4, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
     };
+    // clang-format on
     Store(StoredRecord());
     BuildScene();
     for (const RepairCase& c : cases) {
@@ -217,7 +222,8 @@ TEST_F(LoadTest, LoadingRepairsOldAndOutOfRangeRecords) {
         EXPECT_EQ(ToJson(QV_Player::Player.LevelHighScore), ToJson(c.highScores));
         EXPECT_EQ(Stored(), ToJson(p)) << "loading stores nothing";
     }
-    EXPECT_EQ(online->requests.back(), "HighScoreLevel 4") << "best scores are asked for every unlocked level";
+    EXPECT_EQ(online->requests.back(), "HighScoreLevel 4")
+        << "best scores are asked for every unlocked level";
 }
 
 TEST_F(LoadTest, DatesNeverSetBecomeNowAndOthersStay) {
@@ -323,7 +329,8 @@ TEST_F(LoadTest, AnEarlierBackupIsNeverOverwritten) {
 // ---- the online-service behaviour across scenes --------------------------------------------
 
 TEST_F(PlayerTest, OnlyTheOnlineServiceFromTheFirstSceneLives) {
-    const std::string objects = R"([{"name": "GoogleServices", "components": [{"type": "QV_GoogleServices"}]}])";
+    const std::string objects =
+        R"([{"name": "GoogleServices", "components": [{"type": "QV_GoogleServices"}]}])";
     LoadScene("Tutorial", objects);
     QV_GoogleServices* first = QV_Player::GoogleServices_script.get();
     ASSERT_NE(first, nullptr);

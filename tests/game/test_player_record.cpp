@@ -20,7 +20,7 @@ namespace {
 
 // The main scene after loading: the record in play, the store emptied of it so a store shows.
 class RecordTest : public PlayerTest {
-protected:
+  protected:
     QV_ADS* ads = nullptr;
     QV_MenuInGame* menu = nullptr;
     QV_TextGame* text = nullptr;
@@ -84,10 +84,14 @@ TEST_F(RecordTest, ItemPlusRaisesOnlyTheNamedItemAndAlwaysShowsAndStores) {
         const char* name;
         int Player_Save::*field;  // null: no field changes
     } cases[] = {
-        {"Item_Del", &Player_Save::Item_Del},   {"Item_Cancel", &Player_Save::Item_Cancel},
-        {"Item_Swap", &Player_Save::Item_Swap}, {"Item_UP", &Player_Save::Item_UP},
-        {"Coin", nullptr},                      {"item_up", nullptr},
-        {"Item_UP ", nullptr},                  {"", nullptr},
+        {"Item_Del", &Player_Save::Item_Del},
+        {"Item_Cancel", &Player_Save::Item_Cancel},
+        {"Item_Swap", &Player_Save::Item_Swap},
+        {"Item_UP", &Player_Save::Item_UP},
+        {"Coin", nullptr},
+        {"item_up", nullptr},
+        {"Item_UP ", nullptr},
+        {"", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.name + "\"");
@@ -187,9 +191,10 @@ TEST_F(PlayerTest, LoadLocalReplacesTheRecordOnlyWithAReadableText) {
 
 TEST(TextGameNum, FindsTheLargestNumberUpTo26InTheName) {
     const std::pair<const char*, int> cases[] = {
-        {"Lvl_12", 12}, {"All", 0},       {"Day_5", 5},     {"Tile0", 0},    {"Text26", 26},
-        {"Tile27", 7},  {"Task_1_Bttn", 1}, {"a1b2", 2},    {"12abc3", 12},  {"Tile48", 8},
-        {"x100", 10},   {"", 0},          {"Title_19", 19}, {"NewTask3_Bttn", 3},
+        {"Lvl_12", 12},   {"All", 0},           {"Day_5", 5},       {"Tile0", 0},
+        {"Text26", 26},   {"Tile27", 7},        {"Task_1_Bttn", 1}, {"a1b2", 2},
+        {"12abc3", 12},   {"Tile48", 8},        {"x100", 10},       {"", 0},
+        {"Title_19", 19}, {"NewTask3_Bttn", 3},
     };
     for (auto [name, number] : cases) EXPECT_EQ(QV_TextGame::Num(name), number) << name;
 }
@@ -218,7 +223,7 @@ TEST_F(PlayerTest, CoinTakesItsNameWhenTheSceneStarts) {
 
 // Counts the taps that reach an object.
 class TapCounter : public Component {
-public:
+  public:
     int taps = 0;
     bool OnPointerClick(const PointerEvent&) override { return ++taps, true; }
 };
