@@ -203,7 +203,7 @@ Obj HitUI(GameObject& o, Vec2 canvasPoint) {
             if (Obj hit = HitUI(*g, canvasPoint)) return hit;
     for (auto& c : o.Components()) {
         auto* gr = dynamic_cast<Graphic*>(c.get());
-        if (!gr || !gr->enabled || !gr->raycastTarget) continue;
+        if (!gr || !gr->enabled || !gr->raycastTarget || !o.rect->toCanvas.Invertible()) continue;
         Vec2 local = o.rect->toCanvas.Inverse().Apply(canvasPoint);
         if (o.rect->rect.Contains(local)) return o.self();
     }

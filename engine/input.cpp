@@ -17,19 +17,20 @@ bool Contains(const std::vector<std::string>& v, std::string_view k) {
 }
 }  // namespace
 
-void Input::QueueKeyUp(std::string key) {
-    keysHeld_.erase(std::remove_if(keysHeld_.begin(), keysHeld_.end(), [&](auto& s) { return SameKey(s, key); }),
-                    keysHeld_.end());
-}
-
 bool Input::GetKeyDown(std::string_view key) const { return Contains(keysDown_, key); }
 bool Input::GetKey(std::string_view key) const { return Contains(keysHeld_, key) || GetKeyDown(key); }
 
 std::vector<RawPointer> Input::BeginFrame() {
-    keysDown_ = std::move(keysQueued_);
-    keysQueued_.clear();
-    for (auto& k : keysDown_)
-        if (!Contains(keysHeld_, k)) keysHeld_.push_back(k);
+    keysDown_.clear();
+    for (auto& e : keyQueue_) {
+        if (!e.down) {
+            std::erase_if(keysHeld_, [&](const std::string& s) { return SameKey(s, e.key); });
+            continue;
+        }
+        keysDown_.push_back(e.key);
+        if (!Contains(keysHeld_, e.key)) keysHeld_.push_back(e.key);
+    }
+    keyQueue_.clear();
     std::vector<RawPointer> events = std::move(queue_);
     queue_.clear();
     for (auto& e : events) {

@@ -32,8 +32,8 @@ class Input {
 public:
     // Backend side.
     void QueuePointer(RawPointer::Kind kind, Vec2 screen) { queue_.push_back({kind, screen}); }
-    void QueueKey(std::string key) { keysQueued_.push_back(std::move(key)); }
-    void QueueKeyUp(std::string key);
+    void QueueKey(std::string key) { keyQueue_.push_back({std::move(key), true}); }
+    void QueueKeyUp(std::string key) { keyQueue_.push_back({std::move(key), false}); }
 
     // Game side: keys by name ("L", "Escape", "Space", "Z", "F1", ...), case-insensitive.
     bool GetKeyDown(std::string_view key) const;  // went down this frame
@@ -45,8 +45,15 @@ public:
     std::vector<RawPointer> BeginFrame();
 
 private:
+    // Key events wait for the frame like pointer events, so a key pressed and released between two
+    // frames is down in the next one and not left held.
+    struct KeyEvent {
+        std::string key;
+        bool down;
+    };
     std::vector<RawPointer> queue_;
-    std::vector<std::string> keysQueued_, keysDown_, keysHeld_;
+    std::vector<KeyEvent> keyQueue_;
+    std::vector<std::string> keysDown_, keysHeld_;
     Vec2 pointer_{};
     bool held_ = false;
 };

@@ -95,6 +95,8 @@ struct Affine {
         float cs = std::cos(r), sn = std::sin(r);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
+    // False for a transform that collapses the plane (a scale of zero): nothing maps back through it.
+    bool Invertible() const { return a * d - b * c != 0.f; }
     Affine Inverse() const {
         float det = a * d - b * c;
         if (det == 0.f) return {0, 0, 0, 0, 0, 0};

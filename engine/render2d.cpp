@@ -50,7 +50,9 @@ void BoxCollider::Load(const SceneFields& f) {
 }
 
 bool BoxCollider::Contains(Vec2 world) const {
-    Vec2 local = gameObject().WorldMatrix().Inverse().Apply(world) - offset;
+    const Affine m = gameObject().WorldMatrix();
+    if (!m.Invertible()) return false;  // scaled to nothing: covers no point
+    Vec2 local = m.Inverse().Apply(world) - offset;
     return local.x >= -size.x / 2 && local.x <= size.x / 2 && local.y >= -size.y / 2 && local.y <= size.y / 2;
 }
 

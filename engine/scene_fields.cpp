@@ -1,5 +1,7 @@
 #include "engine/scene_fields.h"
 
+#include <limits>
+
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 
@@ -16,6 +18,14 @@ bool Floats(const nlohmann::ordered_json& j, float* out, std::size_t n, std::siz
     }
     return true;
 }
+// Checked as a double first: converting an out-of-range number to int is undefined.
+bool AsInt(const nlohmann::ordered_json& j, int& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(d);
+    return true;
+}
 }  // namespace
 
 const SceneFields::Json* SceneFields::Field(std::string_view key) const {
@@ -28,7 +38,7 @@ void SceneFields::Get(std::string_view key, bool& out) const {
     if (auto* v = Field(key)) v->is_boolean() ? void(out = v->get<bool>()) : WrongType(key, "true or false");
 }
 void SceneFields::Get(std::string_view key, int& out) const {
-    if (auto* v = Field(key)) v->is_number() ? void(out = v->get<int>()) : WrongType(key, "an integer");
+    if (auto* v = Field(key); v && !AsInt(*v, out)) WrongType(key, "an integer");
 }
 void SceneFields::Get(std::string_view key, float& out) const {
     if (auto* v = Field(key)) v->is_number() ? void(out = v->get<float>()) : WrongType(key, "a number");
@@ -60,7 +70,11 @@ void SceneFields::Get(std::string_view key, std::vector<int>& out) const {
     if (!v) return;
     if (!v->is_array()) return WrongType(key, "a list of integers");
     out.clear();
-    for (auto& e : *v) out.push_back(e.is_number() ? e.get<int>() : 0);
+    for (auto& e : *v) {
+        int i = 0;
+        AsInt(e, i);
+        out.push_back(i);
+    }
 }
 void SceneFields::Get(std::string_view key, std::vector<float>& out) const {
     auto* v = Field(key);

@@ -19,18 +19,22 @@ std::map<std::string, ComponentFactory, std::less<>>& Factories() {
     return f;
 }
 
-// Reads never throw: a wrong type is the default.
-std::string Str(const Json& j, const char* key, std::string def = {}) {
+// Reads never throw: a wrong type is logged and gives the default.
+bool Typed(const Json& j, const char* key, bool (Json::*is)() const noexcept, const char* expected) {
     auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : def;
+    if (it == j.end()) return false;
+    if (((*it).*is)()) return true;
+    Log::Warning("scene field '" + std::string(key) + "' should be " + expected);
+    return false;
+}
+std::string Str(const Json& j, const char* key, std::string def = {}) {
+    return Typed(j, key, &Json::is_string, "a text") ? j[key].get<std::string>() : def;
 }
 bool Flag(const Json& j, const char* key, bool def) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_boolean() ? it->get<bool>() : def;
+    return Typed(j, key, &Json::is_boolean, "true or false") ? j[key].get<bool>() : def;
 }
 int Int(const Json& j, const char* key, int def) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number_integer() ? it->get<int>() : def;
+    return Typed(j, key, &Json::is_number_integer, "an integer") ? j[key].get<int>() : def;
 }
 
 void Note(SceneBuild& b, const std::string& e) {
@@ -44,6 +48,7 @@ void ReadVec(const Json& j, std::string_view key, T& out) {
 }
 
 void ReadRect(const Json& j, RectTransform& r) {
+    if (!j.is_object()) return Log::Warning("scene field 'rect' should be an object");
     SceneFields f(j, nullptr);
     f.Get("anchorMin", r.anchorMin);
     f.Get("anchorMax", r.anchorMax);
@@ -74,7 +79,7 @@ void BuildComponents(const Json& list, GameObject& o, SceneBuild& b) {
             continue;
         }
         Component* c = it->second(o);
-        if (cj.contains("enabled") && cj["enabled"].is_boolean()) c->enabled = cj["enabled"].get<bool>();
+        c->enabled = Flag(cj, "enabled", c->enabled);
         c->Load(SceneFields(cj, &b));
     }
 }
@@ -116,7 +121,7 @@ Obj Build(const Json& desc, Obj parent, SceneBuild& b, int depth) {
     ReadVec(desc, "scale", g.localScale);
     ReadVec(desc, "rotation", g.localEulerAngles);
     if (ui && desc.contains("rect")) ReadRect(desc["rect"], *g.rect);
-    if (desc.contains("active") && desc["active"].is_boolean()) g.SetActive(desc["active"].get<bool>());
+    if (desc.contains("active")) g.SetActive(Flag(desc, "active", true));
     if (desc.contains("components")) BuildComponents(desc["components"], g, b);
     if (desc.contains("children")) {
         if (!desc["children"].is_array()) Note(b, "object '" + g.name + "': children must be a list");

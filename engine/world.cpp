@@ -306,8 +306,8 @@ void World::RunLateUpdates() {
 void World::EndFrame() {
     // Destroys that are due, in the order they were asked for.
     std::vector<PendingDestroy> due;
-    auto keep = std::partition(pendingDestroy_.begin(), pendingDestroy_.end(),
-                               [&](const PendingDestroy& p) { return p.at > total_ + kTimeEpsilon; });
+    auto keep = std::stable_partition(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                      [&](const PendingDestroy& p) { return p.at > total_ + kTimeEpsilon; });
     due.assign(keep, pendingDestroy_.end());
     pendingDestroy_.erase(keep, pendingDestroy_.end());
     for (auto& p : due) DestroyImmediate(p.object);
