@@ -1,30 +1,150 @@
 #pragma once
-// The text behaviour: puts every label into the chosen language and fills the labels that show
-// numbers. For now it only keeps the refresh requests; the language files and the labels come with
-// the localized texts.
+// The text behaviour: puts every label of the scene into the chosen language and fills the labels
+// that show numbers (coins, score, moves, goals, task progress, timers).
+//
+// A label is refreshed by a key when its object name contains the key; a number in the name picks
+// an entry of a list (Num). The language files are data/En-en.json and data/Ru-ru.json.
+//
+// Label numbers the language files provide (entry = the number in the label's name):
+//   Title        0 game name, 1-3 modes (Infinity, Record, Arcade), 4-5 level lists, 6-8 shop pages
+//                (Items, Coins, Skins), 9-12 items (Undo, Delete, Swap, Level up), 13-16 settings
+//                (Sound, Theme, Minimal look, Language), 17-20 online and privacy, 21-23 Score, Best,
+//                Stars, 24 task chest, 25 free coins, 26 out of hearts
+//   Description  0-2 modes, 3-6 items, 7 hearts, 8 continue by video, 9 continue by coins,
+//                10 no more chances, 11-12 restart a board / a level, 13 daily reward, 14 tasks,
+//                15 chest full, 16 coin video, 17 booster, 18 skins, 19 tutorial, 20 cloud save,
+//                21 not enough coins, 22 level locked, 23 difficulty locked, 24 skin unlocked by score
+//   NotMoving    0 no merge left, 1 out of moves, 2 goal not reached
+//   TutText      0 "Tutor", 1-7 "Tutor1"-"Tutor7", 8 "Items", 9-12 "Continue"-"Continue4",
+//                13 "Continue" after a lost board, 14 "Continue5", 15 "End", 16 "Start"
+//   SkinName     skins 0-3
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/qv_player.h"
+#include "engine/json_record.h"
+#include "engine/ui.h"
 
 namespace fourteen {
 
 class QV_TextGame : public QV_Player {
   public:
+    struct BasicText {
+        std::string Play;
+        std::string Everyday;
+        std::string Tasks;
+        std::string Exit;
+        std::string Shop;
+        std::string Day;
+        std::string GetanReward;
+        std::string MyHighScore;
+        std::string Setting;
+        std::string Tutorial;
+        std::string Booster;
+        std::string Block;
+        std::string Continue;
+        std::string TextExt;
+        std::string Hearts;
+        std::string GameOver;
+        std::string Winner;
+        std::string NewRecord;
+        std::string Moves;
+        std::string Pause;
+        std::string Load;
+        std::string Restart;
+        std::string StartOver;
+        std::string LevelTargetTask;
+        std::string TimeNextTask;
+        std::string LevelNow;
+        std::string LevelMove;
+        std::string TimeNextReward;
+        std::string TimeHeart;
+        std::string FullHeart;
+        std::string ClickToPlay;
+        std::string ClickToCont;
+        std::string ComingSoon;
+        std::vector<std::string> TutText;
+        std::vector<std::string> Title;
+        std::vector<std::string> Description;
+        std::vector<std::string> NotMoving;
+    };
+    struct ShopText {
+        std::string Buy;
+        std::string Use;
+        std::string Used;
+        std::vector<std::string> SkinName;
+    };
+    struct TasksText {
+        std::vector<std::string> TypeTask;
+        std::vector<std::string> Target_Task;
+        std::string Completed;
+        std::string Task;
+        std::string All;
+        std::string Lvl;
+    };
+    // A language file.
+    struct Create {
+        std::vector<std::string> PoiskL;
+        QV_TextGame::BasicText BasicText;
+        QV_TextGame::ShopText ShopText;
+        QV_TextGame::TasksText TasksText;
+    };
+
+    // Every label a refresh may touch, in refresh order; the menu fills it at scene start.
+    std::vector<Ref<Text>> AllTextGame;
+    // The loaded language file, replaced whole on every load.
+    Create Laya;
     // The keys asked for by TextUpdate, oldest first (bounded), so tests can see the refreshes.
     std::vector<std::string> updates;
 
     void Register() override;
     // Its own creation hook (the language is picked here), so no first-start check.
     void Awake() override;
+    void Start() override;
+    // The L key switches the language.
+    void Update() override;
 
-    // Refreshes the labels whose names contain `why` ("All": every key).
+    // Refreshes the labels whose names contain `why` ("All": every key of PoiskL, in its order).
     void TextUpdate(const std::string& why);
+    // Writes a countdown under its heading into every label whose name contains `i`.
+    void Time(int h, int m, int s, const std::string& i);
     // The number in an object name: the first of 26, 25, ..., 0 whose decimal text occurs in it.
     static int Num(const std::string& name);
+    // English to Russian and back (any other stored value goes to English), then a full refresh.
+    void SwitchLanguage();
+
+    // The line of a daily task from its Type_Task and Target_Task values, and its progress.
+    std::string TaskLine(int typeTask, int targetTask, bool completed);
+    static std::string ProgressLine(int progress, int max);
 
   private:
     static constexpr std::size_t kKeptUpdates = 64;
+
+    // Loads the language file named `i` into Laya; a missing or unreadable file leaves it empty.
+    void JsLoader(const std::string& i);
+    // The text of key `jk` for the label named `name`.
+    std::string JJJ(const std::string& jk, const std::string& name);
+    std::string LevelTask(int i);
+    std::string Task(const std::string& name);
+    std::string Progress(const std::string& name);
+    std::string UseSkin(const std::string& name) const;
+    std::string ItemName(const std::string& rest) const;
+    std::string NumberText(const std::string& jk);
+    // Entry n of a list of the file; out of range: the empty text, with one warning.
+    const std::string& Entry(const std::vector<std::string>& list, int n, const std::string& what);
+    void WarnOnce(const std::string& what);
+
+    std::set<std::string> warned_;
 };
+
+FOURTEEN_RECORD(QV_TextGame::BasicText, Play, Everyday, Tasks, Exit, Shop, Day, GetanReward, MyHighScore,
+                Setting, Tutorial, Booster, Block, Continue, TextExt, Hearts, GameOver, Winner, NewRecord,
+                Moves, Pause, Load, Restart, StartOver, LevelTargetTask, TimeNextTask, LevelNow, LevelMove,
+                TimeNextReward, TimeHeart, FullHeart, ClickToPlay, ClickToCont, ComingSoon, TutText, Title,
+                Description, NotMoving)
+FOURTEEN_RECORD(QV_TextGame::ShopText, Buy, Use, Used, SkinName)
+FOURTEEN_RECORD(QV_TextGame::TasksText, TypeTask, Target_Task, Completed, Task, All, Lvl)
+FOURTEEN_RECORD(QV_TextGame::Create, PoiskL, BasicText, ShopText, TasksText)
 
 }  // namespace fourteen
