@@ -6,6 +6,7 @@
 #include "core/register_core.h"
 #include "engine/scene_loader.h"
 #include "tutorial/qv_tutorial.h"
+#include "ui/ui_action.h"
 
 namespace fourteen {
 
@@ -16,6 +17,7 @@ void RegisterGameComponents() {
     RegisterComponent<QV_Tile>("QV_Tile");
     RegisterComponent<QV_Obj>("QV_Obj");
     RegisterComponent<QV_Tutorial>("QV_Tutorial");
+    RegisterComponent<UiAction>("UiAction");
 }
 
 }  // namespace fourteen

@@ -91,6 +91,8 @@ bool ScriptRunner::BeforeFrame(Engine& engine, std::string* error) {
         in.QueuePointer(RawPointer::Kind::Release, *pendingRelease_);
         pendingRelease_.reset();
     }
+    for (auto& k : pendingKeyUps_) in.QueueKeyUp(k);  // a scripted key is let go a frame later
+    pendingKeyUps_.clear();
     // Commands due by the end of the coming frame's start time.
     double now = engine.world().Total() + 1e-9;
     while (next_ < commands_.size() && commands_[next_].at <= now) {
@@ -114,7 +116,10 @@ bool ScriptRunner::BeforeFrame(Engine& engine, std::string* error) {
             case ScriptCommand::Kind::Release:
                 in.QueuePointer(RawPointer::Kind::Release, engine.ScriptToScreen(c.point));
                 break;
-            case ScriptCommand::Kind::Key: in.QueueKey(c.name); break;
+            case ScriptCommand::Kind::Key:
+                in.QueueKey(c.name);
+                pendingKeyUps_.push_back(c.name);
+                break;
             case ScriptCommand::Kind::Clock:
                 if (clock_) clock_->Shift(c.seconds);
                 break;

@@ -36,7 +36,7 @@ public:
     ScriptRunner(std::vector<ScriptCommand> commands, ShiftedClock* clock) : commands_(std::move(commands)), clock_(clock) {}
     // Feeds the due commands into the engine's input. False with an error when a command fails.
     bool BeforeFrame(Engine& engine, std::string* error);
-    bool Finished() const { return next_ >= commands_.size() && !pendingRelease_; }
+    bool Finished() const { return next_ >= commands_.size() && !pendingRelease_ && pendingKeyUps_.empty(); }
     double LastTime() const { return commands_.empty() ? 0 : commands_.back().at; }
 
 private:
@@ -44,6 +44,7 @@ private:
     std::size_t next_ = 0;
     ShiftedClock* clock_;
     std::optional<Vec2> pendingRelease_;  // a tap's release, one frame after its press
+    std::vector<std::string> pendingKeyUps_;
 };
 
 }  // namespace fourteen

@@ -21,28 +21,10 @@ void QV_GameManager::Load(const SceneFields& f) {
     f.Get("Contollers", Contollers);
     f.Get("Box_prefab", Box_prefab);
     f.Get("Game_Mode", Game_Mode);
-    f.Get("startBoard", startBoard);
 }
 
 void QV_GameManager::Start() {
     if (TextGame_script) TextGame_script->TextUpdate("LevelInfinity");
-    if (startBoard) StartRoutine(FirstBoard());
-}
-
-Routine QV_GameManager::FirstBoard() {
-    // After every scene-start hook (the grid empties its cell list in its own).
-    co_await NextFrame();
-    Game_Mode = GameMode::Infinity;
-    Newbox();
-    if (Grid_script) Grid_script->SerTile();
-    StartRoutine(Play(1));
-}
-
-void QV_GameManager::Skins() {
-    // The skin sets come from the scene; a scene without them uses the default set.
-    if (Contollers.empty())
-        for (int i = 0; i < 4; ++i)
-            Contollers.push_back(Resources::GetController("Skins/" + std::to_string(i) + "/controller"));
 }
 
 const AnimController* QV_GameManager::ActiveController() const {
@@ -130,10 +112,5 @@ void QV_GameManager::Lvlop(QV_Obj::Status status) {
         if (c)
             if (auto* t = c->GetComponent<QV_Tile>()) t->LVLnm(status);
 }
-
-// Modes and progression: the difficulty rule, level-ups and the arcade judge come with the modes.
-void QV_GameManager::LevelUp() {}
-void QV_GameManager::LevelInfinty() {}
-void QV_GameManager::GG() { Game_status = GameStatus::Play; }
 
 }  // namespace fourteen

@@ -105,19 +105,13 @@ void QV_GameManager::EtapProverkiDel() {
 }
 
 void QV_GameManager::EtapCancel() {
-    // Undo steps arrive with the undo item; until then an undo status hands back to the search.
-    Game_status = GameStatus::proverkamerge;
+    if (Grid_script) Grid_script->Cancel();
+    else Game_status = GameStatus::proverkamerge;
 }
 
 Routine QV_GameManager::Play(float zaderzhka) {
     co_await Seconds(zaderzhka);
     Game_status = GameStatus::Save;
-}
-
-Routine QV_GameManager::Chance() {
-    Game_status = GameStatus::Gameover;
-    co_await NextFrame();
-    if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->Open("Chance");
 }
 
 }  // namespace fourteen

@@ -41,16 +41,19 @@ void QV_Grid::NewMove() {
 }
 
 void QV_Grid::noStandart() {
-    // Special cells act in a later issue's pass; the history still advances once per pass.
+    // A lock that opens re-sorts Tiles, so the pass walks the order it started with.
+    const std::vector<Ref<QV_Tile>> cells = Tiles;
+    for (const auto& t : cells)
+        if (t && t->MyType != Type_Tile::Standart) t->NoSt(t->MyType);
     History += 1;
+    // An opened lock starts another filling: its glides must be waited for like any pass's, so the
+    // flags of the finished filling go.
+    if (GameManager_script && GameManager_script->lockOpen) NewMove();
 }
 
 void QV_Grid::SavePrevNUm() {
-    for (const auto& t : Tiles) {
-        if (!t) continue;
-        t->prevnum = t->MyObj ? t->MyObj->Lvl() : 0;
-        t->Etaps[1] = true;
-    }
+    for (const auto& t : Tiles)
+        if (t) t->RememberNUM();
 }
 
 void QV_Grid::ProveraMerge() {

@@ -32,8 +32,6 @@ public:
     int HighScore = 0;
     // The cell pointer state, copied every frame for display only.
     Obj staticCol;
-    // Start straight into an Infinity board when the scene starts (until the menus exist).
-    bool startBoard = false;
 
     void Register() override;
     void Awake() override;
@@ -63,11 +61,40 @@ public:
     void LevelInfinty();
     void GG();
     Routine Chance();
+    Routine Win();
+    void HeartPlus(int i);
+    void BuyHeart();
+    void Continue();
+    void ContinueMove();
+    void Restarted();
+    void NewRestartLvl();
+    void BackNotSave();
+    void BackSave();
+    void BackIdslvl();
+    void BackWin();
     void Skins();
+    void NewSkinInGame();
     const AnimController* ActiveController() const;
+    // The entry side that the difficulty rule gives every cell.
+    static Direction_Tile DifficultySide(int level, int moveCount);
+
+    // Items and undo: the buttons of the screen "Game", and the booster of the arcade level panel.
+    // Without the item (or outside Play) they open the shop.
+    void Cancellation();
+    void DelNum();
+    void SwipeNum();
+    void UPNum();
+    void ITFalse();
+    void Boost();
+    // Developer option: the arcade level from data/Adven.json on a fresh board.
+    void ArcadeTestLevel(int level);
 
 private:
-    Routine FirstBoard();
+    void ShowHearts();
+    void StoreHearts();
+    bool PayOrShop(int coins);
+    void RestartArcade();
+    void ForgetInfinityGame();
     void LvlBox();
     void EtapProverkiDrop();
     void EtapProverkDrop();
@@ -77,6 +104,7 @@ private:
     void EtapProverkiMove();
     void EtapProverkiDel();
     void EtapCancel();
+    Routine Booster();
 };
 
 }  // namespace fourteen

@@ -57,6 +57,23 @@ public:
     // Undo history: a new move starts.
     void NewHistory();
 
+    // The board change of a continue: the weakest pieces rise to a level one of them can merge with.
+    void ContinueNoMove();
+
+    // Undo: one frame of it.
+    void Cancel();
+    // Items: arm every piece, the level-up item, and the boosters.
+    void ItemActiv();
+    Routine UpNum();
+    void Booster(int i);
+    void BOster();
+    void BOOster();
+    void BOOOster();
+    void BOOOOster();
+    // A delete or swap has been chosen and is being carried out; further item taps wait.
+    bool ItemChosen() const { return it; }
+    void SetItemChosen(bool v) { it = v; }
+
     // Whole boards.
     void Newbox();
     void SerTile();
@@ -73,6 +90,10 @@ private:
     bool cancel = false;
     bool it = false;
     int CurrentGridType() const;
+    void CancelDone();
+    int UpTarget(const std::vector<Ref<QV_Tile>>& ones) const;
+    int RandomInt(const std::vector<int>& list) const;
+    QV_Tile* TileAt(int index) const;
 };
 
 }  // namespace fourteen

@@ -98,6 +98,8 @@ public:
     // Merging.
     void WhatMerge();
     void MyMarge();
+    // Continue: whether a neighbour holds level t (also written into MyMerge).
+    bool JK(int t);
 
     // Falling and refill.
     void Ada();
@@ -132,6 +134,24 @@ public:
     Obj FirstChild() const;
     // Makes a piece of the given level in this cell, at the cell (full size).
     QV_Obj* MakePiece(int level);
+
+    // Undo: remember the level; take back the last record; the steps that play over several frames.
+    void RememberNUM();
+    void CCancel();
+    Routine SpawnCancel();
+    Routine MoveCancel(Ref<QV_Tile> parent);
+    Routine MergeCancel(Ref<QV_Tile> parent, Obj child);
+
+    // Special cells: the special-pass action of this cell, and its look (art, target and count).
+    void NoSt(Type_Tile tile);
+    void ShowKind();
+
+    // Items and boosters.
+    Routine ITTrue();
+    void ItemTap(GameStatus status);
+    void grr();
+    void JHY();
+    void JUUU();
 
 private:
     // Merging.
@@ -169,6 +189,36 @@ private:
     void Black();
     void PlayTap();
     bool ShadowSettled() const;
+
+    // Undo steps.
+    void CancelDel(int i);
+    void CancelNewLvl(int i, Type_Tile type_Tile);
+    void CancelSwap(QV_Tile& other);
+    void UndoStepDone();
+    // The k-th piece (from 1) that an undone Del record put back into this cell beside its own.
+    Obj RestoredPiece(int k) const;
+    int undoPending = 0;  // routines of the current undo step still running here
+
+    // Special-cell actions.
+    int HistoryNow() const;
+    void RandomLvl();
+    void UpLvl();
+    void DownLvl();
+    void Deleted();
+    void Sborchik();
+    void Lock();
+    void TakeAway();
+    int TeleportPair() const;
+
+    // Items and boosters.
+    void DelNUm();
+    void Swaping();
+    void ItemStep();
+    void FinishSwap(QV_Tile& first);
+    Routine STTR();
+    QV_Tile* SosedNNN(Box position, int num);
+    QV_Tile* SosedNNN(Box position);
+    std::array<Box, 4> Around() const;
 };
 
 }  // namespace fourteen

@@ -129,7 +129,8 @@ Routine QV_Tile::HideMyObj(Obj obj) {
         o->localScale = MoveTowards(o->localScale, Vec3{0, 0, 0}, 2 * 5 * Time::Delta());
         if (o->localScale == Vec3{0, 0, 0}) {
             small = true;
-            co_return;  // the item step follows here once items exist
+            ItemStep();
+            co_return;
         }
         co_await NextFrame();
     }

@@ -226,6 +226,7 @@ void QV_Tile::LoadSaveNum(int lvl, Direction_Tile direction, const Type_Tiles& t
     } else if (MyType == Type_Tile::Teleport && Grid_script) {
         Port = Grid_script->Whytile(tile.port);
     }
+    ShowKind();
     if (MyType == Type_Tile::Null || MyType == Type_Tile::DeleteD || MyType == Type_Tile::Sborchik ||
         MyType == Type_Tile::Lock) {
         if (auto* r = gameObject().GetComponent<SpriteRenderer>()) r->sortingOrder = 1;

@@ -61,7 +61,9 @@ bool QV_Tile::OnPointerClick(const PointerEvent&) {
                 MouseDown = {};
             }
             break;
-        default: break;  // the item taps come with the items
+        case GameStatus::Swap:
+        case GameStatus::DelNum: ItemTap(gm->Game_status); break;
+        default: break;
     }
     return true;
 }

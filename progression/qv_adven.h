@@ -45,10 +45,39 @@ class QV_Adven : public QV_Player {
     fourteen::Type_Tiles WhyType(const std::string& i) const;
     // A merge was made into `tile` in Arcade mode.
     void MergeTarget(QV_Tile& tile);
+
+    // Raised by the goal counting; read by the arcade judge after every settled move.
+    bool TaskFail = false;
+    bool TaskComplet = false;
+    // The level from the start (score 0); more moves on continue; which stars are reached.
+    void Reset();
+    void Continue();
+    void StarComp();
+
+    // Collector cells and undo. The goal counting comes with the arcade levels; until then these
+    // count what they are told, so the board's side can be checked.
+    void SborTargetLvl(QV_Tile& tile);
+    void SborCancel(int i);
+    void MergeCancel(int i);
+    std::vector<int> collected;        // piece levels given to SborTargetLvl
+    std::vector<int> collectCancels;   // levels given to SborCancel
+    std::vector<int> mergeCancels;     // levels given to MergeCancel
+
+    // The level table "Adven", and a level of it as the current one (tests and the developer
+    // option; choosing levels from the menus comes with the arcade levels).
+    struct CreatAdven {
+        std::vector<Level> levels;
+    };
+    CreatAdven ADven;
+    bool LoadTable();
+    void SelectForTest(int level);
+    // A fresh working copy of a table entry: progress, stars and moves from the start.
+    static Level WorkingCopy(const Level& entry);
 };
 
 FOURTEEN_RECORD(QV_Adven::TaskAD, typeADven, target_ADven, Target, Completed, Progress)
 FOURTEEN_RECORD(QV_Adven::Star, Score, starm)
 FOURTEEN_RECORD(QV_Adven::Level, GridType, Tasks, MaxMove, Type_Tiles, Stars, Move)
+FOURTEEN_RECORD(QV_Adven::CreatAdven, levels)
 
 }  // namespace fourteen

@@ -10,4 +10,8 @@ void QV_Tasks::LoadTask() { ++loadTaskCalls; }
 
 void QV_Tasks::NumPro(QV_Tile&) { ++numProCalls; }
 
+void QV_Tasks::StarLevel(int) { ++starLevelCalls; }
+void QV_Tasks::WinProgress() { ++winCalls; }
+void QV_Tasks::NoWinProgress() { ++noWinCalls; }
+
 }  // namespace fourteen

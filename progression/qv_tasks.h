@@ -21,6 +21,11 @@ class QV_Tasks : public QV_Player {
     void LoadTask();
     // A merge was made into cell i.
     void NumPro(QV_Tile& i);
+    // Progress of the tasks after an arcade level: stars won, a win, a loss.
+    void StarLevel(int stars);
+    void WinProgress();
+    void NoWinProgress();
+    int starLevelCalls = 0, winCalls = 0, noWinCalls = 0;
 };
 
 }  // namespace fourteen

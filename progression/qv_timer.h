@@ -14,6 +14,8 @@ class QV_Timer : public QV_Player {
     // Now, from the device clock. Static because the first start needs it from a creation hook,
     // when the timer may not have registered yet.
     static Date SaveDate();
+    // Restarts the heart refill clock and copies the stored hearts into the shown count.
+    void NewheartTimer();
 };
 
 }  // namespace fourteen

@@ -1,15 +1,20 @@
 #pragma once
-// The menu on the main canvas: panel and screen navigation, the in-game display and the reward
-// pop-ups. For now it remembers what it was asked to show; the panels come with the menus.
+// The menu on the main canvas: it gathers the interface objects of the scene, shows and hides
+// panels, and runs the in-game display: hearts, the level bar, the combo display, the board's
+// buttons and hints, the end of a game, and the reward pop-ups.
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/qv_player.h"
+#include "engine/routine.h"
+#include "engine/ui.h"
 
 namespace fourteen {
 
 class QV_MenuInGame : public QV_Player {
-  public:
-    // The last reward pop-up asked for.
+public:
+    // The last reward pop-up asked for (the pop-up itself comes with the reward screens).
     struct RewardPopup {
         std::string i;
         int kol = 0;
@@ -19,27 +24,73 @@ class QV_MenuInGame : public QV_Player {
     RewardPopup lastReward;
     // The last heart count shown; -1 before any.
     int shownHearts = -1;
-    // Whether the combo display is shown.
     bool comboActiv = false;
     // Whether the board's buttons are enabled.
     bool boardButtons = false;
 
+    // Set in the scene.
+    std::vector<Obj> HeartPanels;
+    Ref<Image> Filled;
+    Obj StarProgress;
+    Obj StarsInGame;
+    Obj Combos;
+    Obj Shadow;
+    // Until the title screen exists, the game scene goes straight onto the board.
+    bool enterBoard = false;
+
     void Register() override;
+    void Awake() override;
+    void Start() override;
+    void Load(const SceneFields& f) override;
 
+    // Panels by name, shown and hidden at once.
     void Open(const std::string& i);
+    void OpenTwo(const std::string& i);
     void Close(const std::string& i);
+    // An interface object of the canvas by its exact name (inactive ones included).
+    Obj FindUI(const std::string& name) const;
 
-    // Pops up "+kol" for reward i.
     void BlackRewardOpen(const std::string& i, int kol, bool activ);
-    // Shows `hearts` full hearts in every heart display.
     void Heartss(int hearts);
-    // Shows or hides the combo display.
+    void HeartBuy(bool i);
     void Combo();
     void SetComboText(const std::string& text);
-    // Enables or disables the board's buttons.
     void BNN(bool i);
-    // The difficulty progress bar, 0 to 1.
     void SetFilled(float fill);
+    void ShowStar(int k, bool shown);
+    void SetStarProgress(float fill);
+    void HighScore(int score);
+    bool lastNewRecord = false;
+
+    // The board's hint buttons.
+    void WhatMerge();
+    void WhatLvl();
+
+    void SoundPlay();
+    void SaveDataCloud();
+    void UnlockLvl();
+
+    // Enters the board as the first start does: an Infinity game, grown in and settled.
+    void EnterBoard();
+
+    // The board shadow of the delete and swap items: fades in to 0.9 with the shop button "Open=Shop"
+    // off, or out to 0 with it on again. A new fade replaces one still running.
+    void Shadows(bool OnOff);
+    Routine Shadowing(int OnOff);
+    // The overlay's alpha; without an overlay in the scene, where its fade would be.
+    float ShadowAlpha() const;
+    RoutineRef shadowFade;
+    float shadowAlpha = 0;
+
+private:
+    void Collect(Obj o);
+    void WireButtons();
+    void DefineActions();
+    Routine Bttnactivity(float i);
+    Routine FirstBoard();
+    bool InGameScreen(Obj button) const;
+    std::map<std::string, Obj> named_;
+    std::vector<Obj> buttons_;
 };
 
 }  // namespace fourteen

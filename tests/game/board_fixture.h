@@ -76,6 +76,10 @@ protected:
 
     // A fresh board in the mode, grown in, with the machine idle (Menu).
     void Build(GameMode mode = GameMode::Record) {
+        if (!grid->Tiles.empty()) {
+            grid->HideTile();  // the old board shrinks away first
+            Step(40);
+        }
         gm->Game_Mode = mode;
         gm->Newbox();
         grid->SerTile();

@@ -1,0 +1,140 @@
+// The item buttons of the screen "Game" (undo, delete, swap, level-up), the booster bought on the
+// arcade level panel, and the developer's way onto an arcade test level.
+#include "board/qv_game_manager.h"
+#include "board/qv_grid.h"
+#include "board/qv_tile.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "progression/qv_adven.h"
+#include "ui/qv_menu_in_game.h"
+#include "ui/qv_text_game.h"
+
+namespace fourteen {
+namespace {
+void Refresh(const char* key) {
+    if (QV_TextGame* t = QV_Player::TextGame_script.get()) t->TextUpdate(key);
+}
+void ItemSound() {
+    if (QV_MenuInGame* m = QV_Player::MenuInGame_script.get()) m->SoundPlay();
+}
+void OpenShop() {
+    if (QV_MenuInGame* m = QV_Player::MenuInGame_script.get()) m->Open("Shop");
+}
+void Shade(int onOff) {
+    if (QV_MenuInGame* m = QV_Player::MenuInGame_script.get()) m->Shadows(onOff == 1);
+}
+const char* BoosterName(int i) {
+    static constexpr const char* names[] = {"LevelUp", "Plus", "Merger", "Random"};
+    return i >= 0 && i < 4 ? names[i] : "";
+}
+}  // namespace
+
+void QV_GameManager::Cancellation() {
+    if (Game_status != GameStatus::Play || Player.Item_Cancel < 1) {
+        OpenShop();
+    } else if (Move >= 1) {
+        Score = PrevScore;
+        Player.LevelUp -= 1;
+        // The undo is reported to the daily tasks (item 18) once they exist.
+        Game_status = GameStatus::Cancel;
+        if (Game_Mode == GameMode::Infinity) Score = Player.Score;
+        Player.Item_Cancel -= 1;
+        Move = 0;
+        SaveProgress();
+        Refresh("Item_");
+        ItemSound();
+    }
+    Refresh("MyScore");
+}
+
+void QV_GameManager::DelNum() {
+    if (Game_status != GameStatus::Play || Player.Item_Del < 1) return OpenShop();
+    Shade(1);  // also disables the shop button while the item is armed
+    // The use is reported to the daily tasks (item 19) once they exist.
+    Game_status = GameStatus::DelNum;
+    Player.Item_Del -= 1;
+    SaveProgress();
+    if (Grid_script) Grid_script->ItemActiv();
+    Refresh("Item_");
+    ItemSound();
+    Player.LevelUp += 1;
+}
+
+void QV_GameManager::SwipeNum() {
+    if (Game_status == GameStatus::Play && Player.Item_Swap >= 1) {
+        Shade(1);
+        // The use is reported to the daily tasks (item 20) once they exist.
+        Game_status = GameStatus::Swap;
+        if (Grid_script) Grid_script->ItemActiv();
+        Player.Item_Swap -= 1;
+        SaveProgress();
+        Refresh("Item_");
+        ItemSound();
+    } else {
+        OpenShop();
+    }
+    Refresh("MyScore");
+}
+
+void QV_GameManager::UPNum() {
+    QV_Grid* g = Grid_script.get();
+    if (Game_status != GameStatus::Play || Player.Item_UP < 1 || !g) {
+        OpenShop();
+    } else {
+        int ones = 0;
+        for (const auto& t : g->Tiles) ones += t && t->MyObj && t->MyObj->Lvl() == 1;
+        if (ones >= 1) {
+            const int moves = Move;
+            Game_status = GameStatus::Pausa;
+            Move = 0;
+            g->StartRoutine(g->UpNum());
+            Player.Item_UP -= 1;
+            SaveProgress();
+            Refresh("Item_");
+            // With no level to raise to, the routine has already handed the item back and resumed play.
+            if (Game_status == GameStatus::Pausa) ItemSound();
+            else Move = moves;
+        }
+    }
+    Refresh("MyScore");
+}
+
+void QV_GameManager::ITFalse() {
+    if (QV_Grid* g = Grid_script.get()) {
+        for (const auto& t : g->Tiles)
+            if (t) t->it = false;
+        g->SetItemChosen(false);
+    }
+    Shade(0);
+}
+
+void QV_GameManager::Boost() {
+    if (Player.Item_UP < 1) return;
+    ItemSound();
+    BoosterActiv = true;
+    StartRoutine(Booster());
+    Player.Item_UP -= 1;
+}
+
+Routine QV_GameManager::Booster() {
+    const int i = Random::Range(0, 3);
+    // The pop-up that shows the booster belongs to the in-game display; the choice is logged meanwhile.
+    Log::Message("booster " + std::to_string(i) + ": " + BoosterName(i));
+    co_await Seconds(4);
+    if (Grid_script) Grid_script->Booster(i);
+}
+
+void QV_GameManager::ArcadeTestLevel(int level) {
+    QV_Adven* adven = Adven_script.get();
+    QV_Grid* g = Grid_script.get();
+    if (!adven || !g) return;
+    adven->SelectForTest(level);
+    Game_Mode = GameMode::Arcade;
+    LevelNow = level;
+    g->HideTile();
+    NewLvlbox();
+    g->SerTile();
+    StartRoutine(Play(1));
+}
+
+}  // namespace fourteen

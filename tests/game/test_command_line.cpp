@@ -1,0 +1,116 @@
+// The executable's command line and its input scripts.
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace fourteen {
+namespace {
+
+TEST(CommandLine, GoodOptions) {
+    auto p = ParseOptions({"--headless", "--seed", "42", "--lang", "ru", "--window", "540x960", "--fixed-dt", "0.02",
+                           "--frames", "10", "--save-dir", "/tmp/x", "--screenshot", "a.png"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(*p.options.seed, 42u);
+    EXPECT_EQ(p.options.lang, "ru");
+    EXPECT_EQ(p.options.windowW, 540);
+    EXPECT_EQ(p.options.windowH, 960);
+    EXPECT_FLOAT_EQ(p.options.fixedDt, 0.02f);
+    EXPECT_EQ(*p.options.frames, 10);
+    EXPECT_EQ(p.options.saveDir, "/tmp/x");
+}
+
+TEST(CommandLine, BadOptionsSayWhatIsWrong) {
+    struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--seed"}, "--seed"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--seed", "12abc"}, "--seed"},
+        {{"--lang", "de"}, "--lang"},
+        {{"--window", "540"}, "--window"},
+        {{"--window", "50x50"}, "--window"},
+        {{"--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--save-dir"}, "--save-dir"},
+    };
+    for (auto& k : cases) {
+        auto p = ParseOptions(k.args);
+        EXPECT_NE(p.error.find(k.mentions), std::string::npos) << p.error;
+    }
+}
+
+TEST(Script, ParsesCommandsInTimeOrder) {
+    auto s = ParseScript(
+        "# a comment\n"
+        "at 7.0 press 540 960\n"
+        "at 6.5 tap Tile24   # trailing comment\n"
+        "\n"
+        "at 8 key L\n"
+        "at 9.0 clock +3600\n"
+        "at 7.0 release 600 960\n");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.commands.size(), 5u);
+    EXPECT_EQ(s.commands[0].kind, ScriptCommand::Kind::Tap);
+    EXPECT_EQ(s.commands[0].name, "Tile24");
+    EXPECT_EQ(s.commands[1].kind, ScriptCommand::Kind::Press);
+    EXPECT_EQ(s.commands[2].kind, ScriptCommand::Kind::Release) << "file order within one time";
+    EXPECT_EQ(s.commands[4].seconds, 3600);
+}
+
+TEST(Script, ABadLineIsNamed) {
+    for (const char* text : {"at x tap A", "tap A", "at 1 tap", "at 1 press 10", "at 1 clock soon", "at 1 jump"}) {
+        auto s = ParseScript(std::string("# ok\n") + text + "\n");
+        EXPECT_EQ(s.error.rfind("line 2:", 0), 0u) << text << " -> " << s.error;
+    }
+}
+
+TEST(Script, ATapOnANameNoActiveObjectHasStopsTheRun) {
+    Log::SetQuiet(true);
+    HeadlessBackend backend;
+    Engine engine(backend);
+    Obj hidden = engine.world().CreateObject("Tile3");
+    hidden->SetActive(false);
+    auto s = ParseScript("at 0 tap Tile3\n");
+    ScriptRunner runner(s.commands, nullptr);
+    std::string error;
+    EXPECT_FALSE(runner.BeforeFrame(engine, &error));
+    EXPECT_NE(error.find("line 1"), std::string::npos);
+    EXPECT_NE(error.find("Tile3"), std::string::npos);
+}
+
+TEST(Script, ATapPressesAtTheObjectAndReleasesAFrameLater) {
+    Log::SetQuiet(true);
+    HeadlessBackend backend;
+    Engine engine(backend);
+    struct Counter : Component {
+        int downs = 0, taps = 0;
+        bool OnPointerDown(const PointerEvent&) override { return ++downs, true; }
+        bool OnPointerClick(const PointerEvent&) override { return ++taps, true; }
+    };
+    Obj canvas = engine.world().CreateObject("Canvas", {}, true);
+    canvas->AddComponent<Canvas>();
+    Obj b = engine.world().CreateObject("Target", canvas, true);
+    b->AddComponent<Image>();
+    auto* counter = b->AddComponent<Counter>();
+    auto s = ParseScript("at 0 tap Target\n");
+    ScriptRunner runner(s.commands, nullptr);
+    std::string error;
+    ASSERT_TRUE(runner.BeforeFrame(engine, &error)) << error;
+    engine.Frame(1.f / 60.f, false);
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_EQ(counter->taps, 0);
+    ASSERT_TRUE(runner.BeforeFrame(engine, &error));
+    engine.Frame(1.f / 60.f, false);
+    EXPECT_EQ(counter->taps, 1);
+    EXPECT_TRUE(runner.Finished());
+}
+
+}  // namespace
+}  // namespace fourteen
