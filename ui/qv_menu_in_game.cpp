@@ -81,6 +81,14 @@ void QV_MenuInGame::DefineActions() {
             gm->StartRoutine(gm->Play(1));
         }
     });
+    // The item buttons of the board; each opens the shop when the player has none.
+    const std::pair<const char*, void (QV_GameManager::*)()> items[] = {
+        {"ItemCancel", &QV_GameManager::Cancellation}, {"ItemDel", &QV_GameManager::DelNum},
+        {"ItemSwap", &QV_GameManager::SwipeNum}, {"ItemUP", &QV_GameManager::UPNum}};
+    for (auto [name, use] : items)
+        UiAction::Define(name, [use] {
+            if (QV_GameManager* gm = GameManager_script.get()) (gm->*use)();
+        });
     UiAction::Define("SwitchLanguage", [] {
         if (QV_TextGame* t = TextGame_script.get()) t->SwitchLanguage();
     });
