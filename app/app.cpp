@@ -15,6 +15,7 @@
 #include "engine/resources.h"
 #include "engine/scene_loader.h"
 #include "engine/sdl/sdl_backend.h"
+#include "tools/bot/bot.h"
 
 namespace fourteen {
 
@@ -83,6 +84,9 @@ int RunApp(const Options& o) {
         if (!engine.LastSceneError().empty() && engine.world().ObjectCount() == 0)
             return Fail("cannot load the first scene: " + engine.LastSceneError());
         ScriptRunner runner(script ? script->commands : std::vector<ScriptCommand>{}, &clock);
+        // --bot: the headless player at the controls, slowed down in a window so that one can follow it.
+        std::optional<Bot> bot;
+        if (o.bot) bot.emplace(engine, BotConfig{.seed = Random::CurrentSeed(), .thinkSeconds = o.headless ? 0 : 0.4});
         double last = backend->RealSeconds();
         for (long frame = 0;; ++frame) {
             if (o.frames && frame >= *o.frames) break;
@@ -91,6 +95,7 @@ int RunApp(const Options& o) {
                 code = Fail(error);
                 break;
             }
+            if (bot) bot->BeforeFrame();
             float dt = o.fixedDt;
             if (!o.headless) {
                 double now = backend->RealSeconds();

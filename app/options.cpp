@@ -39,6 +39,8 @@ Options:
   --script FILE       play a script of input (below)
   --screenshot FILE   write the last frame as PNG (also headless)
   --demo              the engine's demo scene instead of the game
+  --bot               the bot plays the game, in the window for a person to watch
+                      (its choices, like the pieces, come from --seed)
 
 Scripts: one command a line, '#' starts a comment. Times are seconds of game time
 since start; coordinates are of the 1080 x 1920 reference canvas, origin top left.
@@ -73,6 +75,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--bot") {
+            o.bot = true;
         } else if (a == "--save-dir" || a == "--data-dir" || a == "--script" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             (a == "--save-dir" ? o.saveDir : a == "--data-dir" ? o.dataDir : a == "--script" ? o.script : o.screenshot) = v;

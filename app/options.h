@@ -20,6 +20,7 @@ struct Options {
     std::filesystem::path script;
     std::filesystem::path screenshot;
     bool demo = false;
+    bool bot = false;  // the bot plays (tools/bot)
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 // The engine's frame costs on the demo scene: one headless update, one frame drawn by the software
 // renderer at 1080 x 1920, and beside it a bare clear and present of the same surface. The last two
-// run in the same process so that their ratio, printed at the end, compares like with like.
+// run in the same process so that their ratio, printed at the end, compares like with like. The
+// game's own figures are in bench_game.cpp; main() here prints the ratios of both.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench/bench_rigs.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_backend.h"
@@ -19,10 +21,11 @@
 namespace fourteen {
 namespace {
 
-constexpr float kFrame = 1.f / 60;
+using bench::kFrame;
+using bench::UseRig;
 
 // The demo scene on the offscreen SDL backend, warmed up so that sprites and texts are rasterised.
-struct SoftwareRig {
+struct SoftwareRig : bench::RigBase {
     SdlBackend backend{SdlOptions{.width = 1080, .height = 1920, .headless = true}};
     Engine engine{backend};
     SoftwareRig() {
@@ -33,8 +36,6 @@ struct SoftwareRig {
         }
     }
 };
-std::unique_ptr<SoftwareRig> rig;
-
 void DemoFrameUpdate(benchmark::State& state) {
     HeadlessBackend headless(1080, 1920);
     Engine engine(headless);
@@ -45,10 +46,11 @@ void DemoFrameUpdate(benchmark::State& state) {
 BENCHMARK(DemoFrameUpdate)->Unit(benchmark::kMicrosecond);
 
 void SoftwareFrame(benchmark::State& state) {
+    SoftwareRig& rig = UseRig<SoftwareRig>();
     std::size_t items = 0;
     for (auto _ : state) {
-        const DrawList list = rig->engine.BuildDrawList();
-        rig->backend.RenderSoftware(list);
+        const DrawList list = rig.engine.BuildDrawList();
+        rig.backend.RenderSoftware(list);
         items = list.items.size();
     }
     state.counters["items"] = static_cast<double>(items);
@@ -56,7 +58,8 @@ void SoftwareFrame(benchmark::State& state) {
 BENCHMARK(SoftwareFrame)->Unit(benchmark::kMicrosecond);
 
 void ClearAndPresent(benchmark::State& state) {
-    for (auto _ : state) rig->backend.ClearSoftware();
+    SoftwareRig& rig = UseRig<SoftwareRig>();
+    for (auto _ : state) rig.backend.ClearSoftware();
 }
 BENCHMARK(ClearAndPresent)->Unit(benchmark::kMicrosecond);
 
@@ -89,18 +92,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
     using namespace fourteen;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Log::SetQuiet(true);
     RegisterAllComponents();
-    rig = std::make_unique<SoftwareRig>();
+    if (bench::PeakMemoryChild(argc, argv)) return 0;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto frame = reporter.perIteration.find("SoftwareFrame"),
-         clear = reporter.perIteration.find("ClearAndPresent");
-    if (frame != reporter.perIteration.end() && clear != reporter.perIteration.end() && clear->second > 0)
-        std::printf("software frame / bare clear and present: %.1f x\n", frame->second / clear->second);
-    rig.reset();
+    const auto& t = reporter.perIteration;
+    auto ratio = [&](const char* what, const char* a, const char* b) {
+        auto x = t.find(a), y = t.find(b);
+        if (x != t.end() && y != t.end() && y->second > 0) std::printf("%s: %.1f x\n", what, x->second / y->second);
+    };
+    ratio("demo: software frame / bare clear and present", "SoftwareFrame", "ClearAndPresent");
+    ratio("game: software frame / bare clear and present", "GameSoftwareFrame", "GameClearAndPresent");
+    bench::DropRig();
     benchmark::Shutdown();
     return 0;
 }

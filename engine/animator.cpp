@@ -11,11 +11,22 @@ namespace fourteen {
 void Animator::Load(const SceneFields& f) {
     f.Get("controller", controller);
     f.Get("state", state_);
+    currentKnown_ = false;
 }
 
 void Animator::Awake() {
     if (state_.empty() && controller) state_ = controller->defaultState;
+    currentKnown_ = false;
     Apply();
+}
+
+const AnimState* Animator::Current() const {
+    if (!currentKnown_ || currentOf_ != controller) {
+        current_ = controller ? controller->Find(state_) : nullptr;
+        currentOf_ = controller;
+        currentKnown_ = true;
+    }
+    return current_;
 }
 
 void Animator::SetController(const AnimController* c) {
@@ -24,8 +35,11 @@ void Animator::SetController(const AnimController* c) {
 }
 
 void Animator::Play(std::string_view state) {
-    if (state != state_) time_ = 0;
-    state_ = std::string(state);
+    if (state != state_) {
+        time_ = 0;
+        state_ = std::string(state);
+        currentKnown_ = false;
+    }
     Apply();
 }
 
@@ -36,8 +50,7 @@ void Animator::SetTrigger(std::string_view trigger) {
 }
 
 const Sprite* Animator::CurrentSprite() const {
-    if (!controller) return nullptr;
-    const AnimState* s = controller->Find(state_);
+    const AnimState* s = Current();
     if (!s || s->frames.empty()) return nullptr;
     auto n = static_cast<long>(s->frames.size());
     long i = static_cast<long>(std::floor(time_ * s->fps));
@@ -46,8 +59,7 @@ const Sprite* Animator::CurrentSprite() const {
 }
 
 void Animator::Update() {
-    if (!controller) return;
-    const AnimState* s = controller->Find(state_);
+    const AnimState* s = Current();
     if (!s || s->frames.size() < 2) return;
     time_ += Time::Delta();
     Apply();

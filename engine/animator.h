@@ -25,8 +25,13 @@ public:
 
 private:
     void Apply();
+    // The controller's record of the current state, looked up once per change rather than every frame.
+    const AnimState* Current() const;
     std::string state_;
     float time_ = 0;
+    mutable const AnimState* current_ = nullptr;
+    mutable const AnimController* currentOf_ = nullptr;  // the controller current_ was found in
+    mutable bool currentKnown_ = false;
 };
 
 }  // namespace fourteen

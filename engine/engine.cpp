@@ -109,7 +109,8 @@ void CollectWorld(GameObject& o, const View& v, const SortingGroup* group, std::
         else
             out.push_back({layer, order, s, 0, 0, s, std::move(d)});
     };
-    if (auto* r = o.GetComponent<SpriteRenderer>(); r && r->enabled && r->sprite) {
+    // A sprite of alpha 0 (a faded-out overlay, say) changes no pixel: it is not drawn.
+    if (auto* r = o.GetComponent<SpriteRenderer>(); r && r->enabled && r->sprite && r->color.a > 0) {
         Vec2 size = r->size.x > 0 ? r->size : r->sprite->WorldSize();
         DrawItem d;
         d.kind = DrawItem::Kind::Sprite;
@@ -121,7 +122,7 @@ void CollectWorld(GameObject& o, const View& v, const SortingGroup* group, std::
         d.flipX = r->flipX;
         if (d.size.x > 0.01f && d.size.y > 0.01f) push(std::move(d), r->sortingLayerName, r->sortingOrder);
     }
-    if (auto* t = o.GetComponent<TextMesh>(); t && t->enabled && !t->text.empty()) {
+    if (auto* t = o.GetComponent<TextMesh>(); t && t->enabled && !t->text.empty() && t->color.a > 0) {
         DrawItem d;
         d.kind = DrawItem::Kind::Text;
         d.text = t->text;

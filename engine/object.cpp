@@ -62,17 +62,21 @@ void GameObject::SetWorldPosition(Vec3 w) {
     }
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_.get())
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActive() {
+    const GameObject* p = parent_.get();
+    activeInHierarchy_ = activeSelf_ && (!p || p->activeInHierarchy_);
+    for (Obj c : children_)
+        if (GameObject* g = c.get()) g->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    // The hooks of an activation see the tree active; those of a deactivation still see it active.
+    if (active) RefreshActive();
     World::Current().OnActiveChanged(*this, was);
+    if (!active) RefreshActive();
 }
 
 Obj GameObject::Child(int i) const {
@@ -122,8 +126,10 @@ Obj GameObject::FindChild(std::string_view path) const {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = self_;
+    c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    found_.clear();
     World::Current().OnComponentAdded(*this, ref);
 }
 

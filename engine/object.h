@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -94,7 +96,8 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    GameObject& gameObject() const { return *object_.get(); }
+    // A component lives exactly as long as its object, so it keeps the object's address.
+    GameObject& gameObject() const { return *owner_; }
     Obj object() const { return object_; }
     bool enabled = true;
 
@@ -135,6 +138,7 @@ private:
     friend class World;
     friend class GameObject;
     Obj object_;
+    GameObject* owner_ = nullptr;
 };
 
 template <class T>
@@ -163,7 +167,8 @@ public:
 
     // Activation.
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date on activation and reparenting: every behaviour's update asks it each frame.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Hierarchy: children in sibling order. A destroyed object stays a child until the end of frame.
@@ -195,11 +200,15 @@ private:
     friend class World;
     void AttachComponent(std::unique_ptr<Component> c);
     void CollectInChildren(std::vector<Component*>& out, bool includeInactive) const;
+    // Recomputes activeInHierarchy_ of this object and its subtree from the parent's.
+    void RefreshActive();
     Obj self_;
     Obj parent_;
     std::vector<Obj> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> found_;  // GetComponent's answers
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
 };
 
@@ -213,9 +222,16 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    // Per-frame paths ask the same objects for the same types: the answer is kept until a
+    // component is added (components are never removed one by one).
+    const std::type_info* key = &typeid(T);
+    for (const auto& [type, found] : found_)
+        if (type == key) return static_cast<T*>(found);
+    T* hit = nullptr;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((hit = dynamic_cast<T*>(c.get()))) break;
+    found_.push_back({key, hit});
+    return hit;
 }
 
 template <class T>

@@ -11,15 +11,23 @@ void Camera::Load(const SceneFields& f) {
     f.Get("backgroundColor", backgroundColor);
 }
 
+namespace {
+// Depth first over the active objects, stopping at the first enabled camera.
+Camera* FirstCamera(const GameObject& g) {
+    if (!g.ActiveSelf()) return nullptr;
+    if (auto* c = g.GetComponent<Camera>(); c && c->enabled) return c;
+    for (Obj ch : g.Children())
+        if (const GameObject* o = ch.get())
+            if (Camera* c = FirstCamera(*o)) return c;
+    return nullptr;
+}
+}  // namespace
+
 Camera* Camera::Main() {
-    Camera* found = nullptr;
-    World::Current().ForEachObject(
-        [&](GameObject& g) {
-            if (found) return;
-            if (auto* c = g.GetComponent<Camera>(); c && c->enabled) found = c;
-        },
-        false);
-    return found;
+    for (Obj r : World::Current().Roots())
+        if (const GameObject* g = r.get())
+            if (Camera* c = FirstCamera(*g)) return c;
+    return nullptr;
 }
 
 void SpriteRenderer::Load(const SceneFields& f) {

@@ -8,7 +8,6 @@
 
 namespace fourteen {
 namespace {
-World* current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // a wait of 0.25 s at 1/60 s frames ends after 15 frames
 }  // namespace
 
@@ -40,8 +39,8 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-World::World() : previous_(current) {
-    current = this;
+World::World() : previous_(current_) {
+    current_ = this;
     slots_.emplace_back();  // index 0 is never used
 }
 
@@ -51,16 +50,7 @@ World::~World() {
     routines_.clear();
     // Objects are dropped without hooks: the world is going away.
     for (auto& s : slots_) s.object.reset();
-    current = previous_;
-}
-
-World& World::Current() { return *current; }
-bool World::HasCurrent() { return current != nullptr; }
-
-GameObject* World::Get(Obj o) const {
-    if (o.Index() == 0 || o.Index() >= slots_.size()) return nullptr;
-    const Slot& s = slots_[o.Index()];
-    return s.generation == o.Generation() ? s.object.get() : nullptr;
+    current_ = previous_;
 }
 
 Obj World::CreateObject(std::string name, Obj parent, bool ui) {
@@ -84,6 +74,7 @@ Obj World::CreateObject(std::string name, Obj parent, bool ui) {
     ++liveCount_;
     if (GameObject* p = parent.get()) {
         o.parent_ = parent;
+        o.activeInHierarchy_ = p->activeInHierarchy_;
         p->children_.push_back(handle);
     } else {
         roots_.push_back(handle);
@@ -170,6 +161,7 @@ void World::Reparent(GameObject& child, Obj newParent) {
     } else {
         roots_.push_back(self);
     }
+    child.RefreshActive();
 }
 
 void World::Destroy(Obj o, float delay) {
@@ -209,8 +201,6 @@ void World::DestroyTree(GameObject& o) {
     --liveCount_;
     // `dying` is released here, after its slot already reads as none.
 }
-
-std::vector<Obj> World::Roots() const { return roots_; }
 
 void World::Collect(GameObject& o, const std::function<void(GameObject&)>& f, bool includeInactive) const {
     if (!includeInactive && !o.activeSelf_) return;
@@ -386,6 +376,13 @@ bool World::RoutineRunning(std::uint64_t id) const {
 int World::RoutineCount() const {
     return static_cast<int>(std::count_if(routines_.begin(), routines_.end(),
                                           [](const RoutineSlot& s) { return !s.finished; }));
+}
+
+std::vector<World::RoutineOwner> World::RoutineOwners() const {
+    std::vector<RoutineOwner> out;
+    for (const auto& r : routines_)
+        if (!r.finished) out.push_back({r.ownerObject, r.owner});
+    return out;
 }
 
 void World::StopRoutines(const Component* owner) {

@@ -27,17 +27,22 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static bool HasCurrent();
+    static World& Current() { return *current_; }
+    static bool HasCurrent() { return current_ != nullptr; }
 
     // Objects. A new object is active; UI objects carry a RectTransform.
     Obj CreateObject(std::string name, Obj parent = {}, bool ui = false);
-    GameObject* Get(Obj o) const;
+    GameObject* Get(Obj o) const {
+        // Every handle dereference lands here: kept inline.
+        if (o.Index() == 0 || o.Index() >= slots_.size()) return nullptr;
+        const Slot& s = slots_[o.Index()];
+        return s.generation == o.Generation() ? s.object.get() : nullptr;
+    }
     // Deferred to the end of the frame (or of the frame in which the delay runs out).
     void Destroy(Obj o, float delay = 0);
     // At once, for scene unloading and tests.
     void DestroyImmediate(Obj o);
-    std::vector<Obj> Roots() const;
+    const std::vector<Obj>& Roots() const { return roots_; }
     // Active objects only, depth first over the roots in order.
     Obj Find(std::string_view name) const;
     Obj FindWithTag(std::string_view tag) const;
@@ -76,6 +81,12 @@ public:
     void StopRoutine(RoutineRef r);
     bool RoutineRunning(std::uint64_t id) const;
     int RoutineCount() const;
+    // Who owns each routine still running, for checks that no routine outlives its object.
+    struct RoutineOwner {
+        Obj object;
+        const Component* component = nullptr;
+    };
+    std::vector<RoutineOwner> RoutineOwners() const;
 
     // Called by GameObject.
     void OnComponentAdded(GameObject& o, Component& c);
@@ -127,6 +138,7 @@ private:
     double fixedAccumulator_ = 0;
     std::uint64_t frame_ = 0;
     World* previous_ = nullptr;
+    static inline World* current_ = nullptr;
 };
 
 // Shorthands for the current world, as the behaviours use them.

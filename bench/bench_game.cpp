@@ -1,0 +1,256 @@
+// The game's figures, played by the bot at a fixed 1/60 s step:
+//   GameFrameWhileSettling   one frame's update while a move settles, as p50 and p99 (in memory)
+//   GameSoftwareFrame        the game scene drawn by the software renderer at 1080 x 1920, and
+//   GameClearAndPresent      a bare clear and present of the same surface (main() prints the ratio)
+//   StoreSnapshot            the record and the board snapshot of a settled move, in memory
+//   StoreDurableWrite        the same followed by the durable write of prefs.json into a real folder
+//   StartupToFirstFrame      SDL up, scene 0, the game scene, the first frame drawn
+//   PeakMemoryBotGame        the peak resident memory of a 1,000-move game (VmHWM of a process
+//                            of its own: the benchmark program run again as that game)
+//   SettledMovesPerSecond    settled moves a second, headless and in memory
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_rigs.h"
+#include "board/qv_game_manager.h"
+#include "board/qv_grid.h"
+#include "board/qv_tile.h"
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "engine/sdl/sdl_backend.h"
+#include "tools/bot/bot.h"
+
+namespace fourteen {
+namespace {
+using bench::kFrame;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t kSeed = 7;
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// The same bot in every figure: no items, so that runs before and after a change play alike.
+BotConfig Config() {
+    BotConfig c;
+    c.seed = kSeed;
+    c.itemChance = 0;
+    return c;
+}
+
+// Starts the game of a fresh engine: an empty registry, the seed, scene 0.
+void Begin(Engine& engine) {
+    QV_Player::ResetStatics();
+    QV_Tile::ResetStatics();
+    Random::Seed(kSeed);
+    engine.LoadScene(0);
+}
+
+// A headless game with the bot at the controls; the store stays in memory unless opened on a folder.
+struct BotGame {
+    HeadlessBackend backend{1080, 1920};
+    Engine engine{backend};
+    Bot bot{engine, Config()};
+    BotGame() { Begin(engine); }
+    ~BotGame() {
+        QV_Player::ResetStatics();
+        QV_Tile::ResetStatics();
+    }
+    void Frame() {
+        bot.BeforeFrame();
+        engine.Frame(kFrame, false);
+    }
+    bool Settling() const {
+        const QV_GameManager* gm = QV_Player::GameManager_script.get();
+        return gm && gm->Game_status != GameStatus::Play && gm->Game_status != GameStatus::Gameover &&
+               gm->Game_status != GameStatus::Menu;
+    }
+    // Plays until `moves` settled moves in all; false if the game stalls.
+    bool PlayTo(long moves) {
+        const long limit = bot.Stats().frames + 2000 + moves * 1200;
+        while (bot.Stats().moves < moves && bot.Faults().empty() && bot.Stats().frames < limit) Frame();
+        return bot.Stats().moves >= moves;
+    }
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+}
+
+void GameFrameWhileSettling(benchmark::State& state) {
+    bench::DropRig();
+    std::vector<double> us;
+    for (auto _ : state) {
+        BotGame g;
+        if (!g.PlayTo(5)) return state.SkipWithError("the game did not start");
+        us.clear();
+        while (g.bot.Stats().moves < 205 && g.bot.Faults().empty()) {
+            g.bot.BeforeFrame();
+            const bool settling = g.Settling();
+            const auto t0 = Clock::now();
+            g.engine.Frame(kFrame, false);
+            if (settling) us.push_back(Micros(Clock::now() - t0));
+        }
+    }
+    state.counters["p50_us"] = Percentile(us, 0.5);
+    state.counters["p99_us"] = Percentile(us, 0.99);
+    state.counters["frames"] = static_cast<double>(us.size());
+}
+BENCHMARK(GameFrameWhileSettling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The game scene on the offscreen SDL backend, its board settled and drawn once to warm the caches.
+struct GameRig : bench::RigBase {
+    SdlBackend backend{SdlOptions{.width = 1080, .height = 1920, .headless = true}};
+    Engine engine{backend};
+    GameRig() {
+        Begin(engine);
+        for (int f = 0; f < 600; ++f) {
+            engine.Frame(kFrame, false);
+            const QV_GameManager* gm = QV_Player::GameManager_script.get();
+            if (gm && gm->Game_status == GameStatus::Play && f > 120) break;
+        }
+        for (int i = 0; i < 3; ++i) backend.RenderSoftware(engine.BuildDrawList());
+    }
+    ~GameRig() override {
+        QV_Player::ResetStatics();
+        QV_Tile::ResetStatics();
+    }
+};
+
+void GameSoftwareFrame(benchmark::State& state) {
+    GameRig& rig = bench::UseRig<GameRig>();
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const DrawList list = rig.engine.BuildDrawList();
+        rig.backend.RenderSoftware(list);
+        items = list.items.size();
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(GameSoftwareFrame)->Unit(benchmark::kMicrosecond);
+
+void GameClearAndPresent(benchmark::State& state) {
+    GameRig& rig = bench::UseRig<GameRig>();
+    for (auto _ : state) rig.backend.ClearSoftware();
+}
+BENCHMARK(GameClearAndPresent)->Unit(benchmark::kMicrosecond);
+
+// A folder of its own under the system's temporary folder, removed afterwards.
+struct TempDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("fourteen-bench-" + std::to_string(getpid()));
+    TempDir() { std::filesystem::create_directories(path); }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// What the game stores after a settled Infinity move: the board snapshot and the player record.
+void StoreMove(benchmark::State& state, bool durable) {
+    bench::DropRig();
+    TempDir dir;
+    BotGame g;
+    if (durable) g.engine.prefs().Open(dir.path);
+    if (!g.PlayTo(20)) return state.SkipWithError("the game did not start");
+    QV_GameManager& gm = *QV_Player::GameManager_script;
+    Prefs& prefs = g.engine.prefs();
+    for (auto _ : state) {
+        gm.PrevNumSave();
+        if (durable) {
+            prefs.Save();
+            prefs.Flush();
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(prefs.GetString("SaveGrid").size() + prefs.GetString("Player").size());
+}
+void StoreSnapshot(benchmark::State& state) { StoreMove(state, false); }
+void StoreDurableWrite(benchmark::State& state) { StoreMove(state, true); }
+BENCHMARK(StoreSnapshot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoreDurableWrite)->Unit(benchmark::kMicrosecond);
+
+void StartupToFirstFrame(benchmark::State& state) {
+    bench::DropRig();  // this benchmark starts and stops SDL itself
+    TempDir dir;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            SdlBackend backend(SdlOptions{.width = 1080, .height = 1920, .headless = true});
+            Engine engine(backend);
+            engine.prefs().Open(dir.path);
+            Begin(engine);
+            for (int f = 0; f < 60 && engine.ActiveSceneName() != "Game"; ++f) engine.Frame(kFrame, false);
+            engine.Frame(kFrame, false);
+            backend.RenderSoftware(engine.BuildDrawList());
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+            if (engine.ActiveSceneName() != "Game") state.SkipWithError("the game scene did not come");
+        }
+        QV_Player::ResetStatics();
+        QV_Tile::ResetStatics();
+    }
+}
+BENCHMARK(StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A line of /proc/self/status in kB ("VmHWM", "VmRSS").
+double StatusKb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1));
+    return 0;
+}
+
+void PeakMemoryBotGame(benchmark::State& state) {
+    // A process of its own, so that nothing measured before counts toward the peak.
+    for (auto _ : state) {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        FILE* child = popen(("'" + self + "' --peak-memory-child").c_str(), "r");
+        double peakKb = 0, startKb = 0;
+        int games = 0;
+        const bool read = child && std::fscanf(child, "%lf %lf %d", &startKb, &peakKb, &games) == 3;
+        if (child) pclose(child);
+        if (!read) return state.SkipWithError("the measuring process gave no figures");
+        state.counters["start_MB"] = startKb / 1024;
+        state.counters["peak_MB"] = peakKb / 1024;
+        state.counters["games"] = games;
+    }
+}
+BENCHMARK(PeakMemoryBotGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void SettledMovesPerSecond(benchmark::State& state) {
+    bench::DropRig();
+    for (auto _ : state) {
+        BotGame g;
+        if (!g.PlayTo(5)) return state.SkipWithError("the game did not start");
+        const long moves0 = g.bot.Stats().moves, frames0 = g.bot.Stats().frames;
+        const auto t0 = Clock::now();
+        if (!g.PlayTo(moves0 + 500)) return state.SkipWithError("the game stalled");
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double moves = static_cast<double>(g.bot.Stats().moves - moves0);
+        state.counters["moves_per_s"] = moves / s;
+        state.counters["frames_per_move"] = static_cast<double>(g.bot.Stats().frames - frames0) / moves;
+    }
+}
+BENCHMARK(SettledMovesPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+bool bench::PeakMemoryChild(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) != "--peak-memory-child") return false;
+    const double start = StatusKb("VmRSS");
+    BotGame g;
+    const bool played = g.PlayTo(1000);
+    std::printf("%.0f %.0f %d\n", start, StatusKb("VmHWM"), played ? g.bot.Stats().games : 0);
+    return true;
+}
+
+}  // namespace fourteen

@@ -1,0 +1,35 @@
+#pragma once
+// What the benchmarks share: SDL starts and stops as a whole, so only one offscreen SDL backend
+// lives at a time. The benchmarks that draw take their rig from one slot, which drops the rig of
+// another kind first (the start-up benchmark empties it to make its own backends).
+#include <memory>
+
+namespace fourteen::bench {
+
+inline constexpr float kFrame = 1.f / 60;
+
+struct RigBase {
+    virtual ~RigBase() = default;
+};
+
+inline std::unique_ptr<RigBase>& RigSlot() {
+    static std::unique_ptr<RigBase> slot;
+    return slot;
+}
+
+template <class R>
+R& UseRig() {
+    auto& slot = RigSlot();
+    if (auto* r = dynamic_cast<R*>(slot.get())) return *r;
+    slot.reset();  // the old backend goes before the new one starts SDL
+    slot = std::make_unique<R>();
+    return static_cast<R&>(*slot);
+}
+
+inline void DropRig() { RigSlot().reset(); }
+
+// bench_game.cpp: when the program was started as the 1,000-move game whose peak memory
+// PeakMemoryBotGame reads, plays it, prints the figures and answers true.
+bool PeakMemoryChild(int argc, char** argv);
+
+}  // namespace fourteen::bench

@@ -1,0 +1,370 @@
+#include "tools/bot/bot.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "board/qv_game_manager.h"
+#include "board/qv_grid.h"
+#include "board/qv_tile.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "progression/qv_adven.h"
+#include "ui/qv_menu_in_game.h"
+#include "ui/ui_action.h"
+
+namespace fourteen {
+namespace {
+constexpr float kShadowFull = 0.9f;  // an armed item takes taps once the shadow stands here
+constexpr int kPanelFrames = 180;    // the end panels open within this many frames
+constexpr int kRefusalsAllowed = 3;  // taps in a row on mergeable pieces that start nothing
+
+const char* StatusName(GameStatus s) {
+    static constexpr const char* names[] = {"Menu", "Play", "Pausa", "Restart", "Gameover", "generalmerge",
+                                            "Nostandart", "Save", "proverkamerge", "provermove", "ProverkaDrop",
+                                            "Drop", "NewN", "DelNum", "Swap", "Win", "Cancel"};
+    const auto i = static_cast<std::size_t>(s);
+    return i < std::size(names) ? names[i] : "?";
+}
+
+QV_MenuInGame* Menu() { return QV_Player::MenuInGame_script.get(); }
+
+bool PanelOpen(const char* name) {
+    QV_MenuInGame* m = Menu();
+    Obj p = m ? m->FindUI(name) : Obj{};
+    return p && p->ActiveInHierarchy();
+}
+
+int PieceCount(const bot::BoardModel& b, int level = 0) {
+    return static_cast<int>(std::count_if(b.levels.begin(), b.levels.end(),
+                                          [&](int l) { return level == 0 ? l >= 1 : l == level; }));
+}
+}  // namespace
+
+Bot::Bot(Engine& engine, BotConfig config)
+    : engine_(engine), config_(config), dice_(config.seed ^ 0x5DEECE66Dull), level_(config.level) {}
+
+std::string Bot::Summary() const {
+    std::ostringstream s;
+    s << "moves " << stats_.moves << ", score " << stats_.bestScore << ", max level " << stats_.maxLevel << ", games "
+      << stats_.games << ", frames " << stats_.frames << " (merges " << stats_.merges << ", undos " << stats_.undos
+      << ", deletes " << stats_.deletes << ", swaps " << stats_.swaps << ", level-ups " << stats_.levelUps
+      << ", boosters " << stats_.boosters << ", continues " << stats_.continues << ", restarts " << stats_.restarts
+      << ", wins " << stats_.wins << ", longest move " << stats_.longestMove << " frames)";
+    return s.str();
+}
+
+void Bot::Enter(Phase p) {
+    phase_ = p;
+    phaseFrames_ = 0;
+    if (p == Phase::Idle) thinkLeft_ = config_.thinkSeconds;
+}
+
+void Bot::Fault(const std::string& what) {
+    faults_.push_back("frame " + std::to_string(stats_.frames) + ": " + what);
+    Log::Warning("bot: " + what);
+}
+
+void Bot::BeforeFrame() {
+    ++stats_.frames;
+    ++phaseFrames_;
+    QV_GameManager* gm = QV_Player::GameManager_script.get();
+    QV_Grid* grid = QV_Player::Grid_script.get();
+    if (release_) {
+        engine_.PointerEvent(RawPointer::Kind::Release, *release_);
+        release_.reset();
+        const bool chosen = expectChange_;  // a merge or an item button, not a cell an item asked for
+        expectChange_ = false;
+        if (chosen && gm && gm->Game_status == GameStatus::Play) {
+            // A merge tap counts toward a fault; an item button that does nothing is left alone.
+            if (pendingItem_) disabledItems_ |= 1u << static_cast<int>(*pendingItem_);
+            else if (++refusedTaps_ > kRefusalsAllowed)
+                Fault("taps on mergeable pieces start no merge (" + std::to_string(refusedTaps_) + " in a row)");
+            pendingItem_.reset();
+            return Enter(Phase::Idle);
+        }
+        if (chosen) Count();
+        return Enter(afterRelease_);
+    }
+    if (!gm || !grid) return;
+    switch (phase_) {
+        case Phase::Starting:
+            if (gm->Game_status == GameStatus::Play) StartMode();
+            break;
+        case Phase::Idle: OnIdle(*gm, *grid); break;
+        case Phase::Settling: OnSettling(*gm); break;
+        case Phase::Armed: OnArmed(*gm, *grid); break;
+        case Phase::Ending: OnEnding(*gm); break;
+        case Phase::Winning: OnWinning(*gm); break;
+        case Phase::Release: break;
+    }
+}
+
+// The first board is the Infinity one the game enters by itself; the other modes start on it.
+void Bot::StartMode() {
+    QV_GameManager& gm = *QV_Player::GameManager_script;
+    countMove_ = false;
+    if (config_.mode == GameMode::Record) {
+        gm.Game_status = GameStatus::Pausa;  // as while a menu is over the board
+        gm.Game_Mode = GameMode::Record;
+        gm.Restarted();
+        gm.StartRoutine(gm.Play(1));
+    } else if (config_.mode == GameMode::Arcade) {
+        return NextArcadeLevel(gm, level_);
+    }
+    Enter(Phase::Settling);
+}
+
+void Bot::NextArcadeLevel(QV_GameManager& gm, int level) {
+    QV_Adven* adven = QV_Player::Adven_script.get();
+    if (adven && adven->ADven.levels.empty()) adven->LoadTable();
+    const int count = adven ? static_cast<int>(adven->ADven.levels.size()) : 0;
+    level_ = count > 0 ? ((level % count) + count) % count : level;
+    if (QV_MenuInGame* m = Menu()) m->Close("Chance");
+    if (gm.Game_status == GameStatus::Play) gm.Game_status = GameStatus::Pausa;  // no taps on the old board
+    gm.ArcadeTestLevel(level_);
+    movesOnLevel_ = 0;
+    continued_ = false;
+    boosterOnBoard_ = false;
+    if (dice_.Unit() < config_.boosterChance && QV_Player::Player.Item_UP >= 1) {
+        gm.Boost();
+        boosterOnBoard_ = true;
+        boosterDue_ = engine_.world().Total() + 4.5;  // it acts 4 s after it is bought
+        ++stats_.boosters;
+    }
+    countMove_ = false;
+    Enter(Phase::Settling);
+}
+
+void Bot::OnIdle(QV_GameManager& gm, QV_Grid& grid) {
+    if (gm.Game_status != GameStatus::Play) return Enter(Phase::Settling);
+    if (engine_.world().Total() < boosterDue_) return;  // a bought booster is about to change the board
+    if (thinkLeft_ > 0) {
+        thinkLeft_ -= engine_.world().Delta();
+        return;
+    }
+    if (gm.Game_Mode == GameMode::Arcade && config_.arcadeMoves > 0 && movesOnLevel_ >= config_.arcadeMoves) {
+        ++stats_.games;
+        return NextArcadeLevel(gm, level_ + 1);
+    }
+    if (dice_.Unit() < config_.itemChance && TryItem(gm, grid)) return;
+    Merge(grid);
+}
+
+void Bot::Merge(QV_Grid& grid) {
+    // The game's own answer decides what can merge; the planner only orders the candidates.
+    const bot::BoardModel board = bot::BoardModel::FromGrid(grid);
+    std::vector<bot::Cell> candidates;
+    for (const auto& t : grid.Tiles)
+        if (t && t->MyMerge && t->MyObj) candidates.push_back({t->Mybox.column, t->Mybox.row});
+    if (candidates.empty()) return Fault("the board is in Play with no mergeable piece");
+    bot::Cell pick = candidates[static_cast<std::size_t>(dice_.Below(static_cast<int>(candidates.size())))];
+    if (dice_.Unit() >= config_.wanderChance) {
+        for (const bot::Choice& c : bot::RankMerges(board))
+            if (std::any_of(candidates.begin(), candidates.end(), [&](const bot::Cell& k) {
+                    return k.column == c.cell.column && k.row == c.cell.row;
+                })) {
+                pick = c.cell;
+                break;
+            }
+    }
+    if (!PressCell(grid, pick)) return Fault("no screen position for a mergeable cell");
+    pendingItem_.reset();
+    expectChange_ = true;
+    countMove_ = true;
+    afterRelease_ = Phase::Settling;
+}
+
+bool Bot::TryItem(QV_GameManager& gm, QV_Grid& grid) {
+    const bot::BoardModel board = bot::BoardModel::FromGrid(grid);
+    const Player_Save& p = QV_Player::Player;
+    struct Option {
+        Item item;
+        const char* call;
+        bool ready;
+    } options[] = {
+        {Item::Undo, "ItemCancel", gm.Move >= 1 && p.Item_Cancel >= 1},
+        {Item::Delete, "ItemDel", p.Item_Del >= 1 && PieceCount(board) >= 1},
+        {Item::Swap, "ItemSwap", p.Item_Swap >= 1 && PieceCount(board) >= 2},
+        {Item::LevelUp, "ItemUP", p.Item_UP >= 1 && PieceCount(board, 1) >= 1},
+    };
+    std::vector<const Option*> ready;
+    for (const Option& o : options)
+        if (o.ready && !(disabledItems_ & (1u << static_cast<int>(o.item)))) ready.push_back(&o);
+    if (ready.empty()) return false;
+    const Option& o = *ready[static_cast<std::size_t>(dice_.Below(static_cast<int>(ready.size())))];
+    Obj button = ActionButton(o.call);
+    if (!button || !Press(button)) {
+        // A scene without this button: play on without the item.
+        disabledItems_ |= 1u << static_cast<int>(o.item);
+        return false;
+    }
+    pendingItem_ = o.item;
+    swapTaps_ = 0;
+    expectChange_ = true;
+    countMove_ = true;
+    afterRelease_ = o.item == Item::Delete || o.item == Item::Swap ? Phase::Armed : Phase::Settling;
+    return true;
+}
+
+// A tap that took: a merge, or an item's button.
+void Bot::Count() {
+    refusedTaps_ = 0;
+    if (!pendingItem_) {
+        ++stats_.merges;
+        return;
+    }
+    switch (*pendingItem_) {
+        case Item::Undo: ++stats_.undos; break;
+        case Item::Delete: ++stats_.deletes; break;
+        case Item::Swap: ++stats_.swaps; break;
+        case Item::LevelUp: ++stats_.levelUps; break;
+    }
+    pendingItem_.reset();
+}
+
+void Bot::OnArmed(QV_GameManager& gm, QV_Grid& grid) {
+    const GameStatus s = gm.Game_status;
+    if (s != GameStatus::DelNum && s != GameStatus::Swap) return Enter(Phase::Settling);
+    QV_MenuInGame* menu = Menu();
+    if (!menu || menu->ShadowAlpha() != kShadowFull) {
+        if (phaseFrames_ == kPanelFrames) Fault("the board shadow of an armed item does not settle");
+        return;
+    }
+    const bot::BoardModel board = bot::BoardModel::FromGrid(grid);
+    bot::Cell target;
+    if (s == GameStatus::DelNum) {
+        if (!bot::BestDelete(board, target)) return Fault("the delete item is armed on a board without pieces");
+        afterRelease_ = Phase::Settling;
+    } else if (swapTaps_ == 0) {
+        if (!bot::BestSwap(board, swapFirst_, swapSecond_)) {
+            // Nothing to gain: exchange two different pieces anyway, as the item is spent.
+            std::vector<bot::Cell> pieces;
+            for (int r = 1; r <= board.height; ++r)
+                for (int c = 1; c <= board.width; ++c)
+                    if (board.Level(c, r) >= 1) pieces.push_back({c, r});
+            if (pieces.size() < 2) return Fault("the swap item is armed on a board with fewer than two pieces");
+            const int a = dice_.Below(static_cast<int>(pieces.size()));
+            const int b = (a + 1 + dice_.Below(static_cast<int>(pieces.size()) - 1)) % static_cast<int>(pieces.size());
+            swapFirst_ = pieces[static_cast<std::size_t>(a)];
+            swapSecond_ = pieces[static_cast<std::size_t>(b)];
+        }
+        target = swapFirst_;
+        afterRelease_ = Phase::Armed;
+    } else if (swapTaps_ == 1) {
+        target = swapSecond_;
+        afterRelease_ = Phase::Settling;
+    } else {
+        return Enter(Phase::Settling);
+    }
+    if (!PressCell(grid, target)) return Fault("no screen position for the cell an item chose");
+    ++swapTaps_;
+}
+
+void Bot::OnSettling(QV_GameManager& gm) {
+    switch (gm.Game_status) {
+        case GameStatus::Play: return Settled(gm);
+        case GameStatus::Gameover:
+            if (PanelOpen("Chance")) return Enter(Phase::Ending);
+            break;
+        case GameStatus::Win: return Enter(Phase::Winning);
+        default: break;
+    }
+    if (phaseFrames_ == config_.settleFrames)
+        Fault(std::string("a move has not settled after ") + std::to_string(phaseFrames_) + " frames (status " +
+              StatusName(gm.Game_status) + ")");
+}
+
+void Bot::Settled(QV_GameManager& gm) {
+    if (countMove_) {
+        ++stats_.moves;
+        ++movesOnLevel_;
+        stats_.longestMove = std::max(stats_.longestMove, phaseFrames_);
+    }
+    countMove_ = false;
+    stats_.bestScore = std::max(stats_.bestScore, gm.Score);
+    if (QV_Grid* grid = QV_Player::Grid_script.get())
+        for (const auto& t : grid->Tiles)
+            if (t && t->MyObj) stats_.maxLevel = std::max(stats_.maxLevel, t->MyObj->Lvl());
+    Enter(Phase::Idle);
+}
+
+void Bot::OnEnding(QV_GameManager& gm) {
+    if (gm.Game_status != GameStatus::Gameover) return Enter(Phase::Settling);
+    stats_.bestScore = std::max(stats_.bestScore, gm.Score);
+    countMove_ = false;
+    afterRelease_ = Phase::Settling;
+    Obj go = ActionButton("Continue");
+    if (!continued_ && go && Press(go)) {
+        continued_ = true;
+        ++stats_.continues;
+        return;
+    }
+    if (gm.Game_Mode == GameMode::Arcade && (config_.arcadeMoves > 0 || attempts_ >= 1)) {
+        // A level is tried twice (or for its share of moves), then the next one has its turn.
+        attempts_ = 0;
+        ++stats_.games;
+        return NextArcadeLevel(gm, level_ + 1);
+    }
+    Obj again = ActionButton("Restarted");
+    if (!again || !Press(again)) {
+        if (phaseFrames_ == kPanelFrames) Fault("the panel \"Chance\" offers no way to restart");
+        return;
+    }
+    ++attempts_;
+    ++stats_.restarts;
+    ++stats_.games;
+    continued_ = false;
+    boosterOnBoard_ = false;
+    movesOnLevel_ = 0;
+}
+
+void Bot::OnWinning(QV_GameManager& gm) {
+    if (gm.Game_status != GameStatus::Win) return Enter(Phase::Settling);
+    // The win routine counts the moves left into the score, then waits a second for its panel.
+    QV_Adven* adven = QV_Player::Adven_script.get();
+    if (adven && adven->LevelNow.Move != 0) {
+        winWait_ = 0;
+        return;
+    }
+    if (++winWait_ < 90) return;
+    winWait_ = 0;
+    ++stats_.wins;
+    ++stats_.games;
+    stats_.bestScore = std::max(stats_.bestScore, gm.Score);
+    if (QV_MenuInGame* m = Menu()) m->Close("Win");
+    attempts_ = 0;
+    NextArcadeLevel(gm, level_ + 1);
+}
+
+bool Bot::Press(Obj target) {
+    engine_.Layout();  // UI centres come from the layout pass
+    const auto at = engine_.ScreenCenter(target);
+    if (!at) return false;
+    engine_.PointerEvent(RawPointer::Kind::Move, *at);
+    engine_.PointerEvent(RawPointer::Kind::Press, *at);
+    release_ = *at;
+    phase_ = Phase::Release;
+    return true;
+}
+
+bool Bot::PressCell(const QV_Grid& grid, bot::Cell c) {
+    QV_Tile* t = grid.At(c.column, c.row);
+    return t && Press(t->object());
+}
+
+// The active, interactable button whose action has this name.
+Obj Bot::ActionButton(const std::string& call) const {
+    Obj found;
+    engine_.world().ForEachObject(
+        [&](GameObject& g) {
+            if (found) return;
+            auto* a = g.GetComponent<UiAction>();
+            auto* b = g.GetComponent<Button>();
+            if (a && b && a->call == call && b->interactable && g.ActiveInHierarchy()) found = g.self();
+        },
+        false);
+    return found;
+}
+
+}  // namespace fourteen

@@ -1,0 +1,76 @@
+#pragma once
+// The bot's picture of the board and its choice of a move: the levels of the cells in a small
+// array, the merge a tap would make, what falls after it, and one ply of lookahead on the result.
+// Nothing here touches the scene; the planner works on copies, so a candidate costs microseconds.
+#include <cstdint>
+#include <vector>
+
+#include "board/board_types.h"
+
+namespace fourteen {
+class QV_Grid;
+}
+
+namespace fourteen::bot {
+
+// Cell contents beside the levels 1 to 14.
+inline constexpr int kEmpty = 0;
+inline constexpr int kUnknown = -1;  // a new piece whose level is drawn when it appears
+inline constexpr int kWall = -2;     // no cell, or a cell that never offers a piece to merge
+
+struct BoardModel {
+    int width = 0, height = 0;    // columns and rows, both from 1
+    std::vector<int> levels;      // (column - 1) + (row - 1) * width
+    std::vector<Direction_Tile> sides;  // the side each cell takes its pieces from
+
+    BoardModel() = default;
+    BoardModel(int w, int h) : width(w), height(h), levels(Cells(), kWall), sides(Cells(), Direction_Tile::Up) {}
+    int Cells() const { return width * height; }
+    bool Inside(int c, int r) const { return c >= 1 && c <= width && r >= 1 && r <= height; }
+    int Index(int c, int r) const { return (c - 1) + (r - 1) * width; }
+    int Level(int c, int r) const { return Inside(c, r) ? levels[static_cast<std::size_t>(Index(c, r))] : kWall; }
+    void Set(int c, int r, int level) { levels[static_cast<std::size_t>(Index(c, r))] = level; }
+    Direction_Tile Side(int c, int r) const { return sides[static_cast<std::size_t>(Index(c, r))]; }
+
+    // The board as it stands: cells that never hold a piece, and locked cells, are walls.
+    static BoardModel FromGrid(const QV_Grid& grid);
+};
+
+// The level a tap on the piece at (c, r) makes (0 when it cannot merge): its level plus one for
+// every equal neighbour, at most 14, and nothing for a piece already at 14.
+int MergeLevel(const BoardModel& b, int c, int r);
+// The merge at (c, r), then the falling that follows it (new pieces are unknown).
+BoardModel AfterMerge(const BoardModel& b, int c, int r);
+// Fills every empty cell from its entry side until nothing moves.
+void Fall(BoardModel& b);
+// How good a board is to move on: its best merge and how many pieces can merge.
+double Outlook(const BoardModel& b);
+
+struct Cell {
+    int column = 0, row = 0;
+};
+struct Choice {
+    Cell cell;
+    double value = 0;
+};
+// Every tap that merges, best first: the merge's level plus the outlook of the board it leaves.
+std::vector<Choice> RankMerges(const BoardModel& b);
+// The piece to delete: the one whose removal leaves the best outlook. None when there is no piece.
+bool BestDelete(const BoardModel& b, Cell& out);
+// Two pieces to exchange so that one of them merges as high as possible afterwards.
+bool BestSwap(const BoardModel& b, Cell& first, Cell& second);
+
+// The bot's own generator (SplitMix64): its choices replay under one seed without drawing from
+// the game's generator, so a game plays the same pieces with or without the bot's dice.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next();
+    int Below(int n);  // 0 to n - 1
+    double Unit();     // [0, 1)
+
+private:
+    std::uint64_t state_;
+};
+
+}  // namespace fourteen::bot
