@@ -15,6 +15,7 @@
 #include "engine/resources.h"
 #include "engine/scene_loader.h"
 #include "engine/sdl/sdl_backend.h"
+#include "ui/qv_menu_in_game.h"
 #include "tools/bot/bot.h"
 
 namespace fourteen {
@@ -39,6 +40,7 @@ bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     Random::Seed(seed);
     Log::Message("seed " + std::to_string(seed));
     SetLanguageOverride(o.lang);
+    QV_MenuInGame::startArcadeLevel = o.arcadeLevel;
     RegisterAllComponents();
     return true;
 }

@@ -40,6 +40,8 @@ Options:
   --screenshot FILE   write the last frame as PNG (also headless)
   --demo              the engine's demo scene instead of the game
   --bot               the bot plays the game, in the window for a person to watch
+  --arcade-level N    developer option: start on test arcade level N of data/Adven.json
+                      (levels 1 to 4 put every kind of special cell on the board)
                       (its choices, like the pieces, come from --seed)
 
 Scripts: one command a line, '#' starts a comment. Times are seconds of game time
@@ -77,6 +79,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--arcade-level") {
+            if (!value(v) || !Number(v, o.arcadeLevel) || o.arcadeLevel < 0 || o.arcadeLevel > 999)
+                return fail("--arcade-level takes a level number from 0 to 999");
         } else if (a == "--save-dir" || a == "--data-dir" || a == "--script" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             (a == "--save-dir" ? o.saveDir : a == "--data-dir" ? o.dataDir : a == "--script" ? o.script : o.screenshot) = v;

@@ -21,6 +21,7 @@ struct Options {
     std::filesystem::path screenshot;
     bool demo = false;
     bool bot = false;  // the bot plays (tools/bot)
+    int arcadeLevel = 0;  // developer option: open this test arcade level instead of Infinity
     bool help = false;
 };
 

@@ -12,6 +12,8 @@
 
 namespace fourteen {
 
+int QV_MenuInGame::startArcadeLevel = 0;
+
 void QV_MenuInGame::Register() { MenuInGame_script = Ref<QV_MenuInGame>(this); }
 
 void QV_MenuInGame::Awake() {
@@ -247,12 +249,16 @@ void QV_MenuInGame::EnterBoard() {
     QV_GameManager* gm = GameManager_script.get();
     if (!gm) return;
     PlayerPrefs().SetInt(PrefKeys::Tutorial, 1);
-    gm->Game_Mode = GameMode::Infinity;
+    if (startArcadeLevel > 0) {
+        gm->ArcadeTestLevel(startArcadeLevel);  // builds, grows in and settles the level; spends a heart
+    } else {
+        gm->Game_Mode = GameMode::Infinity;
+        gm->Newbox();
+        if (Grid_script) Grid_script->SerTile();
+        gm->StartRoutine(gm->Play(1));
+    }
     gm->Hearts = std::min(Player.Hearts, 5);
     Heartss(gm->Hearts);
-    gm->Newbox();
-    if (Grid_script) Grid_script->SerTile();
-    gm->StartRoutine(gm->Play(1));
 }
 
 }  // namespace fourteen

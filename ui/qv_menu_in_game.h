@@ -37,6 +37,8 @@ public:
     Obj Shadow;
     // Until the title screen exists, the game scene goes straight onto the board.
     bool enterBoard = false;
+    // Developer option: the first board is this arcade level of the table instead (0: Infinity).
+    static int startArcadeLevel;
 
     void Register() override;
     void Awake() override;
