@@ -40,9 +40,9 @@ Options:
   --screenshot FILE   write the last frame as PNG (also headless)
   --demo              the engine's demo scene instead of the game
   --bot               the bot plays the game, in the window for a person to watch
+                      (its choices, like the pieces, come from --seed)
   --arcade-level N    developer option: start on test arcade level N of data/Adven.json
                       (levels 1 to 4 put every kind of special cell on the board)
-                      (its choices, like the pieces, come from --seed)
 
 Scripts: one command a line, '#' starts a comment. Times are seconds of game time
 since start; coordinates are of the 1080 x 1920 reference canvas, origin top left.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -128,6 +129,19 @@ public:
     void StopAllRoutines();
     void StopRoutine(RoutineRef r);
 
+    // The per-frame hooks the component's type overrides: the world calls only those (AddComponent
+    // fills this in from the type; a component attached otherwise gets every call).
+    struct Hooks {
+        bool fixedUpdate = true, update = true, lateUpdate = true;
+    };
+    template <class T>
+    static constexpr Hooks HooksOf() {
+        using Hook = void (Component::*)();
+        return {!std::is_same_v<decltype(&T::FixedUpdate), Hook>, !std::is_same_v<decltype(&T::Update), Hook>,
+                !std::is_same_v<decltype(&T::LateUpdate), Hook>};
+    }
+    Hooks hooks_;
+
     // Internal state of the life cycle.
     bool awoken_ = false;
     bool started_ = false;
@@ -216,6 +230,7 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->hooks_ = Component::HooksOf<T>();
     AttachComponent(std::move(c));
     return raw;
 }

@@ -263,7 +263,8 @@ void World::RunFixedUpdates() {
         fixedAccumulator_ -= Time::kFixedDelta;
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy()) c->FixedUpdate();
+            if (c && c->hooks_.fixedUpdate && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy())
+                c->FixedUpdate();
         }
     }
 }
@@ -281,7 +282,7 @@ void World::RunUpdates() {
     }
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy()) c->Update();
+        if (c && c->hooks_.update && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy()) c->Update();
     }
 }
 
@@ -289,7 +290,8 @@ void World::RunLateUpdates() {
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy()) c->LateUpdate();
+        if (c && c->hooks_.lateUpdate && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy())
+            c->LateUpdate();
     }
 }
 

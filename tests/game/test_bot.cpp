@@ -132,6 +132,7 @@ std::string PlayShort(std::uint64_t seed, int moves) {
     QV_Tile::ResetStatics();
     Random::Seed(seed);
     RegisterAllComponents();
+    QV_MenuInGame::startArcadeLevel = 0;  // the Infinity board, whatever an earlier test chose
     engine.LoadScene(0);
     BotConfig c;
     c.seed = seed;

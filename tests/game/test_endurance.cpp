@@ -233,8 +233,8 @@ TEST_P(Endurance, BoardAndEngineStaySound) {
 INSTANTIATE_TEST_SUITE_P(
     Legs, Endurance,
     ::testing::Values(Leg{"InfinityWithItems", 101, GameMode::Infinity, 1200, Tuned(GameMode::Infinity, 0.15, 0.15)},
-                      Leg{"RecordToTheEnd", 202, GameMode::Record, 800, Tuned(GameMode::Record, 0.02, 1.0)},
-                      Leg{"ArcadeLevels", 303, GameMode::Arcade, 900, Tuned(GameMode::Arcade, 0.08, 0.3, 150)}),
+                      Leg{"RecordToTheEnd", 202, GameMode::Record, 1000, Tuned(GameMode::Record, 0.02, 1.0)},
+                      Leg{"ArcadeLevels", 303, GameMode::Arcade, 1100, Tuned(GameMode::Arcade, 0.08, 0.3, 150)}),
     [](const ::testing::TestParamInfo<Leg>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -338,7 +338,7 @@ void Bot::OnWinning(QV_GameManager& gm) {
 }
 
 bool Bot::Press(Obj target) {
-    engine_.Layout();  // UI centres come from the layout pass
+    if (target->IsUI()) engine_.Layout();  // a button's centre comes from the layout pass
     const auto at = engine_.ScreenCenter(target);
     if (!at) return false;
     engine_.PointerEvent(RawPointer::Kind::Move, *at);
