@@ -1,24 +1,8 @@
 #include "app/options.h"
 
-#include <charconv>
+#include "app/parse.h"
 
 namespace fourteen {
-namespace {
-template <class T>
-bool Number(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-bool Float(const std::string& s, float& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-}  // namespace
 
 const char* UsageText() {
     return R"(Usage: fourteen [options]
@@ -80,29 +64,29 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--arcade-level") {
-            if (!value(v) || !Number(v, o.arcadeLevel) || o.arcadeLevel < 0 || o.arcadeLevel > 999)
+            if (!value(v) || !ParseWhole(v, o.arcadeLevel) || o.arcadeLevel < 0 || o.arcadeLevel > 999)
                 return fail("--arcade-level takes a level number from 0 to 999");
         } else if (a == "--save-dir" || a == "--data-dir" || a == "--script" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             (a == "--save-dir" ? o.saveDir : a == "--data-dir" ? o.dataDir : a == "--script" ? o.script : o.screenshot) = v;
         } else if (a == "--seed") {
             std::uint64_t s = 0;
-            if (!value(v) || !Number(v, s)) return fail("--seed needs a whole number, not '" + v + "'");
+            if (!value(v) || !ParseWhole(v, s)) return fail("--seed needs a whole number, not '" + v + "'");
             o.seed = s;
         } else if (a == "--lang") {
             if (!value(v) || (v != "en" && v != "ru")) return fail("--lang takes en or ru, not '" + v + "'");
             o.lang = v;
         } else if (a == "--window") {
             auto x = value(v) ? v.find('x') : std::string::npos;
-            if (x == std::string::npos || !Number(v.substr(0, x), o.windowW) || !Number(v.substr(x + 1), o.windowH) ||
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), o.windowW) || !ParseWhole(v.substr(x + 1), o.windowH) ||
                 o.windowW < 100 || o.windowH < 100 || o.windowW > 16384 || o.windowH > 16384)
                 return fail("--window takes WIDTHxHEIGHT, e.g. 540x960, each from 100 to 16384");
         } else if (a == "--fixed-dt") {
-            if (!value(v) || !Float(v, o.fixedDt) || !(o.fixedDt > 0 && o.fixedDt <= 1))
+            if (!value(v) || !ParseWhole(v, o.fixedDt) || !(o.fixedDt > 0 && o.fixedDt <= 1))
                 return fail("--fixed-dt takes seconds between 0 and 1, e.g. 0.0166667");
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !Number(v, n) || n < 1) return fail("--frames takes a whole number of at least 1");
+            if (!value(v) || !ParseWhole(v, n) || n < 1) return fail("--frames takes a whole number of at least 1");
             o.frames = n;
         } else {
             return fail("unknown option '" + a + "' (see --help)");

@@ -5,20 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/parse.h"
 #include "engine/engine.h"
 
 namespace fourteen {
-namespace {
-bool ParseDouble(const std::string& s, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-}  // namespace
 
 ParsedScript ParseScript(const std::string& text) {
     ParsedScript r;
@@ -38,7 +28,7 @@ ParsedScript ParseScript(const std::string& text) {
         };
         ScriptCommand c;
         c.line = lineNo;
-        if (w.size() < 3 || w[0] != "at" || !ParseDouble(w[1], c.at) || c.at < 0)
+        if (w.size() < 3 || w[0] != "at" || !ParseWhole(w[1], c.at) || c.at < 0)
             return fail("expected 'at SECONDS COMMAND ...'");
         const std::string& verb = w[2];
         if (verb == "tap" && w.size() == 4) {
@@ -46,7 +36,7 @@ ParsedScript ParseScript(const std::string& text) {
             c.name = w[3];
         } else if ((verb == "press" || verb == "move" || verb == "release") && w.size() == 5) {
             double x, y;
-            if (!ParseDouble(w[3], x) || !ParseDouble(w[4], y)) return fail("coordinates must be numbers");
+            if (!ParseWhole(w[3], x) || !ParseWhole(w[4], y)) return fail("coordinates must be numbers");
             c.kind = verb == "press" ? ScriptCommand::Kind::Press
                      : verb == "move" ? ScriptCommand::Kind::Move
                                       : ScriptCommand::Kind::Release;
@@ -56,8 +46,7 @@ ParsedScript ParseScript(const std::string& text) {
             c.name = w[3];
         } else if (verb == "clock" && w.size() == 4) {
             std::string n = w[3][0] == '+' ? w[3].substr(1) : w[3];
-            auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), c.seconds);
-            if (ec != std::errc() || p != n.data() + n.size()) return fail("clock takes a whole number of seconds");
+            if (!ParseWhole(n, c.seconds)) return fail("clock takes a whole number of seconds");
             c.kind = ScriptCommand::Kind::Clock;
         } else {
             return fail("unknown command or wrong number of arguments");

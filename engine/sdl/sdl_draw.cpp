@@ -329,21 +329,17 @@ void Painter::DrawText(const DrawItem& d) {
 }
 
 void Painter::Evict() {
-    auto old = [&](const Tex& t) { return frame_ - t.used > kKeepFrames; };
-    for (auto it = sprites_.begin(); it != sprites_.end();)
-        if (old(it->second)) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = sprites_.erase(it);
-        } else {
-            ++it;
-        }
-    for (auto it = texts_.begin(); it != texts_.end();)
-        if (old(it->second)) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
+    auto sweep = [&](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();)
+            if (frame_ - it->second.used > kKeepFrames) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+    };
+    sweep(sprites_);
+    sweep(texts_);
 }
 
 }  // namespace fourteen::sdl
