@@ -224,11 +224,67 @@ inline bool Parse(std::string_view text, Json& out, std::string& error) {
 
 }  // namespace record_detail
 
-// Compact JSON text of a record (or of a vector of records).
+namespace record_detail {
+// The text that ToValue(v).dump() gives, written straight into `out`: the game stores a record and
+// the board after every settled move, and building the JSON tree first cost most of that.
+inline std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+inline void WriteString(std::string& out, const std::string& s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
+            out += Dump(Json(s));  // escapes and UTF-8 checks as the library does them
+            return;
+        }
+    out += '"';
+    out += s;
+    out += '"';
+}
+
+template <class T>
+void Write(std::string& out, const T& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out += v ? "true" : "false";
+    } else if constexpr (std::is_enum_v<T>) {
+        out += std::to_string(+static_cast<std::underlying_type_t<T>>(v));
+    } else if constexpr (std::is_integral_v<T>) {
+        out += std::to_string(+v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out += Dump(ToValue(v));  // the library's shortest form of the number
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        WriteString(out, v);
+    } else if constexpr (IsVector<T>::value) {
+        out += '[';
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ',';
+            Write(out, v[i]);
+        }
+        out += ']';
+    } else if constexpr (requires { write_json(out, v); }) {
+        write_json(out, v);  // the record's own, found by argument-dependent lookup
+    } else {
+        out += Dump(ToValue(v));
+    }
+}
+
+template <class T>
+void PrintField(std::string& out, bool& first, const char* key, const T& field) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += key;  // a field name: nothing to escape
+    out += "\":";
+    Write(out, field);
+}
+}  // namespace record_detail
+
+// Compact JSON text of a record (or of a vector of records). Text fields that are not valid UTF-8
+// are written with replacement characters, not thrown on.
 template <class T>
 std::string ToJson(const T& record) {
-    // Text fields that are not valid UTF-8 are written with replacement characters, not thrown on.
-    return record_detail::ToValue(record).dump(-1, ' ', false, record_detail::Json::error_handler_t::replace);
+    std::string out;
+    out.reserve(256);
+    record_detail::Write(out, record);
+    return out;
 }
 
 // Reads `text` over `record`: present keys replace fields, absent keys leave them. On an error the
@@ -273,10 +329,17 @@ Result<T> FromJson(std::string_view text) {
     [[maybe_unused]] inline void from_json(const ::nlohmann::ordered_json& json, Type& record) { \
         ::fourteen::record_detail::ExpectObject(json);                                           \
         FOURTEEN_RECORD_FOR_EACH(FOURTEEN_RECORD_READ, __VA_ARGS__)                              \
+    }                                                                                            \
+    [[maybe_unused]] inline void write_json(std::string& out, const Type& record) {              \
+        bool first = true;                                                                       \
+        out += '{';                                                                              \
+        FOURTEEN_RECORD_FOR_EACH(FOURTEEN_RECORD_PRINT, __VA_ARGS__)                             \
+        out += '}';                                                                              \
     }
 
 #define FOURTEEN_RECORD_WRITE(field) ::fourteen::record_detail::WriteField(json, #field, record.field);
 #define FOURTEEN_RECORD_READ(field) ::fourteen::record_detail::ReadField(json, #field, record.field);
+#define FOURTEEN_RECORD_PRINT(field) ::fourteen::record_detail::PrintField(out, first, #field, record.field);
 
 // FOURTEEN_RECORD_FOR_EACH(f, a, b, c) expands to f(a) f(b) f(c).
 #define FOURTEEN_RECORD_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17,     \

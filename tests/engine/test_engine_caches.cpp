@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animator.h"
+#include "engine/json_record.h"
 #include "engine/render2d.h"
 #include "engine/ui.h"
 #include "engine_fixture.h"
@@ -104,5 +105,43 @@ TEST_F(EngineCaches, InheritedHooksAreCalled) {
     EXPECT_FALSE(Component::HooksOf<QuietChild>().lateUpdate);
 }
 
+// ToJson writes the text itself rather than through the library's tree; it must be the very text
+// the library prints, for every kind of field.
+enum class Kind : std::uint8_t { A = 0, B = 200 };
+struct Inner {
+    int n = -7;
+    std::string s = "tab\there \"quoted\" back\\slash \x01";
+};
+FOURTEEN_RECORD(Inner, n, s)
+struct Outer {
+    bool yes = true, no = false;
+    Kind kind = Kind::B;
+    std::uint64_t big = 18446744073709551615ull;
+    long negative = -9000000000;
+    float tenth = 0.1f;
+    double third = 1.0 / 3;
+    float huge = 3.4e38f;
+    std::string plain = "plain text";
+    std::string cyrillic = "Привет";
+    std::string broken = std::string("ok \xff\xfe end");
+    std::string empty;
+    std::vector<int> none;
+    std::vector<Inner> inners{Inner{}, Inner{3, ""}};
+    std::vector<std::vector<float>> grid{{0.5f, -2.25f}, {}};
+    Inner one;
+};
+FOURTEEN_RECORD(Outer, yes, no, kind, big, negative, tenth, third, huge, plain, cyrillic, broken, empty, none,
+                inners, grid, one)
+
+TEST(RecordText, IsTheTextTheJsonLibraryPrints) {
+    const Outer o;
+    const std::string library = record_detail::Dump(record_detail::ToValue(o));
+    EXPECT_EQ(ToJson(o), library);
+    EXPECT_EQ(ToJson(o.inners), record_detail::Dump(record_detail::ToValue(o.inners)));
+    ASSERT_TRUE(FromJson<Outer>(ToJson(o)).ok());
+    EXPECT_EQ(FromJson<Outer>(ToJson(o)).value().inners[0].s, o.inners[0].s);
+}
+
 }  // namespace
 }  // namespace fourteen::testing_engine
+
