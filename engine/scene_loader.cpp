@@ -218,7 +218,7 @@ Obj BuildObject(const Json& desc, Obj parent, std::string* error) {
 }
 
 Obj Instantiate(const Template& t, Vec3 position, Vec3 euler, Obj parent) {
-    Json desc = t.root;
+    const Json& desc = t.root;  // read only: no copy of the template per instance
     World& w = World::Current();
     SceneBuild b;
     w.BeginBuild();

@@ -84,7 +84,10 @@ Obj World::CreateObject(std::string name, Obj parent, bool ui) {
 
 void World::OnComponentAdded(GameObject& o, Component& c) {
     c.order_ = nextOrder_++;
-    components_.push_back(&c);
+    unstarted_.push_back(&c);
+    if (c.hooks_.fixedUpdate) fixedUpdaters_.push_back(&c);
+    if (c.hooks_.update) updaters_.push_back(&c);
+    if (c.hooks_.lateUpdate) lateUpdaters_.push_back(&c);
     if (building_ == 0 && o.ActiveInHierarchy()) {
         c.awoken_ = true;
         c.Awake();
@@ -261,10 +264,9 @@ void World::BeginFrame(float dt) {
 void World::RunFixedUpdates() {
     while (fixedAccumulator_ + kTimeEpsilon >= Time::kFixedDelta) {
         fixedAccumulator_ -= Time::kFixedDelta;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c && c->hooks_.fixedUpdate && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy())
-                c->FixedUpdate();
+        for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+            Component* c = fixedUpdaters_[i];
+            if (c && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy()) c->FixedUpdate();
         }
     }
 }
@@ -272,26 +274,26 @@ void World::RunFixedUpdates() {
 void World::RunUpdates() {
     // Components that exist now get Start, then all started ones get Update; components made
     // during this pass start next frame.
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+    const std::size_t updates = updaters_.size(), starts = unstarted_.size();
+    for (std::size_t i = 0; i < starts; ++i) {
+        Component* c = unstarted_[i];
         if (c && !c->started_ && c->awoken_ && c->enabled && c->gameObject().ActiveInHierarchy()) {
             c->started_ = true;
             c->Start();
         }
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->hooks_.update && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy()) c->Update();
+    std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+    for (std::size_t i = 0; i < updates; ++i) {
+        Component* c = updaters_[i];
+        if (c && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy()) c->Update();
     }
 }
 
 void World::RunLateUpdates() {
-    std::size_t n = components_.size();
+    const std::size_t n = lateUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->hooks_.lateUpdate && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy())
-            c->LateUpdate();
+        Component* c = lateUpdaters_[i];
+        if (c && c->started_ && c->enabled && c->gameObject().ActiveInHierarchy()) c->LateUpdate();
     }
 }
 
@@ -316,9 +318,10 @@ void World::Step(float dt) {
     EndFrame();
 }
 
-void World::RemoveFromUpdates(Component* c) {
-    // The list is in creation order; entries already removed read as null, so step over them.
-    auto lo = components_.begin(), hi = components_.end();
+namespace {
+// The lists are in creation order; entries already removed read as null, so step over them.
+void NullOut(std::vector<Component*>& list, const Component* c) {
+    auto lo = list.begin(), hi = list.end();
     while (lo < hi) {
         auto mid = lo + (hi - lo) / 2;
         auto probe = mid;
@@ -328,9 +331,17 @@ void World::RemoveFromUpdates(Component* c) {
         if ((*probe)->order_ < c->order_) lo = probe + 1; else hi = mid;
     }
 }
+}  // namespace
+
+void World::RemoveFromUpdates(Component* c) {
+    NullOut(unstarted_, c);  // also when it started in this very pass, before the list was swept
+    if (c->hooks_.fixedUpdate) NullOut(fixedUpdaters_, c);
+    if (c->hooks_.update) NullOut(updaters_, c);
+    if (c->hooks_.lateUpdate) NullOut(lateUpdaters_, c);
+}
 
 void World::CompactComponents() {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (auto* list : {&unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
     componentsDirty_ = false;
 }
 

@@ -120,7 +120,10 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Obj> roots_;
-    std::vector<Component*> components_;  // creation order (order_ increases); null where destroyed until compaction
+    // Components by what the frame still does with them, each list in creation order (order_
+    // increases), null where destroyed until compaction: those not yet started, and those with
+    // each per-frame hook (only these are visited every frame).
+    std::vector<Component*> unstarted_, fixedUpdaters_, updaters_, lateUpdaters_;
     bool componentsDirty_ = false;
     std::uint64_t nextOrder_ = 1;
     std::vector<RoutineSlot> routines_;  // start order (ids increase)
