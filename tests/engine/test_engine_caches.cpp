@@ -105,6 +105,36 @@ TEST_F(EngineCaches, InheritedHooksAreCalled) {
     EXPECT_FALSE(Component::HooksOf<QuietChild>().lateUpdate);
 }
 
+// Destroys another object at once from its Start.
+class Destroyer : public Component {
+public:
+    Obj victim;
+    void Start() override { World::Current().DestroyImmediate(victim); }
+};
+
+TEST_F(EngineCaches, AComponentStartedAndDestroyedInOnePassIsForgotten) {
+    Obj first = Make("first"), second = Make("second"), later = Make("later");
+    AddProbe(first, "f");
+    second->AddComponent<Destroyer>()->victim = first;  // first has started when this runs
+    AddProbe(later, "l");
+    Frames(2);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(Of("f"), (Trace{"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}));
+    EXPECT_EQ(Of("l"), (Trace{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "FixedUpdate", "Update",
+                              "LateUpdate"}));
+}
+
+TEST_F(EngineCaches, AComponentOfAnInactiveObjectStartsWhenItFirstRuns) {
+    Obj o = Make("o");
+    o->SetActive(false);
+    AddProbe(o, "p");
+    Frames(2);
+    EXPECT_TRUE(Of("p").empty());
+    o->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Of("p"), (Trace{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
+}
+
 // ToJson writes the text itself rather than through the library's tree; it must be the very text
 // the library prints, for every kind of field.
 enum class Kind : std::uint8_t { A = 0, B = 200 };
