@@ -131,8 +131,7 @@ void QV_GameManager::ArcadeTestLevel(int level) {
     adven->SelectForTest(level);
     Game_Mode = GameMode::Arcade;
     LevelNow = level;
-    g->HideTile();
-    NewLvlbox();
+    NewLvlbox();  // hides the old board first
     g->SerTile();
     StartRoutine(Play(1));
 }

@@ -91,6 +91,8 @@ public:
     static Ref<QV_Tile> MouseDown;
     static void ResetStatics();
     static int Combo() { return combo; }
+    // The combo count as the badge and the combo label write it: "x" followed by the count.
+    static std::string BadgeText(int count);
 
     void Load(const SceneFields& f) override;
     void Start() override;

@@ -23,6 +23,12 @@ Ref<QV_Tile> QV_Tile::SwipeBox;
 Ref<QV_Tile> QV_Tile::dragbox;
 Ref<QV_Tile> QV_Tile::MouseDown;
 
+std::string QV_Tile::BadgeText(int count) {
+    std::string text = "x";
+    text += std::to_string(count);
+    return text;
+}
+
 void QV_Tile::ResetStatics() {
     Anim = merge = false;
     combo = 0;
@@ -119,7 +125,7 @@ void QV_Tile::BBBBB() {
         combo += 1;
         if (menu && !menu->comboActiv && combo >= 2) menu->Combo();
         CombTile(combo);
-        if (menu) menu->SetComboText("x" + std::to_string(combo) + " Combo");
+        if (menu) menu->SetComboText(BadgeText(combo) + " Combo");
         if (combo >= QV_Player::Player.MaxCombo && gm->Game_Mode == GameMode::Infinity) {
             QV_Player::Player.MaxCombo = combo;
             if (QV_Player::GoogleServices_script) QV_Player::GoogleServices_script->MaxCombo();
@@ -152,7 +158,7 @@ void QV_Tile::CombTile(int i) {
     if (!badge) return;
     if (badge->localScale.x == 0) StartRoutine(SerizComb(badge));
     if (Obj text = badge->Child(0))
-        if (auto* mesh = text->GetComponent<TextMesh>()) mesh->text = "x" + std::to_string(i);
+        if (auto* mesh = text->GetComponent<TextMesh>()) mesh->text = BadgeText(i);
 }
 
 Routine QV_Tile::FGF() {

@@ -195,12 +195,12 @@ void QV_Tile::CancelNewLvl(int i, Type_Tile type_Tile) {
         if (combo < 2) {
             if (menu && menu->comboActiv) menu->Combo();
         } else if (menu) {
-            menu->SetComboText("x" + std::to_string(combo) + " Combo");
+            menu->SetComboText(BadgeText(combo) + " Combo");
         }
         if (Obj badge = p->Badge()) {
             if (combo < 1) StartRoutine(HideComb(badge));
             else if (Obj text = badge->Child(0))
-                if (auto* mesh = text->GetComponent<TextMesh>()) mesh->text = "x" + std::to_string(combo);
+                if (auto* mesh = text->GetComponent<TextMesh>()) mesh->text = BadgeText(combo);
         }
     }
     if (p) p->SetLvl(i);
