@@ -45,22 +45,10 @@ void DemoFrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(DemoFrameUpdate)->Unit(benchmark::kMicrosecond);
 
-void SoftwareFrame(benchmark::State& state) {
-    SoftwareRig& rig = UseRig<SoftwareRig>();
-    std::size_t items = 0;
-    for (auto _ : state) {
-        const DrawList list = rig.engine.BuildDrawList();
-        rig.backend.RenderSoftware(list);
-        items = list.items.size();
-    }
-    state.counters["items"] = static_cast<double>(items);
-}
+void SoftwareFrame(benchmark::State& state) { bench::SoftwareFrameOf<SoftwareRig>(state); }
 BENCHMARK(SoftwareFrame)->Unit(benchmark::kMicrosecond);
 
-void ClearAndPresent(benchmark::State& state) {
-    SoftwareRig& rig = UseRig<SoftwareRig>();
-    for (auto _ : state) rig.backend.ClearSoftware();
-}
+void ClearAndPresent(benchmark::State& state) { bench::ClearAndPresentOf<SoftwareRig>(state); }
 BENCHMARK(ClearAndPresent)->Unit(benchmark::kMicrosecond);
 
 // Prints as usual and remembers each benchmark's real time per iteration for the ratio: the median

@@ -127,22 +127,10 @@ struct GameRig : bench::RigBase {
     }
 };
 
-void GameSoftwareFrame(benchmark::State& state) {
-    GameRig& rig = bench::UseRig<GameRig>();
-    std::size_t items = 0;
-    for (auto _ : state) {
-        const DrawList list = rig.engine.BuildDrawList();
-        rig.backend.RenderSoftware(list);
-        items = list.items.size();
-    }
-    state.counters["items"] = static_cast<double>(items);
-}
+void GameSoftwareFrame(benchmark::State& state) { bench::SoftwareFrameOf<GameRig>(state); }
 BENCHMARK(GameSoftwareFrame)->Unit(benchmark::kMicrosecond);
 
-void GameClearAndPresent(benchmark::State& state) {
-    GameRig& rig = bench::UseRig<GameRig>();
-    for (auto _ : state) rig.backend.ClearSoftware();
-}
+void GameClearAndPresent(benchmark::State& state) { bench::ClearAndPresentOf<GameRig>(state); }
 BENCHMARK(GameClearAndPresent)->Unit(benchmark::kMicrosecond);
 
 // A folder of its own under the system's temporary folder, removed afterwards.

@@ -2,7 +2,11 @@
 // What the benchmarks share: SDL starts and stops as a whole, so only one offscreen SDL backend
 // lives at a time. The benchmarks that draw take their rig from one slot, which drops the rig of
 // another kind first (the start-up benchmark empties it to make its own backends).
+#include <benchmark/benchmark.h>
+
 #include <memory>
+
+#include "engine/draw_list.h"
 
 namespace fourteen::bench {
 
@@ -27,6 +31,25 @@ R& UseRig() {
 }
 
 inline void DropRig() { RigSlot().reset(); }
+
+// A rig's scene drawn by the software renderer, and the bare clear and present beside it.
+template <class R>
+void SoftwareFrameOf(benchmark::State& state) {
+    R& rig = UseRig<R>();
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const DrawList list = rig.engine.BuildDrawList();
+        rig.backend.RenderSoftware(list);
+        items = list.items.size();
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+
+template <class R>
+void ClearAndPresentOf(benchmark::State& state) {
+    R& rig = UseRig<R>();
+    for (auto _ : state) rig.backend.ClearSoftware();
+}
 
 // bench_game.cpp: when the program was started as the 1,000-move game whose peak memory
 // PeakMemoryBotGame reads, plays it, prints the figures and answers true.

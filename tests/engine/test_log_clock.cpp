@@ -13,6 +13,7 @@
 #include "engine/clock.h"
 #include "engine/file_io.h"
 #include "engine/log.h"
+#include "scoped_env.h"
 
 namespace fourteen {
 
@@ -31,19 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets or unsets an environment variable for one scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_.c_str(), old_->c_str(), 1) : unsetenv(name_.c_str()); }
-
-  private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using testing_env::ScopedEnv;
 
 struct AdvanceCase {
     LocalDateTime start;

@@ -17,6 +17,7 @@
 #include "engine/clock.h"
 #include "engine/file_io.h"
 #include "engine/log.h"
+#include "scoped_env.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
 
@@ -49,19 +50,7 @@ int CountLogged(Log::Level level, const std::string& part) {
     }));
 }
 
-// Sets or unsets an environment variable for one scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_.c_str(), old_->c_str(), 1) : unsetenv(name_.c_str()); }
-
-  private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using testing_env::ScopedEnv;
 
 // Each test gets its own folder, a quiet log and a fixed clock for the names of moved-aside stores.
 class PrefsTest : public ::testing::Test {
