@@ -8,6 +8,7 @@
 //   PeakMemoryBotGame        the peak resident memory of a 1,000-move game (VmHWM of a process
 //                            of its own: the benchmark program run again as that game)
 //   SettledMovesPerSecond    settled moves a second, headless and in memory
+//   GameAllocations          heap allocations of a steady frame in Play, and of a settling move per cell
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -107,6 +108,27 @@ void GameFrameWhileSettling(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(us.size());
 }
 BENCHMARK(GameFrameWhileSettling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Steady frames in Play must allocate nothing; a settling move allocates for the pieces it makes and
+// the routines its passes start, which the figure per cell of the board shows.
+void GameAllocations(benchmark::State& state) {
+    bench::DropRig();
+    for (auto _ : state) {
+        BotGame g;
+        if (!g.PlayTo(5)) return state.SkipWithError("the game did not start");
+        while (g.Settling()) g.engine.Frame(kFrame, false);
+        constexpr int kIdle = 120;
+        const long idle0 = bench::Allocations();
+        for (int f = 0; f < kIdle; ++f) g.engine.Frame(kFrame, false);
+        state.counters["idle_per_frame"] = static_cast<double>(bench::Allocations() - idle0) / kIdle;
+        const long moves0 = g.bot.Stats().moves, settle0 = bench::Allocations();
+        if (!g.PlayTo(moves0 + 50)) return state.SkipWithError("the game stalled");
+        const double perMove = static_cast<double>(bench::Allocations() - settle0) / 50.0;
+        state.counters["per_move"] = perMove;
+        state.counters["per_move_per_cell"] = perMove / 49.0;
+    }
+}
+BENCHMARK(GameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The game scene on the offscreen SDL backend, its board settled and drawn once to warm the caches.
 struct GameRig : bench::RigBase {

@@ -32,6 +32,9 @@ R& UseRig() {
 
 inline void DropRig() { RigSlot().reset(); }
 
+// Heap allocations the program has made so far (alloc_counter.cpp).
+long Allocations();
+
 // A rig's scene drawn by the software renderer, and the bare clear and present beside it.
 template <class R>
 void SoftwareFrameOf(benchmark::State& state) {
