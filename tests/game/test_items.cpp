@@ -33,29 +33,51 @@ protected:
 };
 
 TEST_F(Items, DeleteRefillsTheCellWithTheOtherLevel) {
-    for (int deleted : {1, 2}) {
-        SCOPED_TRACE(deleted);
-        Ready({{4, 7, deleted}});
-        QV_Player::Player.Item_Del = 3;
-        const int progress = QV_Player::Player.LevelUp;
-        Arm([&] { gm->DelNum(); });
-        EXPECT_EQ(gm->Game_status, GameStatus::DelNum);
-        EXPECT_EQ(Cell(3, 3)->MyObj->PlayerStatus(), QV_Obj::Status::Heartsore) << "armed pieces are heartsore";
-        Tap(4, 7);
-        RunUntilIdle();
-        EXPECT_EQ(Level(4, 7), 3 - deleted);
-        EXPECT_EQ(QV_Player::Player.Item_Del, 2);
-        EXPECT_EQ(QV_Player::Player.LevelUp, progress + 1);
-        EXPECT_EQ(gm->Move, 1);
-        Step(25);
-        EXPECT_FLOAT_EQ(ShadowAlpha(), 0.f) << "the shadow fades out again";
-        for (const auto& t : grid->Tiles) {
-            EXPECT_FALSE(t->it);
-            if (t->MyObj) {
-                EXPECT_FLOAT_EQ(t->MyObj->gameObject().localEulerAngles.z, 0.f);
+    // The new piece's level is drawn: under each seed about half the first draws hit the deleted level.
+    for (int deleted : {1, 2})
+        for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE("deleted " + std::to_string(deleted) + ", seed " + std::to_string(seed));
+            Ready({{4, 7, deleted}});
+            QV_Player::Player.Item_Del = 3;
+            const int progress = QV_Player::Player.LevelUp;
+            Arm([&] { gm->DelNum(); });
+            EXPECT_EQ(gm->Game_status, GameStatus::DelNum);
+            EXPECT_EQ(Cell(3, 3)->MyObj->PlayerStatus(), QV_Obj::Status::Heartsore)
+                << "armed pieces are heartsore";
+            Random::Seed(seed);
+            Tap(4, 7);
+            RunUntilIdle();
+            EXPECT_EQ(Level(4, 7), 3 - deleted);
+            EXPECT_EQ(QV_Player::Player.Item_Del, 2);
+            EXPECT_EQ(QV_Player::Player.LevelUp, progress + 1);
+            EXPECT_EQ(gm->Move, 1);
+            Step(25);
+            EXPECT_FLOAT_EQ(ShadowAlpha(), 0.f) << "the shadow fades out again";
+            for (const auto& t : grid->Tiles) {
+                EXPECT_FALSE(t->it);
+                if (t->MyObj) {
+                    EXPECT_FLOAT_EQ(t->MyObj->gameObject().localEulerAngles.z, 0.f);
+                }
             }
         }
-    }
+}
+
+TEST_F(Items, ASecondTapWhileADeleteIsUnderWayIsIgnored) {
+    Ready({{3, 3, 8}, {5, 5, 6}});
+    Arm([&] { gm->DelNum(); });
+    Obj other = PieceAt(5, 5);
+    Tap(3, 3);
+    Step(3);  // the first choice is still shrinking
+    Tap(5, 5);
+    RunUntilIdle();
+    EXPECT_EQ(QV_Player::Player.Item_Del, 2);
+    EXPECT_EQ(gm->Move, 1) << "one delete";
+    ASSERT_TRUE(other) << "the second tap deleted nothing";
+    EXPECT_TRUE(PieceAt(5, 5) == other);
+    EXPECT_FLOAT_EQ(other->localScale.x, 0.9f) << "nor left it shrunk";
+    Undo();
+    EXPECT_EQ(Level(3, 3), 8) << "the delete's undo history is whole";
+    EXPECT_EQ(Level(5, 5), 6);
 }
 
 TEST_F(Items, ArmedPiecesRockAndTapsDuringTheFadeOrOnEmptyCellsAreIgnored) {

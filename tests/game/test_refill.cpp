@@ -45,6 +45,49 @@ TEST_F(Refill, AColumnOfSevenMovesDownOneStepAndANewPieceEntersFromAbove) {
     EXPECT_TRUE(after[6] == 1 || after[6] == 2);
 }
 
+// Every entry side, with a gap in the middle of the board: in one pass the line of pieces between
+// the gap and the entry edge moves one cell toward the gap, the edge cell gets a new piece that
+// starts one unit outside the board, and every other cell keeps its piece.
+TEST_F(Refill, AGapFillsFromEachEntrySide) {
+    struct Side {
+        Direction_Tile dir;
+        int dc, dr;  // from a cell to its source
+    };
+    const int gc = 4, gr = 4;
+    for (Side s : {Side{Direction_Tile::Up, 0, 1}, Side{Direction_Tile::Down, 0, -1},
+                   Side{Direction_Tile::Left, -1, 0}, Side{Direction_Tile::Right, 1, 0}}) {
+        SCOPED_TRACE("entry side " + std::to_string(static_cast<int>(s.dir)));
+        Quiet();
+        for (const auto& t : grid->Tiles) t->Mydir = s.dir;
+        int before[9][9] = {};
+        for (int c = 1; c <= 7; ++c)
+            for (int r = 1; r <= 7; ++r) before[c][r] = Level(c, r);
+        Cell(gc, gr)->LoadNum(0, false);
+        Step(1);
+        gm->et1 = false;
+        gm->Game_status = GameStatus::ProverkaDrop;
+        Step(1);                                           // the pull pass
+        const int ec = gc + 3 * s.dc, er = gr + 3 * s.dr;  // the edge cell of the gap's line
+        ASSERT_TRUE(Cell(ec, er)->MyObj);
+        EXPECT_TRUE(Cell(ec, er)->MyObj->gameObject().WorldPosition() ==
+                    Vec3(static_cast<float>(ec + s.dc), static_cast<float>(er + s.dr), 0))
+            << "the new piece starts outside the entry edge";
+        RunUntilIdle();
+        for (int c = 1; c <= 7; ++c)
+            for (int r = 1; r <= 7; ++r) {
+                const int k = s.dc ? (c - gc) * s.dc : (r - gr) * s.dr;  // steps from the gap toward the edge
+                const bool onLine = s.dc ? r == gr : c == gc;
+                if (onLine && k == 3) {
+                    EXPECT_TRUE(Level(c, r) == 1 || Level(c, r) == 2) << "new piece at " << c << "," << r;
+                } else if (onLine && k >= 0) {
+                    EXPECT_EQ(Level(c, r), before[c + s.dc][r + s.dr]) << "moved into " << c << "," << r;
+                } else {
+                    EXPECT_EQ(Level(c, r), before[c][r]) << "kept at " << c << "," << r;
+                }
+            }
+    }
+}
+
 TEST_F(Refill, TwoAdjacentGapsFillInTwoPasses) {
     Quiet();
     Cell(2, 3)->LoadNum(0, false);
@@ -113,16 +156,21 @@ TEST_F(Refill, ATeleportPieceShrinksJumpsAndGrows) {
 }
 
 TEST_F(Refill, AfterADeleteTheNewPieceTakesTheOtherLevel) {
-    for (int deleted : {1, 2}) {
-        Quiet();
-        QV_Tile* top = Cell(4, 7);
-        top->LoadNum(0, false);
-        top->SetDelnum(deleted);
-        Step(1);
-        PullPasses();
-        EXPECT_EQ(Level(4, 7), 3 - deleted);
-        EXPECT_EQ(top->Delnum(), 0);
-    }
+    // The draw is random: under every one of these seeds, about half of which draw the deleted
+    // level first, the new piece must come out with the other level.
+    for (int deleted : {1, 2})
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE("deleted " + std::to_string(deleted) + ", seed " + std::to_string(seed));
+            Quiet();
+            QV_Tile* top = Cell(4, 7);
+            top->LoadNum(0, false);
+            top->SetDelnum(deleted);
+            Step(1);
+            Random::Seed(seed);
+            PullPasses();
+            EXPECT_EQ(Level(4, 7), 3 - deleted);
+            EXPECT_EQ(top->Delnum(), 0);
+        }
 }
 
 TEST_F(Refill, ANewArcadeBoardCostsAHeartWhenThereIsOne) {

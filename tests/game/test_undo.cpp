@@ -107,6 +107,24 @@ TEST_F(Undoing, ScoreAfterUndoByMode) {
     }
 }
 
+TEST_F(Undoing, TheStoredInfinityBoardIsTheOneAfterTheUndo) {
+    auto levels = [&] {
+        std::vector<int> v;
+        for (int c = 1; c <= 7; ++c)
+            for (int r = 1; r <= 7; ++r) v.push_back(Level(c, r));
+        return v;
+    };
+    Ready({{4, 3, 4}, {4, 4, 4}, {4, 5, 4}}, GameMode::Infinity);
+    const std::vector<int> before = levels();
+    TapAndSettle(4, 4);
+    Undo();
+    ASSERT_EQ(Level(4, 4), 4);
+    // The game closed and opened again: the board comes back from the stored snapshot.
+    Build(GameMode::Infinity);
+    EXPECT_EQ(levels(), before);
+    EXPECT_EQ(QV_Player::Player.Item_Cancel, 2);
+}
+
 TEST_F(Undoing, RefusedRightAfterAnUndoOrALevelUpAndOutsidePlay) {
     Ready({{6, 6, 1}, {6, 5, 4}});
     TapAndSettle(1, 1);
