@@ -15,6 +15,7 @@
 #include "engine/resources.h"
 #include "engine/scene_loader.h"
 #include "engine/sdl/sdl_backend.h"
+#include "services/advert_service.h"
 #include "ui/qv_menu_in_game.h"
 #include "tools/bot/bot.h"
 
@@ -41,6 +42,7 @@ bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     Log::Message("seed " + std::to_string(seed));
     SetLanguageOverride(o.lang);
     QV_MenuInGame::startArcadeLevel = o.arcadeLevel;
+    UseAdverts(ParseAdvertMode(o.adverts).value_or(AdvertMode::Local));
     RegisterAllComponents();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/parse.h"
+#include "services/advert_service.h"
 
 namespace fourteen {
 
@@ -27,6 +28,9 @@ Options:
                       (its choices, like the pieces, come from --seed)
   --arcade-level N    developer option: start on test arcade level N of data/Adven.json
                       (levels 1 to 4 put every kind of special cell on the board)
+  --adverts MODE      the advert service: local (default: short cards of our own, offline,
+                      skippable after 2 s), off (none: reward buttons stay off), fail or
+                      skip (every video fails / is skipped, to try those paths)
 
 Scripts: one command a line, '#' starts a comment. Times are seconds of game time
 since start; coordinates are of the 1080 x 1920 reference canvas, origin top left.
@@ -66,6 +70,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--arcade-level") {
             if (!value(v) || !ParseWhole(v, o.arcadeLevel) || o.arcadeLevel < 0 || o.arcadeLevel > 999)
                 return fail("--arcade-level takes a level number from 0 to 999");
+        } else if (a == "--adverts") {
+            if (!value(v) || !ParseAdvertMode(v))
+                return fail("--adverts takes local, off, fail or skip, not '" + v + "'");
+            o.adverts = v;
         } else if (a == "--save-dir" || a == "--data-dir" || a == "--script" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             (a == "--save-dir" ? o.saveDir : a == "--data-dir" ? o.dataDir : a == "--script" ? o.script : o.screenshot) = v;

@@ -22,6 +22,7 @@ struct Options {
     bool demo = false;
     bool bot = false;  // the bot plays (tools/bot)
     int arcadeLevel = 0;  // developer option: open this test arcade level instead of Infinity
+    std::string adverts = "local";  // the advert service: local, off, fail or skip
     bool help = false;
 };
 

@@ -1046,6 +1046,284 @@ def number_level(lv):
 
 
 # --------------------------------------------------------------------------
+# Skin 4: Flowers (petal rings around a calm middle that holds the face)
+# --------------------------------------------------------------------------
+
+# petals per level, their shape, and whether a second, darker ring sits behind
+FLOWER = {
+    1: (4, "round", False), 2: (5, "round", False), 3: (6, "point", False),
+    4: (5, "heart", False), 5: (8, "round", False), 6: (6, "heart", True),
+    7: (10, "point", False), 8: (7, "heart", True), 9: (12, "round", True),
+    10: (8, "point", True), 11: (14, "point", False), 12: (10, "heart", True),
+    13: (16, "round", True), 14: (18, "point", True),
+}
+
+
+def petal_d(shape, r_in, r_out, half_w):
+    """One petal pointing up from the middle (50, 50), as a path."""
+    y0, y1 = 50 - r_in, 50 - r_out
+    mid = (y0 + y1) / 2
+    if shape == "round":
+        return (f"M50 {n(y0)} C{n(50 + half_w * 1.35)} {n(mid + 4)} "
+                f"{n(50 + half_w)} {n(y1)} 50 {n(y1)} "
+                f"C{n(50 - half_w)} {n(y1)} {n(50 - half_w * 1.35)} {n(mid + 4)} "
+                f"50 {n(y0)} Z")
+    if shape == "point":
+        return (f"M50 {n(y0)} Q{n(50 + half_w * 1.5)} {n(mid)} 50 {n(y1)} "
+                f"Q{n(50 - half_w * 1.5)} {n(mid)} 50 {n(y0)} Z")
+    # heart: a notch at the tip
+    return (f"M50 {n(y0)} C{n(50 + half_w * 1.4)} {n(mid + 2)} "
+            f"{n(50 + half_w * 1.1)} {n(y1 - 2)} {n(50 + half_w * 0.45)} {n(y1)} "
+            f"Q50 {n(y1 - 1)} 50 {n(y1 + 5)} Q50 {n(y1 - 1)} "
+            f"{n(50 - half_w * 0.45)} {n(y1)} "
+            f"C{n(50 - half_w * 1.1)} {n(y1 - 2)} {n(50 - half_w * 1.4)} {n(mid + 2)} "
+            f"50 {n(y0)} Z")
+
+
+def petal_ring(doc, k, shape, r_in, r_out, fill, line, rot=0, vein=None):
+    half_w = min(15.0, 0.5 * 2 * math.pi * (r_in + r_out) / 2 / k * 1.05)
+    d = petal_d(shape, r_in, r_out, half_w)
+    for i in range(k):
+        a = rot + 360 * i / k
+        doc.add(path(d, fill=fill, stroke=line, stroke_width="2.2",
+                     stroke_linejoin="round", transform=f"rotate({n(a)} 50 50)"))
+        if vein:
+            doc.add(path(f"M50 {n(50 - r_in - 3)} L50 {n(50 - r_out + 7)}",
+                         stroke=vein, stroke_width="1.8", stroke_linecap="round",
+                         opacity=0.7, transform=f"rotate({n(a)} 50 50)"))
+
+
+def flower_level(lv):
+    base = PALETTE[lv]
+    doc = Doc()
+    k, shape, back = FLOWER[lv]
+    line = dark(base, 0.5)
+    if lv >= 12:  # leaves peek out between the petals
+        for a in (35, 155, 275):
+            doc.add(path("M50 50 Q64 22 50 3 Q36 22 50 50 Z", fill="#4fae4a",
+                         stroke="#24602a", stroke_width="2",
+                         transform=f"rotate({a} 50 50)"))
+    if back:
+        petal_ring(doc, k, shape, 20, 47, dark(base, 0.18), line, rot=180 / k)
+    r_out = 44 if back else 47
+    petal_ring(doc, k, shape, 18, r_out, light(base, 0.12), line,
+               vein=light(base, 0.55))
+    # the middle: a soft disc that carries the face
+    mid = "#fff3c4" if lv != 14 else "#fff8dc"
+    f = doc.grad_radial([(0, "#ffffff"), (0.7, mid), (1, light(base, 0.35))])
+    doc.add(circle(50, 50, 27, fill=f, stroke=line, stroke_width="2.4"))
+    dots = 6 + lv
+    for i in range(dots):
+        a = math.radians(360 * i / dots)
+        doc.add(circle(50 + 23.5 * math.cos(a), 50 + 23.5 * math.sin(a), 1.3,
+                       fill=dark(base, 0.25), opacity=0.6))
+    if lv == 14:
+        for x, y, r in ((12, 14, 6), (88, 20, 5), (86, 88, 4.5)):
+            doc.add(sparkle(x, y, r, "#fff6c0"))
+    return doc
+
+
+# --------------------------------------------------------------------------
+# Skin 5: Neon (glowing signs on a dark tile)
+# --------------------------------------------------------------------------
+
+def neon_shape(lv):
+    """Outline of a level's sign, as point lists (several for rings)."""
+    if lv == 1:
+        return [regular(64, 33)]
+    if lv == 2:
+        return [regular(3, 40, cy=56)]
+    if lv == 3:
+        return [regular(4, 40, rot=-45)]
+    if lv == 4:
+        return [regular(5, 39, cy=53)]
+    if lv == 5:
+        return [regular(6, 39)]
+    if lv == 6:
+        return [star_pts(5, 42, 22, cy=53)]
+    if lv == 7:
+        return [regular(4, 42), regular(4, 30)]
+    if lv == 8:
+        return [fit(heart_pts(64), (12, 16, 88, 86))]
+    if lv == 9:
+        return [star_pts(6, 42, 26)]
+    if lv == 10:
+        return [regular(8, 41, rot=-67.5), regular(8, 31, rot=-67.5)]
+    if lv == 11:
+        return [star_pts(8, 42, 30)]
+    if lv == 12:
+        return [regular(64, 41), regular(64, 33), regular(64, 25)]
+    if lv == 13:
+        return [polar(lambda t: 36 + 6 * math.cos(10 * t), steps=160)]
+    if lv == 14:
+        return [star_pts(5, 30, 14, cy=58),
+                [(18, 34), (18, 12), (34, 24), (50, 8), (66, 24), (82, 12), (82, 34)]]
+    raise ValueError(lv)
+
+
+def neon_level(lv):
+    col = light(PALETTE[lv], 0.15) if lv != 12 else "#5b7bff"
+    doc = Doc()
+    tile = doc.grad_linear([(0, "#23204a"), (1, "#110f26")])
+    doc.add(rect(3, 3, 94, 94, 20, fill=tile, stroke="#3b3670", stroke_width="2"))
+    shapes = neon_shape(lv)
+    for i, pts in enumerate(shapes):
+        closed = not (lv == 14 and i == 1)
+        d = poly_d(pts, closed)
+        # glow: wide faint strokes under a bright core
+        for w, op in ((11, 0.12), (7, 0.25), (4.2, 0.9)):
+            doc.add(path(d, fill="none", stroke=col, stroke_width=n2(w),
+                         stroke_linejoin="round", stroke_linecap="round", opacity=op))
+        doc.add(path(d, fill="none", stroke=light(col, 0.75), stroke_width="1.4",
+                     stroke_linejoin="round", stroke_linecap="round"))
+    # little sparks on the tile's rim, more for higher signs
+    for i in range(lv // 3):
+        a = math.radians(-135 + 67 * i)
+        doc.add(circle(50 + 45 * math.cos(a) * 0.93, 50 + 45 * math.sin(a) * 0.93,
+                       1.6, fill=light(col, 0.6)))
+    return doc
+
+
+# --------------------------------------------------------------------------
+# Skin 6: Slimes (friendly jelly blobs that grow hats and horns)
+# --------------------------------------------------------------------------
+
+def slime_body_d(lv):
+    top = 20 - min(lv, 10) * 0.6   # higher slimes stand taller
+    wide = 42 + (lv % 3)
+    drips = "".join(
+        f" Q{n(50 + wide - 10 - 20 * j)} {n(97 if j % 2 else 90)} "
+        f"{n(50 + wide - 20 - 20 * j)} 90"
+        for j in range(int(wide * 2 / 20) - 1))
+    return (f"M{n(50 - wide)} 86 C{n(50 - wide)} {n(top + 12)} {n(50 - 22)} {n(top)} 50 {n(top)} "
+            f"C{n(50 + 22)} {n(top)} {n(50 + wide)} {n(top + 12)} {n(50 + wide)} 86 "
+            f"Q{n(50 + wide)} 90 {n(50 + wide - 6)} 90" + drips +
+            f" L{n(50 - wide + 6)} 90 Q{n(50 - wide)} 90 {n(50 - wide)} 86 Z")
+
+
+def slime_hat(doc, lv, base):
+    line = dark(base, 0.55)
+    if lv == 3:  # a sprout
+        doc.add(path("M50 16 L50 7", stroke="#2f7a2a", stroke_width="2.6",
+                     stroke_linecap="round"))
+        doc.add(path("M50 8 Q58 0 66 5 Q58 12 50 8 Z", fill="#6fd35a",
+                     stroke="#2f7a2a", stroke_width="1.8"))
+    elif lv == 5:  # antennae
+        for sx in (-1, 1):
+            doc.add(path(f"M{50 + sx * 10} 17 Q{50 + sx * 14} 8 {50 + sx * 19} 5",
+                         fill="none", stroke=line, stroke_width="2.6",
+                         stroke_linecap="round"))
+            doc.add(circle(50 + sx * 19, 5, 3.6, fill=light(base, 0.5), stroke=line,
+                           stroke_width="1.6"))
+    elif lv in (7, 8):  # little horns
+        for sx in (-1, 1):
+            doc.add(path(f"M{50 + sx * 14} 18 Q{50 + sx * 22} 4 {50 + sx * 26} 6 "
+                         f"Q{50 + sx * 24} 14 {50 + sx * 22} 22 Z",
+                         fill="#fff1d6", stroke=line, stroke_width="1.8",
+                         stroke_linejoin="round"))
+    elif lv == 9:  # a bow
+        doc.add(path("M50 14 L36 6 L36 22 Z M50 14 L64 6 L64 22 Z", fill="#ffffff",
+                     stroke=line, stroke_width="1.8", stroke_linejoin="round"))
+        doc.add(circle(50, 14, 3.6, fill="#ffffff", stroke=line, stroke_width="1.6"))
+    elif lv == 11:  # a pointed hat with a star
+        doc.add(path("M34 18 L54 0 L64 17 Z", fill="#3b2d7a", stroke="#1c1440",
+                     stroke_width="2", stroke_linejoin="round"))
+        doc.add(path(poly_d(star_pts(5, 4, 1.8, 52, 9)), fill="#ffe27a"))
+    elif lv == 12:  # a top hat
+        doc.add(rect(36, 2, 28, 14, 2, fill="#2a2440", stroke="#120e22",
+                     stroke_width="1.8"))
+        doc.add(rect(29, 14, 42, 5, 2.5, fill="#2a2440", stroke="#120e22",
+                     stroke_width="1.8"))
+        doc.add(rect(36, 10, 28, 3, 0, fill="#ff5f7e"))
+    elif lv == 13:  # a halo
+        doc.add(ellipse(50, 6, 17, 4.5, fill="none", stroke="#fff3a0",
+                        stroke_width="3.4"))
+    elif lv == 14:  # a crown
+        crown = [(30, 20), (28, 4), (40, 12), (50, 1), (60, 12), (72, 4), (70, 20)]
+        cf = doc.grad_linear([(0, "#fff1a8"), (1, "#f0a81c")])
+        doc.add(path(poly_d(crown), fill=cf, stroke="#8a5200", stroke_width="2.2",
+                     stroke_linejoin="round"))
+        for x, y, c in ((28, 5, "#ff5a78"), (50, 2.5, "#4fc3ff"), (72, 5, "#6fdc5a")):
+            doc.add(circle(x, y, 2.6, fill=c, stroke="#8a5200", stroke_width="1.2"))
+
+
+def slime_level(lv):
+    base = PALETTE[lv]
+    doc = Doc()
+    doc.add(ellipse(50, 93, 40, 4.5, fill="#000000", opacity=0.15))
+    f = doc.grad_radial([(0, light(base, 0.6)), (0.5, light(base, 0.15)),
+                         (1, dark(base, 0.18))], cx=0.38, cy=0.3, r=0.8)
+    doc.add(path(slime_body_d(lv), fill=f, stroke=dark(base, 0.55),
+                 stroke_width="3", stroke_linejoin="round"))
+    doc.add(ellipse(31, 34, 8, 4.5, fill="#ffffff", opacity=0.8,
+                    transform="rotate(-35 31 34)"))
+    doc.add(circle(40, 27, 2.2, fill="#ffffff", opacity=0.8))
+    if lv in (4, 6, 10):  # bubbles inside the jelly
+        for x, y, r in ((72, 40, 3.5), (78, 56, 2.4), (24, 70, 2.8)):
+            doc.add(circle(x, y, r, fill="none", stroke=light(base, 0.6),
+                           stroke_width="1.4", opacity=0.8))
+    if lv in (2, 8, 12):  # spots
+        for x, y, r in ((74, 36, 4), (80, 60, 3), (22, 62, 3.5)):
+            doc.add(circle(x, y, r, fill=dark(base, 0.15), opacity=0.6))
+    slime_hat(doc, lv, base)
+    if lv == 14:
+        doc.add(sparkle(88, 30, 5, "#fff6c0"))
+        doc.add(sparkle(12, 44, 4, "#fff6c0"))
+    return doc
+
+
+# --------------------------------------------------------------------------
+# Skin 7: Frost (ice crystals branching more with every level)
+# --------------------------------------------------------------------------
+
+def frost_arm(doc, length, branches, col, w, rot):
+    items = [path(f"M50 50 L50 {n(50 - length)}", stroke=col, stroke_width=n2(w),
+                  stroke_linecap="round")]
+    for j in range(branches):
+        y = 50 - length * (0.45 + 0.5 * j / max(1, branches))
+        b = length * (0.34 - 0.12 * j / max(1, branches))
+        for sx in (-1, 1):
+            items.append(path(f"M50 {n(y)} L{n(50 + sx * b * 0.8)} {n(y - b * 0.6)}",
+                              stroke=col, stroke_width=n2(w * 0.75),
+                              stroke_linecap="round"))
+    doc.add(group(items, transform=f"rotate({n(rot)} 50 50)"))
+
+
+def frost_level(lv):
+    base = PALETTE[lv]
+    ice = mix(base, "#ffffff", 0.35) if lv not in (13, 14) else (
+        "#eaf2ff" if lv == 13 else "#ffd75e")
+    line = dark(base, 0.5) if lv != 13 else "#7c8bb4"
+    doc = Doc()
+    arms = 6 if lv != 1 else 0
+    length = 36 + min(lv, 12) * 1.0
+    branches = max(0, (lv - 1) // 3)
+    if arms:
+        for i in range(arms):  # a dark edge under the light crystal keeps it clear on white
+            frost_arm(doc, length, branches, line, 8.5, 60 * i)
+        for i in range(arms):
+            frost_arm(doc, length, branches, ice, 5, 60 * i)
+        if lv >= 9:  # fine arms between the main ones
+            for i in range(6):
+                frost_arm(doc, length * 0.62, 0, line, 5.2, 30 + 60 * i)
+                frost_arm(doc, length * 0.62, 0, light(ice, 0.3), 2.6, 30 + 60 * i)
+    r = 36 if lv == 1 else 30  # the bare cube is a little larger
+    plate = regular(6, r, rot=0)
+    f = doc.grad_linear([(0, "#ffffff"), (0.6, light(ice, 0.35)), (1, ice)], 0.2, 0, 0.8, 1)
+    doc.add(path(poly_d(plate), fill=f, stroke=line, stroke_width="2.6",
+                 stroke_linejoin="round"))
+    doc.add(path(poly_d(regular(6, r - 6, rot=0)), fill="none", stroke="#ffffff",
+                 stroke_width="1.4", opacity=0.8))
+    if lv == 1:  # an ice cube's shine
+        doc.add(path("M32 36 L40 28", stroke="#ffffff", stroke_width="3",
+                     stroke_linecap="round"))
+    if lv >= 13:
+        doc.add(sparkle(84, 16, 6, "#ffffff"))
+        doc.add(sparkle(14, 82, 5, "#ffffff"))
+    return doc
+
+
+# --------------------------------------------------------------------------
 # Level 15: the overflow piece, a rainbow burst with a calm middle
 # --------------------------------------------------------------------------
 
@@ -1098,6 +1376,32 @@ def overflow_level(skin):
         doc.add(circle(50, 50, 49, fill=g))
         rainbow_wedges(doc, 47, 30, 21, rot=-90)
         calm_plate(doc, 31)
+    elif skin == 4:  # rainbow blossom
+        for i in range(14):
+            doc.add(path(petal_d("round", 20, 48, 11), fill=RAINBOW[i % 7],
+                         stroke="#3a2050", stroke_width="1.8",
+                         transform=f"rotate({n(360 * i / 14)} 50 50)"))
+        calm_plate(doc, 29)
+    elif skin == 5:  # rainbow neon rings
+        doc.add(rect(3, 3, 94, 94, 20, fill="#15122e", stroke="#3b3670",
+                     stroke_width="2"))
+        for i, r in enumerate((43, 38, 33)):
+            for w, op in ((7, 0.3), (3.4, 1)):
+                doc.add(circle(50, 50, r, fill="none", stroke=RAINBOW[(i * 2) % 7],
+                               stroke_width=n2(w), opacity=op if op < 1 else None))
+        calm_plate(doc, 27)
+    elif skin == 6:  # rainbow jelly
+        bands = [light(c, 0.1) for c in RAINBOW]
+        g = doc.grad_linear([(i / 6, c) for i, c in enumerate(bands)], 0, 0, 1, 1)
+        doc.add(path(slime_body_d(10), fill=g, stroke="#3a2050", stroke_width="3",
+                     stroke_linejoin="round"))
+        calm_plate(doc, 26)
+        doc.add(sparkle(84, 22, 6))
+    elif skin == 7:  # rainbow crystal
+        for i in range(6):
+            frost_arm(doc, 46, 3, "#3a2050", 8.5, 60 * i)
+            frost_arm(doc, 46, 3, RAINBOW[i], 5, 60 * i)
+        calm_plate(doc, 28)
     else:  # rainbow swirl sweet
         for i in range(14):
             a0 = math.radians(-90 + 360 * i / 14)
@@ -1540,6 +1844,14 @@ SKINS = {
             level=planet_level, face=FaceStyle()),
     3: dict(name_en="Candy", name_ru="Конфеты", background=[1.0, 0.9, 0.93],
             level=candy_level, face=FaceStyle(blush="#ff7aa0")),
+    4: dict(name_en="Flowers", name_ru="Цветы", background=[0.93, 0.97, 0.9],
+            level=flower_level, face=FaceStyle(k=0.86, blush="#ff9ab0")),
+    5: dict(name_en="Neon", name_ru="Неон", background=[0.08, 0.07, 0.16],
+            level=neon_level, face=FaceStyle(k=0.8)),
+    6: dict(name_en="Slimes", name_ru="Слаймы", background=[0.9, 0.96, 0.94],
+            level=slime_level, face=FaceStyle(cy=56, k=0.9, blush="#ff8fb0")),
+    7: dict(name_en="Frost", name_ru="Иней", background=[0.86, 0.92, 0.98],
+            level=frost_level, face=FaceStyle(k=0.8)),
 }
 
 CELL_KINDS = ["Standart", "RandomLvl", "UpLvl", "DownLvl", "Teleport",
@@ -1555,6 +1867,36 @@ def write_json(rel, obj):
     write(rel, json.dumps(obj, ensure_ascii=False, indent=2) + "\n")
 
 
+def embed(doc, inner, x, y, size, tag):
+    """Draws another 100-box document into doc at (x, y), size wide; its
+    gradient ids get a prefix so they cannot clash with doc's own."""
+    import re
+    ren = lambda t: re.sub(r'(id="|url\(#)g(\d+)', lambda m: f"{m.group(1)}{tag}g{m.group(2)}", t)
+    doc.defs += [ren(d) for d in inner.defs]
+    k = size / inner.w
+    doc.add(group([ren(b) for b in inner.body],
+                  transform=f"translate({n2(x)} {n2(y)}) scale({n2(k)})"))
+
+
+def preview_doc(k, cfg):
+    """The shop entry's picture: three pieces of the skin on its own colour."""
+    doc = Doc(300, 140)
+    bg = rgb2hex([c * 255 for c in cfg["background"]])
+    doc.add(rect(2, 2, 296, 136, 26, fill=bg, stroke=dark(bg, 0.25) if luma(bg) > 60
+                 else light(bg, 0.25), stroke_width="3"))
+    for i, (lv, face, x, y, size) in enumerate(((2, "Smile", 14, 30, 84), (7, "Happy", 96, 12, 108),
+                                                (14, "Glad", 202, 30, 84))):
+        embed(doc, cfg["level"](lv), x, y, size, f"p{i}l")
+        embed(doc, face_doc(face, cfg["face"]), x, y, size, f"p{i}f")
+    return doc
+
+
+def disc_doc():
+    doc = Doc()
+    doc.add(circle(50, 50, 48, fill="#ffffff"))
+    return doc
+
+
 def make_skin(k, cfg):
     states = {}
     for lv in range(1, 16):
@@ -1565,6 +1907,7 @@ def make_skin(k, cfg):
         write(f"Skins/{k}/{face}.svg", face_doc(face, cfg["face"]))
         states[face] = {"sprite": f"Skins/{k}/{face}"}
     write_json(f"Skins/{k}/controller.json", {"states": states})
+    write(f"Skins/{k}/Preview.svg", preview_doc(k, cfg))
     write_json(f"Skins/{k}/skin.json", {"name_en": cfg["name_en"],
                                         "name_ru": cfg["name_ru"],
                                         "background": cfg["background"]})
@@ -1582,7 +1925,7 @@ def main():
                       ("key", key_doc()), ("chest", chest_doc()),
                       ("panel", panel_doc()), ("button", button_doc()),
                       ("bar_back", bar_doc(False)), ("bar_fill", bar_doc(True)),
-                      ("logo", logo_doc())):
+                      ("logo", logo_doc()), ("disc", disc_doc())):
         write(f"UI/{name}.svg", doc)
 
 

@@ -12,7 +12,7 @@ namespace {
 
 TEST(CommandLine, GoodOptions) {
     auto p = ParseOptions({"--headless", "--seed", "42", "--lang", "ru", "--window", "540x960", "--fixed-dt", "0.02",
-                           "--frames", "10", "--save-dir", "/tmp/x", "--screenshot", "a.png"});
+                           "--frames", "10", "--save-dir", "/tmp/x", "--screenshot", "a.png", "--adverts", "skip"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(*p.options.seed, 42u);
@@ -22,6 +22,8 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_FLOAT_EQ(p.options.fixedDt, 0.02f);
     EXPECT_EQ(*p.options.frames, 10);
     EXPECT_EQ(p.options.saveDir, "/tmp/x");
+    EXPECT_EQ(p.options.adverts, "skip");
+    EXPECT_EQ(ParseOptions({}).options.adverts, "local");
 }
 
 TEST(CommandLine, BadOptionsSayWhatIsWrong) {
@@ -39,6 +41,7 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--fixed-dt", "0"}, "--fixed-dt"},
         {{"--frames", "0"}, "--frames"},
         {{"--save-dir"}, "--save-dir"},
+        {{"--adverts", "never"}, "--adverts takes local, off, fail or skip"},
     };
     for (auto& k : cases) {
         auto p = ParseOptions(k.args);

@@ -406,7 +406,7 @@ TEST_P(TextFileTest, HoldsEveryFieldAndEveryEntryTheGameReads) {
     EXPECT_NE(c.TasksText.Target_Task.at(2).find('_'), std::string::npos);
 
     const bool russian = name == "Ru-ru";
-    for (int skin = 0; skin < 4; ++skin) {
+    for (int skin = 0; skin < static_cast<int>(c.ShopText.SkinName.size()); ++skin) {
         const Json own = Json::parse(*Resources::Text("Skins/" + std::to_string(skin) + "/skin"));
         EXPECT_EQ(c.ShopText.SkinName.at(static_cast<std::size_t>(skin)),
                   own[russian ? "name_ru" : "name_en"]);
