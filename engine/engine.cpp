@@ -45,13 +45,16 @@ void LayoutGrid(GameObject& o, const GridLayout& grid) {
 void LayoutRect(GameObject& o, const Rect& parentRect, const Affine& parentToCanvas) {
     RectTransform& rt = *o.rect;
     float pw = parentRect.Width(), ph = parentRect.Height();
-    Rect r{parentRect.x0 + pw * rt.anchorMin.x + rt.offsetMin.x, parentRect.y0 + ph * rt.anchorMin.y + rt.offsetMin.y,
-           parentRect.x0 + pw * rt.anchorMax.x + rt.offsetMax.x, parentRect.y0 + ph * rt.anchorMax.y + rt.offsetMax.y};
+    Rect r{parentRect.x0 + pw * rt.anchorMin.x + rt.offsetMin.x,
+           parentRect.y0 + ph * rt.anchorMin.y + rt.offsetMin.y,
+           parentRect.x0 + pw * rt.anchorMax.x + rt.offsetMax.x,
+           parentRect.y0 + ph * rt.anchorMax.y + rt.offsetMax.y};
     Vec2 pivot{r.x0 + r.Width() * rt.pivot.x, r.y0 + r.Height() * rt.pivot.y};
     rt.rect = {r.x0 - pivot.x, r.y0 - pivot.y, r.x1 - pivot.x, r.y1 - pivot.y};
     rt.toCanvas = parentToCanvas * Affine::TRS(pivot, o.localEulerAngles.z, o.localScale.xy());
-    Vec2 corners[4] = {rt.toCanvas.Apply({rt.rect.x0, rt.rect.y0}), rt.toCanvas.Apply({rt.rect.x1, rt.rect.y0}),
-                       rt.toCanvas.Apply({rt.rect.x0, rt.rect.y1}), rt.toCanvas.Apply({rt.rect.x1, rt.rect.y1})};
+    Vec2 corners[4] = {
+        rt.toCanvas.Apply({rt.rect.x0, rt.rect.y0}), rt.toCanvas.Apply({rt.rect.x1, rt.rect.y0}),
+        rt.toCanvas.Apply({rt.rect.x0, rt.rect.y1}), rt.toCanvas.Apply({rt.rect.x1, rt.rect.y1})};
     Rect b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (auto& c : corners) {
         b.x0 = std::min(b.x0, c.x), b.y0 = std::min(b.y0, c.y);
@@ -104,8 +107,8 @@ void CollectWorld(GameObject& o, const View& v, const SortingGroup* group, std::
         int layer = SortingLayerIndex(layerName);
         std::size_t s = seq++;
         if (group)
-            out.push_back({SortingLayerIndex(group->sortingLayerName), group->sortingOrder, groupSeq, layer, order, s,
-                           std::move(d)});
+            out.push_back({SortingLayerIndex(group->sortingLayerName), group->sortingOrder, groupSeq, layer,
+                           order, s, std::move(d)});
         else
             out.push_back({layer, order, s, 0, 0, s, std::move(d)});
     };
@@ -189,7 +192,8 @@ std::vector<Canvas*> Canvases() {
     for (Obj r : World::Current().Roots())
         if (r && r->ActiveSelf() && r->IsUI())
             if (auto* c = r->GetComponent<Canvas>(); c && c->enabled) list.push_back(c);
-    std::stable_sort(list.begin(), list.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return list;
 }
 
@@ -268,12 +272,17 @@ bool Engine::Frame(float dt, bool draw) {
     world_.RunRoutines();
     world_.RunLateUpdates();
     world_.EndFrame();
-    if (!pendingFile_.empty()) {
+    const bool sceneChange = !pendingFile_.empty();
+    if (sceneChange) {
         std::string file = std::move(pendingFile_);
         pendingFile_.clear();
         DoLoadScene(file, pendingScene_);
     }
-    prefs_.Flush();
+    // The store's write leaves the frame, except at a scene change, which waits for it.
+    if (sceneChange)
+        prefs_.Flush();
+    else
+        prefs_.FlushInBackground();
     if (draw) backend_.Render(BuildDrawList());
     return !quit_;
 }
@@ -369,7 +378,8 @@ Vec2 Engine::CanvasToScreen(const Canvas& c, Vec2 canvas) const {
 
 Vec2 Engine::ScreenToWorld(Vec2 screen) const {
     View v = MakeView(backend_);
-    return {(screen.x - v.w / 2) / v.pixelsPerUnit + v.camera.x, (v.h / 2 - screen.y) / v.pixelsPerUnit + v.camera.y};
+    return {(screen.x - v.w / 2) / v.pixelsPerUnit + v.camera.x,
+            (v.h / 2 - screen.y) / v.pixelsPerUnit + v.camera.y};
 }
 Vec2 Engine::WorldToScreen(Vec2 world) const { return MakeView(backend_).ToScreen(world); }
 
@@ -428,25 +438,35 @@ void Engine::Dispatch(const RawPointer& p) {
     if (!(hit == hovered_)) {
         Obj old = hovered_;
         hovered_ = hit;
-        if (old) Deliver(old, [&](Component& c) { return c.OnPointerExit(e); }, nullptr);
-        if (hit) Deliver(hit, [&](Component& c) { return c.OnPointerEnter(e); }, nullptr);
+        if (old)
+            Deliver(
+                old, [&](Component& c) { return c.OnPointerExit(e); }, nullptr);
+        if (hit)
+            Deliver(
+                hit, [&](Component& c) { return c.OnPointerEnter(e); }, nullptr);
     }
     if (p.kind == RawPointer::Kind::Press) {
         pressHit_ = hit;
         pressConsumer_ = {};
-        if (hit) Deliver(hit, [&](Component& c) { return c.OnPointerDown(e); }, &pressConsumer_);
+        if (hit)
+            Deliver(
+                hit, [&](Component& c) { return c.OnPointerDown(e); }, &pressConsumer_);
     } else if (p.kind == RawPointer::Kind::Release) {
         Obj consumer = pressConsumer_, pressed = pressHit_;
         pressConsumer_ = pressHit_ = {};
         if (consumer) {
-            Deliver(consumer, [&](Component& c) { return c.OnPointerUp(e); }, nullptr);
+            Deliver(
+                consumer, [&](Component& c) { return c.OnPointerUp(e); }, nullptr);
             // A tap: released over the object that took the press (or one of its children).
             bool over = false;
             for (Obj o = hit; o; o = o->Parent())
                 if (o == consumer) over = true;
-            if (over && consumer) Deliver(consumer, [&](Component& c) { return c.OnPointerClick(e); }, nullptr);
+            if (over && consumer)
+                Deliver(
+                    consumer, [&](Component& c) { return c.OnPointerClick(e); }, nullptr);
         } else if (pressed && hit == pressed) {
-            Deliver(pressed, [&](Component& c) { return c.OnPointerClick(e); }, nullptr);
+            Deliver(
+                pressed, [&](Component& c) { return c.OnPointerClick(e); }, nullptr);
         }
     }
 }

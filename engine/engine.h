@@ -3,7 +3,7 @@
 // frame that ties them together:
 //
 //   events -> pointer handlers -> FixedUpdate (0.02 s steps) -> Start -> Update -> routines ->
-//   LateUpdate -> end-of-frame destroys -> scene load -> store flush -> layout and drawing
+//   LateUpdate -> end-of-frame destroys -> scene load -> store handed to its writer -> layout and drawing
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@ namespace fourteen {
 class Canvas;
 
 class Engine {
-public:
+  public:
     explicit Engine(Backend& backend);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -69,7 +69,7 @@ public:
 
     void OpenUrl(const std::string& url);
 
-private:
+  private:
     void Dispatch(const RawPointer& p);
     void DoLoadScene(const std::string& file, int index);
     Canvas* MainCanvas() const;

@@ -11,6 +11,7 @@
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/store_writer.h"
 
 namespace fourteen {
 namespace {
@@ -59,6 +60,11 @@ float ToFloat(const nlohmann::ordered_json& v) {
 
 }  // namespace
 
+Prefs::Prefs() = default;
+Prefs::~Prefs() = default;
+Prefs::Prefs(Prefs&&) noexcept = default;
+Prefs& Prefs::operator=(Prefs&&) noexcept = default;
+
 bool Prefs::Open(const std::filesystem::path& dir) {
     Reset();
     std::string error;
@@ -74,6 +80,9 @@ bool Prefs::Open(const std::filesystem::path& dir) {
 void Prefs::OpenInMemory() { Reset(); }
 
 void Prefs::Reset() {
+    // The old store's last write finishes (and is reported) before its file is let go.
+    if (writer_) writer_->Wait();
+    TakeOutcomes();
     values_ = Json::object();
     file_.clear();
     dirty_ = false;
@@ -166,25 +175,52 @@ void Prefs::DeleteAll() {
 
 void Prefs::Save() { dirty_ = true; }
 
+std::string Prefs::Text() const {
+    // Keys or texts that are not valid UTF-8 get replacement characters rather than failing the write.
+    return values_.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool Prefs::Settle(bool ok, const std::string& error) {
+    if (!ok) {
+        if (!failing_) Log::Error("prefs: cannot write the store: " + error + "; will retry");
+        failing_ = true;
+        dirty_ = true;
+        return false;
+    }
+    if (failing_) Log::Message("prefs: store written again after earlier failures");
+    failing_ = false;
+    ++writesDone_;
+    return true;
+}
+
+void Prefs::TakeOutcomes() {
+    if (!writer_) return;
+    while (auto o = writer_->TakeOutcome()) {
+        // A failure that a newer write has already replaced is no loss: that write carries its changes.
+        if (o->ok || o->number == lastHanded_) Settle(o->ok, o->error);
+    }
+}
+
 bool Prefs::Flush() {
+    if (writer_) writer_->Wait();
+    TakeOutcomes();
     if (!dirty_) return true;
     if (file_.empty()) {
         dirty_ = false;
         return true;
     }
-    // Keys or texts that are not valid UTF-8 get replacement characters rather than failing the write.
-    const std::string text = values_.dump(-1, ' ', false, Json::error_handler_t::replace);
     std::string error;
-    if (!WriteFileAtomic(file_, text, &error)) {
-        if (!failing_) Log::Error("prefs: cannot write the store: " + error + "; will retry");
-        failing_ = true;
-        return false;
-    }
-    if (failing_) Log::Message("prefs: store written again after earlier failures");
-    failing_ = false;
     dirty_ = false;
-    ++writesDone_;
-    return true;
+    return Settle(WriteFileAtomic(file_, Text(), &error), error);
+}
+
+void Prefs::FlushInBackground() {
+    TakeOutcomes();
+    if (!dirty_) return;
+    dirty_ = false;
+    if (file_.empty()) return;
+    if (!writer_) writer_ = std::make_unique<StoreWriter>();
+    lastHanded_ = writer_->Submit(file_, Text());
 }
 
 }  // namespace fourteen

@@ -2,16 +2,20 @@
 // The key-value preference store: the game's small settings and its saved records, kept as one
 // compact JSON object in <dir>/prefs.json.
 //
-// Reads see writes at once; the disk sees them only at Flush(), which the engine calls at the end of
-// every frame and on a clean exit, so all of a frame's changes land together in one durable write.
+// Reads see writes at once; the disk sees them only at a flush. At the end of every frame the engine
+// hands the frame's changes to a writer thread (FlushInBackground), so all of them land together in
+// one durable write off the frame; a scene change and a clean exit flush and wait (Flush).
 // A store that cannot be read is moved aside, never deleted, and the game starts on an empty one.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 namespace fourteen {
+
+class StoreWriter;
 
 class Prefs {
   public:
@@ -38,12 +42,21 @@ class Prefs {
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Asks for a write at the next Flush() even if nothing changed.
+    Prefs();
+    ~Prefs();  // waits for a write in hand
+    Prefs(Prefs&&) noexcept;
+    Prefs& operator=(Prefs&&) noexcept;
+
+    // Asks for a write at the next flush even if nothing changed.
     void Save();
-    // If anything changed since the last flush: one atomic, durable write of the whole store. On
-    // failure returns false, logs an error once per run of failures, and keeps the changes pending
-    // for the next call. True when nothing was pending.
+    // Waits for the writer thread, then, if anything changed since the last write: one atomic,
+    // durable write of the whole store, here. On failure returns false, logs an error once per run of
+    // failures, and keeps the changes pending for the next flush. True when nothing was pending.
     bool Flush();
+    // The same write handed to the writer thread: the text is made here, the file written there.
+    // The outcome of earlier writes is taken first; a failed one is reported as by Flush() and its
+    // changes are handed over again.
+    void FlushInBackground();
 
     int WritesDone() const { return writesDone_; }
     // The store's file; empty in memory.
@@ -56,6 +69,9 @@ class Prefs {
     void Load();
     void MoveAside(const std::string& why);
     void Put(std::string_view key, Json value);
+    std::string Text() const;
+    bool Settle(bool ok, const std::string& error);
+    void TakeOutcomes();
     const Json* Find(std::string_view key) const;
 
     Json values_ = Json::object();
@@ -63,6 +79,8 @@ class Prefs {
     bool dirty_ = false;
     bool failing_ = false;
     int writesDone_ = 0;
+    std::unique_ptr<StoreWriter> writer_;  // started on the first write in the background
+    std::uint64_t lastHanded_ = 0;
 };
 
 }  // namespace fourteen
