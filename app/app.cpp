@@ -16,6 +16,7 @@
 #include "engine/scene_loader.h"
 #include "engine/sdl/sdl_backend.h"
 #include "services/advert_service.h"
+#include "ui/keys_overlay.h"
 #include "ui/qv_menu_in_game.h"
 #include "tools/bot/bot.h"
 
@@ -44,6 +45,7 @@ bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     QV_MenuInGame::startArcadeLevel = o.arcadeLevel;
     UseAdverts(ParseAdvertMode(o.adverts).value_or(AdvertMode::Local));
     RegisterAllComponents();
+    AddDesktopControls();
     return true;
 }
 

@@ -32,6 +32,10 @@ Options:
                       skippable after 2 s), off (none: reward buttons stay off), fail or
                       skip (every video fails / is skipped, to try those paths)
 
+Keys: arrows or W A S D move the cursor on the board; hold Space or Enter to see a
+merge and let go to merge. 1 undo, 2 delete, 3 swap, 4 level up (then aim with the
+cursor and Space), H hint, N level numbers, L English/Russian, F1 or ? shows the keys.
+
 Scripts: one command a line, '#' starts a comment. Times are seconds of game time
 since start; coordinates are of the 1080 x 1920 reference canvas, origin top left.
   at 6.5 tap Tile24        press at the centre of the active object Tile24, release a frame later

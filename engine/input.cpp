@@ -19,12 +19,29 @@ bool Contains(const std::vector<std::string>& v, std::string_view k) {
 
 bool Input::GetKeyDown(std::string_view key) const { return Contains(keysDown_, key); }
 bool Input::GetKey(std::string_view key) const { return Contains(keysHeld_, key) || GetKeyDown(key); }
+bool Input::GetKeyUp(std::string_view key) const { return Contains(keysUp_, key); }
+
+void Input::QueuePointer(RawPointer::Kind kind, Vec2 screen) {
+    queue_.push_back({kind, screen});
+    if (observer_) observer_({RawInput::Kind::Pointer, queue_.back(), {}});
+}
+void Input::QueueKey(std::string key) {
+    if (observer_) observer_({RawInput::Kind::KeyDown, {}, key});
+    keyQueue_.push_back({std::move(key), true});
+}
+void Input::QueueKeyUp(std::string key) {
+    if (observer_) observer_({RawInput::Kind::KeyUp, {}, key});
+    keyQueue_.push_back({std::move(key), false});
+}
 
 std::vector<RawPointer> Input::BeginFrame() {
     keysDown_.clear();
+    keysUp_.clear();
     for (auto& e : keyQueue_) {
         if (!e.down) {
-            std::erase_if(keysHeld_, [&](const std::string& s) { return SameKey(s, e.key); });
+            if (std::erase_if(keysHeld_, [&](const std::string& s) { return SameKey(s, e.key); }) > 0 ||
+                Contains(keysDown_, e.key))
+                keysUp_.push_back(e.key);
             continue;
         }
         keysDown_.push_back(e.key);
@@ -33,7 +50,9 @@ std::vector<RawPointer> Input::BeginFrame() {
     keyQueue_.clear();
     std::vector<RawPointer> events = std::move(queue_);
     queue_.clear();
+    devicePointer_ = false;
     for (auto& e : events) {
+        devicePointer_ = devicePointer_ || !e.derived;
         pointer_ = e.screen;
         if (e.kind == RawPointer::Kind::Press) held_ = true;
         if (e.kind == RawPointer::Kind::Release) held_ = false;

@@ -7,6 +7,7 @@
 //  - the pointer moving onto / off an object: OnPointerEnter / OnPointerExit;
 //  - release: OnPointerUp on the object where the press began, then OnPointerClick (a tap) on it
 //    when the release is over that same object.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,18 +27,36 @@ struct PointerEvent {
 struct RawPointer {
     enum class Kind { Move, Press, Release } kind;
     Vec2 screen;
+    bool derived = false;  // made by the game from other input (keyboard play), not by a device
+};
+
+// What a device (or a script standing in for one) fed in, for input recording.
+struct RawInput {
+    enum class Kind { Pointer, KeyDown, KeyUp } kind;
+    RawPointer pointer{};
+    std::string key;
 };
 
 class Input {
 public:
     // Backend side.
-    void QueuePointer(RawPointer::Kind kind, Vec2 screen) { queue_.push_back({kind, screen}); }
-    void QueueKey(std::string key) { keyQueue_.push_back({std::move(key), true}); }
-    void QueueKeyUp(std::string key) { keyQueue_.push_back({std::move(key), false}); }
+    void QueuePointer(RawPointer::Kind kind, Vec2 screen);
+    void QueueKey(std::string key);
+    void QueueKeyUp(std::string key);
+    // Every device event queued from now on is also handed to `observer` (none: stop).
+    void SetObserver(std::function<void(const RawInput&)> observer) { observer_ = std::move(observer); }
+
+    // Game side: pointer events made from other input. They take the pointer's own path in the next
+    // frame, but are not device input: not observed, and they do not count as the device moving.
+    void QueueDerivedPointer(RawPointer::Kind kind, Vec2 screen) { queue_.push_back({kind, screen, true}); }
 
     // Game side: keys by name ("L", "Escape", "Space", "Z", "F1", ...), case-insensitive.
     bool GetKeyDown(std::string_view key) const;  // went down this frame
     bool GetKey(std::string_view key) const;      // held
+    bool GetKeyUp(std::string_view key) const;    // let go this frame
+    bool AnyKeyDown() const { return !keysDown_.empty(); }
+    // A device pointer event (a mouse moving or pressing) arrived this frame.
+    bool DevicePointerActive() const { return devicePointer_; }
     Vec2 PointerScreen() const { return pointer_; }
     bool PointerHeld() const { return held_; }
 
@@ -53,9 +72,11 @@ private:
     };
     std::vector<RawPointer> queue_;
     std::vector<KeyEvent> keyQueue_;
-    std::vector<std::string> keysDown_, keysHeld_;
+    std::vector<std::string> keysDown_, keysHeld_, keysUp_;
     Vec2 pointer_{};
     bool held_ = false;
+    bool devicePointer_ = false;
+    std::function<void(const RawInput&)> observer_;
 };
 
 Input& GetInput();

@@ -1830,6 +1830,35 @@ def logo_doc():
     return doc
 
 
+def key_cursor_doc():
+    """The keyboard cursor: a bright frame around one cell, dark-rimmed so it
+    shows on light and dark skins alike."""
+    doc = Doc()
+    doc.add(rect(3, 3, 94, 94, 16, fill="none", stroke="#1b1d2a", stroke_width="9"))
+    doc.add(rect(3, 3, 94, 94, 16, fill="none", stroke="#ffffff", stroke_width="5"))
+    for x, y, dx, dy in ((2, 2, 1, 1), (98, 2, -1, 1), (98, 98, -1, -1), (2, 98, 1, -1)):
+        d = f"M{x} {y + dy * 24} L{x} {y + dy * 8} Q{x} {y} {x + dx * 8} {y} L{x + dx * 24} {y}"
+        doc.add(path(d, fill="none", stroke="#ffcf33", stroke_width="6",
+                     stroke_linecap="round", stroke_linejoin="round"))
+    return doc
+
+
+def app_icon_doc():
+    """The desktop icon: the two keys of the logo on a rounded square."""
+    doc = Doc(256, 256)
+    bg = doc.grad_linear([(0, "#3a3f63"), (1, "#1d2036")])
+    doc.add(rect(8, 8, 240, 240, 52, fill=bg, stroke="#101220", stroke_width="4"))
+    for x, rot, col, txt in ((88, -8, PALETTE[2], "1"), (170, 7, PALETTE[14], "4")):
+        g = doc.grad_linear([(0, light(col, 0.3)), (1, col)])
+        items = [rect(x - 44, 78, 88, 100, 22, fill=dark(col, 0.4)),
+                 rect(x - 44, 68, 88, 100, 22, fill=g, stroke=dark(col, 0.55),
+                      stroke_width="4"),
+                 glyphs(txt, x, 118, 74, "#ffffff", outline=dark(col, 0.6), ow=1.0)]
+        doc.add(group(items, transform=f"rotate({rot} {x} 123)"))
+    doc.add(sparkle(214, 50, 12, "#ffffff"))
+    return doc
+
+
 # --------------------------------------------------------------------------
 # Writing everything out
 # --------------------------------------------------------------------------
@@ -1925,7 +1954,8 @@ def main():
                       ("key", key_doc()), ("chest", chest_doc()),
                       ("panel", panel_doc()), ("button", button_doc()),
                       ("bar_back", bar_doc(False)), ("bar_fill", bar_doc(True)),
-                      ("logo", logo_doc()), ("disc", disc_doc())):
+                      ("logo", logo_doc()), ("disc", disc_doc()),
+                      ("key_cursor", key_cursor_doc()), ("app_icon", app_icon_doc())):
         write(f"UI/{name}.svg", doc)
 
 

@@ -68,6 +68,8 @@ class QV_TextGame : public QV_Player {
         std::vector<std::string> Title;
         std::vector<std::string> Description;
         std::vector<std::string> NotMoving;
+        // The keys overlay (F1), one line a key.
+        std::vector<std::string> Keys;
     };
     struct ShopText {
         std::string Buy;
@@ -142,7 +144,7 @@ FOURTEEN_RECORD(QV_TextGame::BasicText, Play, Everyday, Tasks, Exit, Shop, Day, 
                 Setting, Tutorial, Booster, Block, Continue, TextExt, Hearts, GameOver, Winner, NewRecord,
                 Moves, Pause, Load, Restart, StartOver, LevelTargetTask, TimeNextTask, LevelNow, LevelMove,
                 TimeNextReward, TimeHeart, FullHeart, ClickToPlay, ClickToCont, ComingSoon, TutText, Title,
-                Description, NotMoving)
+                Description, NotMoving, Keys)
 FOURTEEN_RECORD(QV_TextGame::ShopText, Buy, Use, Used, SkinName)
 FOURTEEN_RECORD(QV_TextGame::TasksText, TypeTask, Target_Task, Completed, Task, All, Lvl)
 FOURTEEN_RECORD(QV_TextGame::Create, PoiskL, BasicText, ShopText, TasksText)

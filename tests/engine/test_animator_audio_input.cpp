@@ -162,10 +162,11 @@ TEST_F(MediaTest, ASilentSourcePlaysForItsClipsLengthOfGameTime) {
 class KeyWatch : public Component {
   public:
     std::string key;
-    std::vector<std::uint64_t> down, held;
+    std::vector<std::uint64_t> down, held, up;
     void Update() override {
         if (GetInput().GetKeyDown(key)) down.push_back(Time::Frame());
         if (GetInput().GetKey(key)) held.push_back(Time::Frame());
+        if (GetInput().GetKeyUp(key)) up.push_back(Time::Frame());
     }
 };
 
@@ -183,6 +184,7 @@ TEST_F(InputTest, AKeyIsDownOnlyInTheFrameItWentDownAndNamesIgnoreCase) {
     Frames(2);
     EXPECT_EQ(watch->down, (Frames_{2}));
     EXPECT_EQ(watch->held, (Frames_{2, 3, 4}));
+    EXPECT_EQ(watch->up, (Frames_{5}));
     EXPECT_FALSE(engine.input().GetKeyDown("L"));
 }
 
@@ -194,6 +196,25 @@ TEST_F(InputTest, AKeyPressedAndReleasedBetweenTwoFramesIsDownOnceAndNotLeftHeld
     Frames(3);
     EXPECT_EQ(watch->down, (Frames_{1}));
     EXPECT_EQ(watch->held, (Frames_{1}));
+    EXPECT_EQ(watch->up, (Frames_{1})) << "down and up in the same frame";
+}
+
+TEST_F(InputTest, DerivedPointerEventsAreNeitherObservedNorDeviceInput) {
+    std::vector<RawInput> seen;
+    engine.input().SetObserver([&](const RawInput& e) { seen.push_back(e); });
+    engine.input().QueueDerivedPointer(RawPointer::Kind::Press, {10, 20});
+    Frames(1);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(engine.input().DevicePointerActive());
+    EXPECT_TRUE(engine.input().PointerHeld()) << "they still move the pointer";
+    engine.input().QueuePointer(RawPointer::Kind::Move, {30, 40});
+    engine.input().QueueKey("F1");
+    Frames(1);
+    EXPECT_TRUE(engine.input().DevicePointerActive());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].kind == RawInput::Kind::Pointer && seen[0].pointer.screen == Vec2(30, 40));
+    EXPECT_TRUE(seen[1].kind == RawInput::Kind::KeyDown && seen[1].key == "F1");
+    engine.input().SetObserver(nullptr);
 }
 
 }  // namespace

@@ -387,6 +387,7 @@ TEST_P(TextFileTest, HoldsEveryFieldAndEveryEntryTheGameReads) {
     } lists[] = {
         {"TutText", c.BasicText.TutText, 17},         {"Title", c.BasicText.Title, 27},
         {"Description", c.BasicText.Description, 25}, {"NotMoving", c.BasicText.NotMoving, 3},
+        {"Keys", c.BasicText.Keys, 10},
         {"SkinName", c.ShopText.SkinName, 4},         {"TypeTask", c.TasksText.TypeTask, 4},
         {"Target_Task", c.TasksText.Target_Task, 13},
     };
