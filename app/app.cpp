@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/demo.h"
+#include "app/record.h"
 #include "app/script.h"
 #include "engine/clock.h"
 #include "engine/device.h"
@@ -30,14 +31,33 @@ void RegisterAllComponents() {
     RegisterGameComponents();
 }
 
+namespace {
+#ifdef FOURTEEN_INSTALLED_DATA
+// An installed game keeps its data at this path from its executable's folder.
+std::optional<std::filesystem::path> InstalledDataDir() {
+    const std::filesystem::path exe = ExecutablePath();
+    if (exe.empty()) return std::nullopt;
+    std::filesystem::path dir = (exe.parent_path() / FOURTEEN_INSTALLED_DATA).lexically_normal();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir / "scenes", ec)) return std::nullopt;
+    return dir;
+}
+#else
+std::optional<std::filesystem::path> InstalledDataDir() { return std::nullopt; }
+#endif
+}  // namespace
+
 bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
-    if (!o.dataDir.empty()) Resources::SetDataDir(o.dataDir);
     std::filesystem::path save = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
     if (!engine.prefs().Open(save)) {
         *error = "cannot use the save folder " + save.string();
         return false;
     }
     Log::SetFile(save / "fourteen.log");
+    // The data given, else the installed copy beside the executable, else the one built with it.
+    if (!o.dataDir.empty()) Resources::SetDataDir(o.dataDir);
+    else if (auto installed = InstalledDataDir()) Resources::SetDataDir(*installed);
+    Log::Message("data folder " + Resources::DataDir().string());
     std::uint64_t seed = o.seed ? *o.seed : Random::FreshSeed();
     Random::Seed(seed);
     Log::Message("seed " + std::to_string(seed));
@@ -69,51 +89,72 @@ std::unique_ptr<SdlBackend> MakeBackend(const Options& o, std::string* error) {
 }
 }  // namespace
 
-int RunApp(const Options& o) {
+int RunApp(const Options& given) {
+    Options o = given;
     std::optional<ParsedScript> script;
     std::string error;
     if (!o.script.empty() && !(script = LoadScript(o.script, &error))) return Fail(error);
     if (o.headless && !o.frames && !script) return Fail("--headless needs --frames N or --script FILE");
+    if (script && script->seed && !o.seed) o.seed = script->seed;  // a recording replays under its seed
     auto backend = MakeBackend(o, &error);
     if (!backend) {
         if (o.headless) return Fail(error);
         return Fail(error + ": no window can open here. Run without a window instead, e.g.\n"
                             "  fourteen --headless --frames 600 --screenshot shot.png");
     }
-    ShiftedClock clock(DeviceClock());
+    // Recordings and their replays read a clock that runs with game time from the recorded start.
+    const bool recording = !o.record.empty();
+    std::optional<GameTimeClock> gameClock;
+    if (script && script->start) gameClock.emplace(*script->start);
+    else if (recording) gameClock.emplace(GameTimeClock::From(DeviceClock()));
+    ShiftedClock clock(gameClock ? static_cast<const Clock&>(*gameClock) : DeviceClock());
     SetDeviceClock(&clock);
+    struct ClockBack {
+        ~ClockBack() { SetDeviceClock(nullptr); }
+    } clockBack;
+    // Frames step a fixed time headless, and in a window while recording or replaying a recording.
+    const bool fixedStep = o.headless || recording || (script && script->seed);
     int code = 0;
-    {
-        Engine engine(*backend);
-        if (!PrepareRun(engine, o, &error)) return Fail(error);
-        engine.LoadSceneNamed(o.demo ? "demo" : "0");
-        if (!engine.LastSceneError().empty() && engine.world().ObjectCount() == 0)
-            return Fail("cannot load the first scene: " + engine.LastSceneError());
-        ScriptRunner runner(script ? script->commands : std::vector<ScriptCommand>{}, &clock);
-        // --bot: the headless player at the controls, slowed down in a window so that one can follow it.
-        std::optional<Bot> bot;
-        if (o.bot) bot.emplace(engine, BotConfig{.seed = Random::CurrentSeed(), .thinkSeconds = o.headless ? 0 : 0.4});
-        double last = backend->RealSeconds();
-        for (long frame = 0;; ++frame) {
-            if (o.frames && frame >= *o.frames) break;
-            if (script && !o.frames && runner.Finished() && engine.world().Total() > runner.LastTime() + 1) break;
-            if (!runner.BeforeFrame(engine, &error)) {
-                code = Fail(error);
-                break;
-            }
-            if (bot) bot->BeforeFrame();
-            float dt = o.fixedDt;
-            if (!o.headless) {
-                double now = backend->RealSeconds();
-                dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
-                last = now;
-            }
-            if (!engine.Frame(dt, !o.headless)) break;
-        }
-        if (!o.screenshot.empty() && code == 0 && !engine.Screenshot(o.screenshot, &error))
-            code = Fail("screenshot: " + error);
+    Engine engine(*backend);
+    if (!PrepareRun(engine, o, &error)) return Fail(error);
+    InputRecorder recorder;
+    if (recording) {
+        if (!recorder.Open(o.record, Random::CurrentSeed(), gameClock->Start(), &error)) return Fail(error);
+        recorder.Attach(engine);
     }
-    SetDeviceClock(nullptr);
+    engine.LoadSceneNamed(o.demo ? "demo" : "0");
+    if (!engine.LastSceneError().empty() && engine.world().ObjectCount() == 0)
+        return Fail("cannot load the first scene: " + engine.LastSceneError());
+    ScriptRunner runner(script ? script->commands : std::vector<ScriptCommand>{}, &clock, backend.get());
+    // --bot: the headless player at the controls, slowed down in a window so that one can follow it.
+    std::optional<Bot> bot;
+    if (o.bot) bot.emplace(engine, BotConfig{.seed = Random::CurrentSeed(), .thinkSeconds = o.headless ? 0 : 0.4});
+    const double started = backend->RealSeconds();
+    double last = started;
+    for (long frame = 0;; ++frame) {
+        if (o.frames && frame >= *o.frames) break;
+        if (script && !o.frames && runner.Finished() && engine.world().Total() > runner.LastTime() + 1) break;
+        if (!runner.BeforeFrame(engine, &error)) {
+            code = Fail(error);
+            break;
+        }
+        if (runner.Ended()) break;
+        if (bot) bot->BeforeFrame();
+        float dt = o.fixedDt;
+        if (!o.headless && fixedStep) {
+            backend->Sleep(started + (frame + 1) * static_cast<double>(dt) - backend->RealSeconds());
+        } else if (!o.headless) {
+            double now = backend->RealSeconds();
+            dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+            last = now;
+        }
+        const bool going = engine.Frame(dt, !o.headless);
+        if (recording) recorder.AfterFrame(engine, *backend, clock.Offset());
+        if (!going) break;
+    }
+    if (recording) recorder.Finish(engine.world().Total());
+    if (!o.screenshot.empty() && code == 0 && !engine.Screenshot(o.screenshot, &error))
+        code = Fail("screenshot: " + error);
     return code;
 }
 

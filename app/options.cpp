@@ -23,6 +23,10 @@ Options:
   --frames N          stop cleanly after N frames
   --script FILE       play a script of input (below)
   --screenshot FILE   write the last frame as PNG (also headless)
+  --record FILE       write every input of the run (pointer, keys, window size, clock
+                      shifts) to FILE as a script, with the seed first: --script FILE
+                      replays the run exactly (frames then step a fixed time, also in a
+                      window). Attach it when you report a fault.
   --demo              the engine's demo scene instead of the game
   --bot               the bot plays the game, in the window for a person to watch
                       (its choices, like the pieces, come from --seed)
@@ -44,6 +48,11 @@ since start; coordinates are of the 1080 x 1920 reference canvas, origin top lef
   at 7.2 release 600 960
   at 8.0 key L
   at 9.0 clock +3600       shift the device clock by this many seconds
+  at 9.5 keydown Space     hold a key (keyup lets it go)
+  at 10 resize 540 960     set the window size in pixels
+  at 30 end                stop the run here
+Recordings start with 'seed N' (the run's seed unless --seed is given) and
+'start DATE TIME UNIX' (the device clock then runs with game time).
 A line that does not parse, or a tap on a name no active object has, stops the run with an error.
 )";
 }
@@ -78,9 +87,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseAdvertMode(v))
                 return fail("--adverts takes local, off, fail or skip, not '" + v + "'");
             o.adverts = v;
-        } else if (a == "--save-dir" || a == "--data-dir" || a == "--script" || a == "--screenshot") {
+        } else if (a == "--save-dir" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
+                   a == "--record") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
-            (a == "--save-dir" ? o.saveDir : a == "--data-dir" ? o.dataDir : a == "--script" ? o.script : o.screenshot) = v;
+            (a == "--save-dir"   ? o.saveDir
+             : a == "--data-dir" ? o.dataDir
+             : a == "--script"   ? o.script
+             : a == "--record"   ? o.record
+                                 : o.screenshot) = v;
         } else if (a == "--seed") {
             std::uint64_t s = 0;
             if (!value(v) || !ParseWhole(v, s)) return fail("--seed needs a whole number, not '" + v + "'");

@@ -18,6 +18,7 @@ struct Options {
     float fixedDt = 1.f / 60.f;
     std::optional<long> frames;
     std::filesystem::path script;
+    std::filesystem::path record;  // write every input of the run here, as a script
     std::filesystem::path screenshot;
     bool demo = false;
     bool bot = false;  // the bot plays (tools/bot)

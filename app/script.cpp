@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "app/parse.h"
+#include "engine/backend.h"
 #include "engine/engine.h"
 
 namespace fourteen {
@@ -26,6 +28,22 @@ ParsedScript ParseScript(const std::string& text) {
             r.error = "line " + std::to_string(lineNo) + ": " + why + " (" + raw + ")";
             return r;
         };
+        if (w[0] == "seed") {
+            std::uint64_t seed = 0;
+            if (w.size() != 2 || !ParseWhole(w[1], seed)) return fail("seed takes one whole number");
+            r.seed = seed;
+            continue;
+        }
+        if (w[0] == "start") {
+            ScriptStart st;
+            LocalDateTime& t = st.local;
+            if (w.size() != 4 || std::sscanf(w[1].c_str(), "%d-%d-%d", &t.year, &t.month, &t.day) != 3 ||
+                std::sscanf(w[2].c_str(), "%d:%d:%d", &t.hour, &t.minute, &t.second) != 3 ||
+                !ParseWhole(w[3], st.unixSeconds))
+                return fail("start takes YYYY-MM-DD HH:MM:SS UNIXSECONDS");
+            r.start = st;
+            continue;
+        }
         ScriptCommand c;
         c.line = lineNo;
         if (w.size() < 3 || w[0] != "at" || !ParseWhole(w[1], c.at) || c.at < 0)
@@ -41,9 +59,21 @@ ParsedScript ParseScript(const std::string& text) {
                      : verb == "move" ? ScriptCommand::Kind::Move
                                       : ScriptCommand::Kind::Release;
             c.point = {static_cast<float>(x), static_cast<float>(y)};
-        } else if (verb == "key" && w.size() == 4) {
-            c.kind = ScriptCommand::Kind::Key;
-            c.name = w[3];
+        } else if ((verb == "key" || verb == "keydown" || verb == "keyup") && w.size() >= 4) {
+            c.kind = verb == "key" ? ScriptCommand::Kind::Key
+                     : verb == "keydown" ? ScriptCommand::Kind::KeyDown
+                                         : ScriptCommand::Kind::KeyUp;
+            c.name = w[3];  // key names may hold spaces ("Left Shift")
+            for (std::size_t k = 4; k < w.size(); ++k) c.name += " " + w[k];
+        } else if (verb == "resize" && w.size() == 5) {
+            int width = 0, height = 0;
+            if (!ParseWhole(w[3], width) || !ParseWhole(w[4], height) || width < 100 || height < 100 ||
+                width > 16384 || height > 16384)
+                return fail("resize takes a width and a height in pixels, each from 100 to 16384");
+            c.kind = ScriptCommand::Kind::Resize;
+            c.point = {static_cast<float>(width), static_cast<float>(height)};
+        } else if (verb == "end" && w.size() == 3) {
+            c.kind = ScriptCommand::Kind::End;
         } else if (verb == "clock" && w.size() == 4) {
             std::string n = w[3][0] == '+' ? w[3].substr(1) : w[3];
             if (!ParseWhole(n, c.seconds)) return fail("clock takes a whole number of seconds");
@@ -109,9 +139,18 @@ bool ScriptRunner::BeforeFrame(Engine& engine, std::string* error) {
                 in.QueueKey(c.name);
                 pendingKeyUps_.push_back(c.name);
                 break;
+            case ScriptCommand::Kind::KeyDown: in.QueueKey(c.name); break;
+            case ScriptCommand::Kind::KeyUp: in.QueueKeyUp(c.name); break;
             case ScriptCommand::Kind::Clock:
                 if (clock_) clock_->Shift(c.seconds);
                 break;
+            case ScriptCommand::Kind::Resize:
+                if (backend_) backend_->Resize(static_cast<int>(c.point.x), static_cast<int>(c.point.y));
+                engine.Layout();  // later coordinates of this frame map through the new size
+                break;
+            case ScriptCommand::Kind::End:
+                ended_ = true;
+                return true;
         }
     }
     return true;

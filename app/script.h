@@ -12,18 +12,27 @@
 namespace fourteen {
 
 class Engine;
+class Backend;
 
 struct ScriptCommand {
-    enum class Kind { Tap, Press, Move, Release, Key, Clock } kind = Kind::Tap;
+    enum class Kind { Tap, Press, Move, Release, Key, KeyDown, KeyUp, Clock, Resize, End } kind = Kind::Tap;
     double at = 0;
     int line = 0;
-    std::string name;  // Tap: object; Key: key name
-    Vec2 point;        // Press, Move, Release: reference canvas coordinates
+    std::string name;          // Tap: object; Key, KeyDown, KeyUp: key name
+    Vec2 point;                // Press, Move, Release: reference canvas coordinates; Resize: pixels
     std::int64_t seconds = 0;  // Clock
+};
+
+// The device clock a recording started at: it then runs with whole seconds of game time.
+struct ScriptStart {
+    LocalDateTime local;
+    std::int64_t unixSeconds = 0;
 };
 
 struct ParsedScript {
     std::vector<ScriptCommand> commands;  // ordered by time, file order within a time
+    std::optional<std::uint64_t> seed;    // "seed N": the run's seed (recordings have it)
+    std::optional<ScriptStart> start;     // "start ...": the device clock at the start
     std::string error;                    // "line N: ..." when a line does not parse
 };
 
@@ -33,16 +42,21 @@ std::optional<ParsedScript> LoadScript(const std::filesystem::path& file, std::s
 // Runs the commands whose time has come, before each frame.
 class ScriptRunner {
 public:
-    ScriptRunner(std::vector<ScriptCommand> commands, ShiftedClock* clock) : commands_(std::move(commands)), clock_(clock) {}
+    ScriptRunner(std::vector<ScriptCommand> commands, ShiftedClock* clock, Backend* backend = nullptr)
+        : commands_(std::move(commands)), clock_(clock), backend_(backend) {}
     // Feeds the due commands into the engine's input. False with an error when a command fails.
     bool BeforeFrame(Engine& engine, std::string* error);
     bool Finished() const { return next_ >= commands_.size() && !pendingRelease_ && pendingKeyUps_.empty(); }
+    // An "end" command came due: the recorded run stopped here.
+    bool Ended() const { return ended_; }
     double LastTime() const { return commands_.empty() ? 0 : commands_.back().at; }
 
 private:
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
     ShiftedClock* clock_;
+    Backend* backend_;  // resizes the window (none: resize commands are ignored)
+    bool ended_ = false;
     std::optional<Vec2> pendingRelease_;  // a tap's release, one frame after its press
     std::vector<std::string> pendingKeyUps_;
 };

@@ -26,6 +26,8 @@ public:
     virtual void Sleep(double seconds) { (void)seconds; }
     // Opens a web address in the player's browser.
     virtual void OpenUrl(const std::string& url);
+    // Sets the window's (or the offscreen surface's) size, as when a replay resizes the window.
+    virtual void Resize(int w, int h) { (void)w, (void)h; }
 };
 
 // No window, no drawing, silent: logic tests, tools and benchmarks. Counts what would be drawn.
@@ -41,7 +43,7 @@ public:
         return false;
     }
     double RealSeconds() const override { return 0; }
-    void Resize(int w, int h) { width_ = w; height_ = h; }
+    void Resize(int w, int h) override { width_ = w; height_ = h; }
     std::size_t lastItems = 0;
     int frames = 0;
 

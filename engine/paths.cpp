@@ -33,6 +33,12 @@ std::filesystem::path DefaultSaveDir() {
     return HomeDir() / ".local" / "share" / "fourteen";
 }
 
+std::filesystem::path ExecutablePath() {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : p;
+}
+
 bool EnsureDir(const std::filesystem::path& dir, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

@@ -21,8 +21,8 @@ struct KeyStep {
     const char* key;
     int dc, dr;
 };
-constexpr KeyStep kSteps[] = {{"Up", 0, 1},    {"W", 0, 1},   {"Down", 0, -1}, {"S", 0, -1},
-                              {"Left", -1, 0}, {"A", -1, 0},  {"Right", 1, 0}, {"D", 1, 0}};
+constexpr KeyStep kSteps[] = {{"Up", 0, 1},    {"W", 0, 1},  {"Down", 0, -1}, {"S", 0, -1},
+                              {"Left", -1, 0}, {"A", -1, 0}, {"Right", 1, 0}, {"D", 1, 0}};
 constexpr const char* kPressKeys[] = {"Space", "Return", "Keypad Enter"};
 
 // Keys for the buttons of the board, by the action the button is bound to.
@@ -70,8 +70,10 @@ bool BoardKeys::BoardTakesKeys() const {
         case GameStatus::Pausa:
         case GameStatus::Restart:
         case GameStatus::Gameover:
-        case GameStatus::Win: return false;
-        default: return true;
+        case GameStatus::Win:
+            return false;
+        default:
+            return true;
     }
 }
 

@@ -14,7 +14,7 @@ namespace fourteen {
 class QV_Tile;
 
 class BoardKeys : public Component {
-public:
+  public:
     // The cell under the cursor, columns and rows from 1 (bottom left).
     int column = 4, row = 4;
     bool Shown() const { return shown_; }
@@ -26,7 +26,7 @@ public:
     // The button bound to this action that a tap could press now (shown and interactable), if any.
     static class Button* ShownButton(const std::string& call);
 
-private:
+  private:
     QV_Tile* CursorCell() const;
     bool BoardTakesKeys() const;
     void MoveCursor(int dc, int dr);

@@ -56,9 +56,12 @@ bool KeysOverlay::TookKeys() { return open_ || tookFrame_ == World::Current().Fr
 
 void KeysOverlay::Update() {
     const Input& in = GetInput();
-    if (!open_ && AskedFor(in)) Show(true);
-    else if (open_ && (AskedFor(in) || Dismissed(in))) Show(false);
-    else return;
+    if (!open_ && AskedFor(in))
+        Show(true);
+    else if (open_ && (AskedFor(in) || Dismissed(in)))
+        Show(false);
+    else
+        return;
     tookFrame_ = World::Current().Frame();
 }
 

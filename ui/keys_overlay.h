@@ -9,7 +9,7 @@
 namespace fourteen {
 
 class KeysOverlay : public Component {
-public:
+  public:
     static bool IsOpen() { return open_; }
     // Whether the overlay used this frame's keys (opening or closing), so nothing else acts on them.
     static bool TookKeys();
@@ -21,7 +21,7 @@ public:
     void OnDestroy() override;
     void Show(bool shown);
 
-private:
+  private:
     Obj canvas_;
     Obj text_;
     static inline bool open_ = false;

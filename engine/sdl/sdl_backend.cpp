@@ -172,6 +172,13 @@ void SdlBackend::Sleep(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
 }
 
+void SdlBackend::Resize(int w, int h) {
+    Impl& m = *impl_;
+    m.width = w;
+    m.height = h;
+    if (m.window) SDL_SetWindowSize(m.window, w, h);
+}
+
 void SdlBackend::OpenUrl(const std::string& url) {
     // SDL hands the address to the desktop's opener without a shell.
     if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("cannot open ") + url + ": " + SDL_GetError());

@@ -31,6 +31,7 @@ public:
     double RealSeconds() const override;
     void Sleep(double seconds) override;
     void OpenUrl(const std::string& url) override;
+    void Resize(int w, int h) override;
 
     // Draws the list with the software renderer into an offscreen surface only (benchmarks).
     void RenderSoftware(const DrawList& list);

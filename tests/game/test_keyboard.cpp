@@ -10,7 +10,7 @@ namespace fourteen::testing_board {
 namespace {
 
 class Keyboard : public ItemsBoard {
-protected:
+  protected:
     BoardKeys* keys = nullptr;
 
     void SetUp() override {
@@ -67,7 +67,8 @@ TEST_F(Keyboard, TheCursorShowsOnTheFirstKeyMovesAndStopsAtTheEdges) {
         const char* key;
         int column, row;
     };
-    for (Walk w : {Walk{"Left", 1, 4}, Walk{"W", 1, 7}, Walk{"D", 7, 7}, Walk{"Down", 7, 1}, Walk{"A", 1, 1}}) {
+    for (Walk w :
+         {Walk{"Left", 1, 4}, Walk{"W", 1, 7}, Walk{"D", 7, 7}, Walk{"Down", 7, 1}, Walk{"A", 1, 1}}) {
         for (int i = 0; i < 9; ++i) Key(w.key);
         EXPECT_EQ(keys->column, w.column) << w.key;
         EXPECT_EQ(keys->row, w.row) << w.key;
