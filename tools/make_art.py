@@ -1040,7 +1040,7 @@ def number_level(lv):
     ink_light = luma(base) > 165
     fill_c = "#23203a" if ink_light else "#ffffff"
     rim_c = "#ffffff" if ink_light else dark(base, 0.6)
-    doc.add(glyphs(str(lv), 50, 65, 40 if lv < 10 else 36, fill_c,
+    doc.add(glyphs(str(lv), 50, 66, 46 if lv < 10 else 42, fill_c,
                    outline=rim_c, ow=1.1))
     return doc
 
