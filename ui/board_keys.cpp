@@ -61,7 +61,7 @@ QV_Tile* BoardKeys::CursorCell() const {
     return grid ? grid->At(column, row) : nullptr;
 }
 
-bool BoardKeys::BoardTakesKeys() const {
+bool BoardKeys::BoardInPlay() {
     QV_GameManager* gm = QV_Player::GameManager_script.get();
     QV_Grid* grid = QV_Player::Grid_script.get();
     if (!gm || !grid || grid->Tiles.empty()) return false;
@@ -84,7 +84,7 @@ void BoardKeys::Update() {
         Pointer(RawPointer::Kind::Release);
         heldKey_.clear();
     }
-    if (BoardTakesKeys() && !KeysOverlay::TookKeys()) {
+    if (BoardInPlay() && !KeysOverlay::TookKeys()) {
         QV_Grid* grid = QV_Player::Grid_script.get();
         column = std::clamp(column, 1, grid->size - 1);
         row = std::clamp(row, 1, grid->size - 1);

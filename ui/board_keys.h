@@ -23,12 +23,13 @@ class BoardKeys : public Component {
     void Awake() override;
     void Update() override;
 
+    // Whether the board is in a game that takes the cursor keys (no panel over it, not over).
+    static bool BoardInPlay();
     // The button bound to this action that a tap could press now (shown and interactable), if any.
     static class Button* ShownButton(const std::string& call);
 
   private:
     QV_Tile* CursorCell() const;
-    bool BoardTakesKeys() const;
     void MoveCursor(int dc, int dr);
     void PressKeys();
     void ItemKeys();

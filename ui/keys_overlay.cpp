@@ -4,6 +4,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "ui/board_keys.h"
+#include "ui/menu_keyboard.h"
 #include "ui/qv_text_game.h"
 
 namespace fourteen {
@@ -82,6 +83,7 @@ Obj AddDesktopControls() {
     w.DontDestroyOnLoad(o);
     o->AddComponent<KeysOverlay>();
     o->AddComponent<BoardKeys>();
+    o->AddComponent<MenuKeys>();
     return o;
 }
 

@@ -28,8 +28,8 @@ class KeysOverlay : public Component {
     static inline std::uint64_t tookFrame_ = 0;
 };
 
-// The desktop controls of every scene: keyboard play on the board and the keys overlay, on one
-// object kept across scene loads.
+// The desktop controls of every scene: keyboard play on the board, menus by keys and the keys
+// overlay, on one object kept across scene loads.
 Obj AddDesktopControls();
 
 }  // namespace fourteen
