@@ -20,6 +20,9 @@ bool Contains(const std::vector<std::string>& v, std::string_view k) {
 bool Input::GetKeyDown(std::string_view key) const { return Contains(keysDown_, key); }
 bool Input::GetKey(std::string_view key) const { return Contains(keysHeld_, key) || GetKeyDown(key); }
 bool Input::GetKeyUp(std::string_view key) const { return Contains(keysUp_, key); }
+void Input::ConsumeKey(std::string_view key) {
+    std::erase_if(keysDown_, [&](const std::string& s) { return SameKey(s, key); });
+}
 
 void Input::QueuePointer(RawPointer::Kind kind, Vec2 screen) {
     queue_.push_back({kind, screen});

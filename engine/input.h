@@ -55,6 +55,9 @@ public:
     bool GetKey(std::string_view key) const;      // held
     bool GetKeyUp(std::string_view key) const;    // let go this frame
     bool AnyKeyDown() const { return !keysDown_.empty(); }
+    // A handler that acted on a key taking it: later readers in this frame see it not gone down
+    // (behaviours run in creation order, so the desktop controls made at start-up read first).
+    void ConsumeKey(std::string_view key);
     // A device pointer event (a mouse moving or pressing) arrived this frame.
     bool DevicePointerActive() const { return devicePointer_; }
     Vec2 PointerScreen() const { return pointer_; }

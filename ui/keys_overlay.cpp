@@ -56,14 +56,16 @@ void KeysOverlay::Awake() {
 bool KeysOverlay::TookKeys() { return open_ || tookFrame_ == World::Current().Frame(); }
 
 void KeysOverlay::Update() {
-    const Input& in = GetInput();
+    Input& in = GetInput();
     if (!open_ && AskedFor(in))
         Show(true);
     else if (open_ && (AskedFor(in) || Dismissed(in)))
         Show(false);
-    else
+    else if (!open_)
         return;
+    // Open, or closed by this key: the menu's own keys (Escape pauses) must not act on it too.
     tookFrame_ = World::Current().Frame();
+    for (const char* k : {"Escape", "Return", "Keypad Enter", "Space", "F1", "?", "/"}) in.ConsumeKey(k);
 }
 
 void KeysOverlay::OnDestroy() {

@@ -31,8 +31,6 @@ void Place(GameObject& o, Rect r) {
 }
 }  // namespace
 
-bool MenuKeys::TookEnter() { return enterFrame_ == World::Current().Frame(); }
-
 std::vector<Obj> MenuKeys::ShownButtons() {
     Engine& e = Engine::Current();
     e.Layout();
@@ -86,7 +84,7 @@ void MenuKeys::OnDestroy() {
 }
 
 void MenuKeys::Update() {
-    const Input& in = GetInput();
+    Input& in = GetInput();
     if (in.DevicePointerActive()) shown_ = false;
     if (KeysOverlay::TookKeys() || BoardKeys::BoardInPlay()) {
         shown_ = false;
@@ -97,7 +95,8 @@ void MenuKeys::Update() {
         if (shown_ && (in.GetKeyDown("Return") || in.GetKeyDown("Keypad Enter") || in.GetKeyDown("Space"))) {
             std::vector<Obj> shown = ShownButtons();
             if (std::find(shown.begin(), shown.end(), focus_) != shown.end()) {
-                enterFrame_ = World::Current().Frame();
+                // Taken: the menu's own Enter (its panel's main button) must not press a second one.
+                for (const char* k : {"Return", "Keypad Enter", "Space"}) in.ConsumeKey(k);
                 focus_->GetComponent<Button>()->Click();
             }
         }

@@ -2,7 +2,8 @@
 // Menus from the keyboard: the arrow keys (and Tab) move a drawn focus between the buttons shown on
 // screen in reading order, Enter or Space presses the focused one. A button counts as shown when a
 // tap at its centre would reach it, so only the open panel's buttons take part. Escape and Enter
-// without a focus are the menu's own keys (back, and the panel's main button).
+// without a focus are the menu's own keys (back, and the panel's main button); an Enter that
+// presses the focus is taken from them.
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +15,6 @@ class MenuKeys : public Component {
   public:
     // The focused button while the focus is drawn (none otherwise).
     Obj Focused() const { return shown_ ? focus_ : Obj{}; }
-    // Whether a button was pressed by its focus this frame, so the menu's Enter leaves it be.
-    static bool TookEnter();
     // The buttons a tap could reach now, in reading order (top to bottom, left to right).
     static std::vector<Obj> ShownButtons();
 
@@ -30,7 +29,6 @@ class MenuKeys : public Component {
     Obj canvas_, frame_;
     Obj focus_;
     bool shown_ = false;
-    static inline std::uint64_t enterFrame_ = 0;
 };
 
 }  // namespace fourteen

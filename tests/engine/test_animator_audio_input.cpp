@@ -199,6 +199,19 @@ TEST_F(InputTest, AKeyPressedAndReleasedBetweenTwoFramesIsDownOnceAndNotLeftHeld
     EXPECT_EQ(watch->up, (Frames_{1})) << "down and up in the same frame";
 }
 
+TEST_F(InputTest, AConsumedKeyIsNotDownForLaterReaders) {
+    struct Taker : Component {
+        void Update() override { GetInput().ConsumeKey("return"); }
+    };
+    Make("First")->AddComponent<Taker>();
+    auto* later = Make("Later")->AddComponent<KeyWatch>();
+    later->key = "Return";
+    engine.input().QueueKey("Return");
+    Frames(2);
+    EXPECT_TRUE(later->down.empty());
+    EXPECT_EQ(later->held, (Frames_{1, 2})) << "still held";
+}
+
 TEST_F(InputTest, DerivedPointerEventsAreNeitherObservedNorDeviceInput) {
     std::vector<RawInput> seen;
     engine.input().SetObserver([&](const RawInput& e) { seen.push_back(e); });

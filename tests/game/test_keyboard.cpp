@@ -163,6 +163,16 @@ TEST_F(Keyboard, TheKeysOverlayListsTheKeysInTheChosenLanguageAndTakesTheKeys) {
     EXPECT_NE(engine->world().Find("KeysText")->GetComponent<Text>()->text, english) << "now in Russian";
     Key("F1");
     EXPECT_FALSE(KeysOverlay::IsOpen());
+
+    struct Back : Component {  // the menu's Escape, which reads after the desktop controls
+        int seen = 0;
+        void Update() override { seen += GetInput().GetKeyDown("Escape"); }
+    };
+    auto* back = engine->world().CreateObject("Menu keys")->AddComponent<Back>();
+    Key("F1");
+    Key("Escape");
+    EXPECT_FALSE(KeysOverlay::IsOpen());
+    EXPECT_EQ(back->seen, 0) << "closing the overlay is all that Escape did";
 }
 
 }  // namespace

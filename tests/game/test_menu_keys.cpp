@@ -94,6 +94,21 @@ TEST_F(MenuByKeys, AnOpenPanelKeepsTheFocusOnItsOwnButtons) {
     EXPECT_EQ(clicks["Play"], 0);
 }
 
+TEST_F(MenuByKeys, AnEnterThatPressesTheFocusIsTakenFromTheMenusOwnEnter) {
+    struct MenuEnter : Component {  // the menu reads Enter after the desktop controls
+        int seen = 0;
+        void Update() override { seen += GetInput().GetKeyDown("Return"); }
+    };
+    auto* later = engine->world().CreateObject("Menu keys")->AddComponent<MenuEnter>();
+    Add("Play", 0.1f, 0.7f, 0.9f, 0.8f);
+    Key("Return");
+    EXPECT_EQ(later->seen, 1) << "no focus: the menu's Enter";
+    Key("Down");
+    Key("Return");
+    EXPECT_EQ(clicks["Play"], 1);
+    EXPECT_EQ(later->seen, 1) << "the focus took it";
+}
+
 TEST_F(MenuByKeys, TheBoardInPlayKeepsTheArrowsForItsCursor) {
     Add("Play", 0.1f, 0.7f, 0.9f, 0.8f);
     Build();
