@@ -17,6 +17,7 @@
 #include "engine/scene_loader.h"
 #include "engine/sdl/sdl_backend.h"
 #include "services/advert_service.h"
+#include "services/local_online_service.h"
 #include "ui/keys_overlay.h"
 #include "ui/qv_menu_in_game.h"
 #include "tools/bot/bot.h"
@@ -75,6 +76,19 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// The local online service on its database, or none with --service off.
+std::unique_ptr<OnlineService> MakeOnlineService(const Options& o) {
+    if (o.service == "off") return nullptr;
+    LocalServiceSettings settings;
+    settings.database = o.service.empty() ? LocalOnlineService::DefaultDatabase() : std::filesystem::path(o.service);
+    settings.account = o.account.empty() ? LoginName() : o.account;
+    settings.device = (o.saveDir.empty() ? DefaultSaveDir() : o.saveDir).string();
+    std::string error;
+    if (!EnsureDir(settings.database.parent_path().empty() ? "." : settings.database.parent_path(), &error))
+        Log::Warning("online service: " + error);
+    return std::make_unique<LocalOnlineService>(std::move(settings));
+}
+
 std::unique_ptr<SdlBackend> MakeBackend(const Options& o, std::string* error) {
     SdlOptions so;
     so.width = o.windowW;
@@ -117,6 +131,11 @@ int RunApp(const Options& given) {
     int code = 0;
     Engine engine(*backend);
     if (!PrepareRun(engine, o, &error)) return Fail(error);
+    const std::unique_ptr<OnlineService> online = MakeOnlineService(o);
+    OnlineService::Install(online.get());
+    struct Uninstall {
+        ~Uninstall() { OnlineService::Install(nullptr); }
+    } uninstall;
     InputRecorder recorder;
     if (recording) {
         if (!recorder.Open(o.record, Random::CurrentSeed(), gameClock->Start(), &error)) return Fail(error);

@@ -2,6 +2,7 @@
 
 #include "app/parse.h"
 #include "services/advert_service.h"
+#include "services/local_online_service.h"
 
 namespace fourteen {
 
@@ -35,6 +36,10 @@ Options:
   --adverts MODE      the advert service: local (default: short cards of our own, offline,
                       skippable after 2 s), off (none: reward buttons stay off), fail or
                       skip (every video fails / is skipped, to try those paths)
+  --service FILE|off  the online service's database (default: one file for every save folder,
+                      $XDG_DATA_HOME/fourteen-service/service.sqlite); off: play offline
+  --account NAME      the online service's account to sign in with (default: the login name);
+                      save folders on one database are devices of one account
 
 Keys: arrows or W A S D move the cursor on the board; hold Space or Enter to see a
 merge and let go to merge. 1 undo, 2 delete, 3 swap, 4 level up (then aim with the
@@ -89,6 +94,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseAdvertMode(v))
                 return fail("--adverts takes local, off, fail or skip, not '" + v + "'");
             o.adverts = v;
+        } else if (a == "--service") {
+            if (!value(v) || v.empty()) return fail("--service takes a database file or off");
+            o.service = v;
+        } else if (a == "--account") {
+            if (!value(v) || !LocalOnlineService::ValidAccountName(v))
+                return fail("--account takes a name of 1 to 64 characters without control characters");
+            o.account = v;
         } else if (a == "--save-dir" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
                    a == "--record") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");

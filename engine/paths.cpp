@@ -24,13 +24,27 @@ std::filesystem::path HomeDir() {
 
 }  // namespace
 
-std::filesystem::path DefaultSaveDir() {
+std::filesystem::path UserDataDir() {
     // A relative XDG_DATA_HOME is invalid by the base-directory rules and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         const std::filesystem::path base = xdg;
-        if (base.is_absolute()) return base / "fourteen";
+        if (base.is_absolute()) return base;
     }
-    return HomeDir() / ".local" / "share" / "fourteen";
+    return HomeDir() / ".local" / "share";
+}
+
+std::filesystem::path DefaultSaveDir() { return UserDataDir() / "fourteen"; }
+
+std::string LoginName() {
+    for (const char* var : {"USER", "LOGNAME"})
+        if (const char* name = std::getenv(var); name && *name) return name;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        *found->pw_name)
+        return found->pw_name;
+    return "player";
 }
 
 std::filesystem::path ExecutablePath() {

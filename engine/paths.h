@@ -5,9 +5,13 @@
 
 namespace fourteen {
 
-// $XDG_DATA_HOME/fourteen when XDG_DATA_HOME is set and absolute, else $HOME/.local/share/fourteen
-// (the home folder of the user account when HOME is unset).
+// The user's data folder: $XDG_DATA_HOME when it is set and absolute, else $HOME/.local/share (the
+// home folder of the user account when HOME is unset).
+std::filesystem::path UserDataDir();
+// UserDataDir()/fourteen.
 std::filesystem::path DefaultSaveDir();
+// The user's login name: $USER, else $LOGNAME, else the account database's; "player" if none says.
+std::string LoginName();
 
 // The running program's own file (empty when the system does not say).
 std::filesystem::path ExecutablePath();

@@ -1,45 +1,127 @@
 #pragma once
-// The online game service glue: sign-in, the cloud copy of the saved game, scores and the
-// achievement. For now it stores the player record locally and keeps a list of the score requests;
-// there is no service client yet, so no user is ever signed in.
+// The online game service glue: sign-in at start-up, the cloud copy of the saved game ("Player",
+// "Skins" and "SaveGrid" joined in one text) with the start-up comparison and conflict resolution,
+// the local store of the player record, the player's name and picture, the status panel, and the
+// score, leaderboard and achievement reports.
 //
 // Made in the first scene and kept across scene loads: a second one that a later scene brings
-// removes itself, so one instance serves every scene.
+// removes itself, so one instance serves every scene. The tutorial scene waits for `entered`.
+//
+// Definitions by concern: gs_sync.cpp (start-up, cloud save, conflicts, deletion), gs_scores.cpp
+// (leaderboards and the achievement), gs_profile.cpp (name, picture, status panel), and
+// qv_google_services.cpp (life cycle, the local copy, the saved text's parts).
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/qv_player.h"
+#include "engine/routine.h"
+#include "services/online_service.h"
 
 namespace fourteen {
 
+class Text;
+
+// A saved text cut into the three stored texts it joins.
+struct SavedParts {
+    std::string player;
+    std::optional<std::string> skins;
+    std::optional<std::string> grid;
+};
+
 class QV_GoogleServices : public QV_Player {
   public:
-    // The score requests made so far, oldest first ("LoadName", "HighScore", "HighScoreLevel 3", ...).
+    static QV_GoogleServices* Instance;
+
+    // State of the synchronisation.
+    bool isSaving = false;
+    bool isLoading = false;
+    bool entered = false;  // the start-up synchronisation is over
+    bool isCloudDataLoaded = false;
+    std::string SAVE_NAME = "Cloud";
+    // Trace texts of the last save, load, conflict resolution, comparison and deletion.
+    // (The load trace is LoadTrace: Load is the hook that reads the scene's fields.)
+    std::string Save, LoadTrace, resolve, more, del;
+    // The reports asked for lately, oldest first ("LoadName", "HighScore", "HighScoreLevel 3", ...).
     std::vector<std::string> requests;
+
+    // Set in the scene: the saved game's name and the markers of the saved text. startPlayer begins
+    // every stored player record, StartSkins and StartGrid begin the skins and board texts and occur
+    // nowhere else, and `end` ends every complete saved text.
+    std::string savedGameName = "Player";
+    std::string startPlayer = "{\"Name\":";
+    std::string StartSkins = "{\"skins\":";
+    std::string StartGrid = "{\"listTileSave\":";
+    std::string end = "}";
 
     void Register() override;
     // Its own creation hook (kept across scene loads), so no first-start check.
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Load(const SceneFields& f) override;
 
     // The service's id of the signed-in local user; empty while nobody is signed in.
     static std::string LocalUserId();
 
-    // Stores the record under "Player", only in the scene named "Game".
+    // The local copy.
     void SaveLocal();
-    // Replaces the record by the one stored under "Player", if any.
     void LoadLocal();
-    // The JSON of the shared record, as stored and as sent to the cloud.
     std::string GameDataToString() const;
 
+    // The cloud copy.
+    void SaveData();
+    void LoadData();
+    void DelData();
     void LoadName();
+    void LoadDataInText();
+
+    // The saved text: valid when it starts with startPlayer, ends with `end` and its player part
+    // reads as a player record; cut into its parts by the markers.
+    bool IsValid(const std::string& text) const;
+    SavedParts Split(const std::string& text) const;
+
+    // Scores and the achievement.
+    static std::string leaderBoard(int i);
     void HighScore();
     void HighScoreLevel(int LevelNow);
     void MaxCombo();
     void Max14();
+    void UnlockAchievements(int i);
+    void ShowAchievementsUI();
+    void ShowLeaderboardUI();
+    void LoadScores();
+    void LoadScore(int LevelNow);
+
+    // The start-up decision, in its two forms.
+    void StringToGameData(const std::string& cloudData, const std::string& localData);
+    void StringToGameData(const std::string& localData);
+    void ResolveConflict(ConflictResolver& resolver, const SavedGameMetadata& original,
+                         const std::optional<Bytes>& originalData, const SavedGameMetadata& unmerged,
+                         const std::optional<Bytes>& unmergedData);
 
   private:
     static QV_GoogleServices* KeptInstance();
+    static OnlineService& Service();
+    void SignIn();
+    void OpenSaved(bool forDeletion);
+    void OnSavedGameOpened(SavedGameRequestStatus status, const SavedGameMetadata& game);
+    void LoadGame(const SavedGameMetadata& game);
+    void OnSavedGameDataRead(SavedGameRequestStatus status, const Bytes& data);
+    void SaveGame(const SavedGameMetadata& game);
+    void OnSavedGameDataWritten(SavedGameRequestStatus status, const SavedGameMetadata& game);
+    void OnSavedGameOpenedDel(SavedGameRequestStatus status, const SavedGameMetadata& game);
+    void DelGame(const SavedGameMetadata& game);
+    void TakeOver(const SavedParts& parts);
+    Routine UserSprite();
+    void LoadUsersAndDisplay(const Leaderboard& lb);
+    static const UserProfile* FindUser(const std::vector<UserProfile>& users, const std::string& userid);
+    // A text object of the menu by name, or null.
+    Text* MenuText(const std::string& name) const;
     void Request(std::string what);
+    RoutineRef userSprite_;
+    // This behaviour as the callbacks hold it: they do nothing once it is gone.
+    Ref<QV_GoogleServices> Self() { return Ref<QV_GoogleServices>(this); }
 };
 
 }  // namespace fourteen

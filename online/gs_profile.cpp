@@ -1,0 +1,64 @@
+// The player's name and picture from the service, and the status panel of the synchronisation.
+#include "core/pref_keys.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "online/online_names.h"
+#include "online/qv_google_services.h"
+#include "ui/qv_menu_in_game.h"
+
+namespace fourteen {
+
+namespace {
+std::string Flag(bool b) { return b ? "True" : "False"; }
+}  // namespace
+
+Text* QV_GoogleServices::MenuText(const std::string& name) const {
+    // Through the game scene's menu; the tutorial scene's panel is found by its name.
+    Obj o = MenuInGame_script ? MenuInGame_script->FindUI(name) : Find(name);
+    return o ? o->GetComponent<Text>() : nullptr;
+}
+
+void QV_GoogleServices::LoadName() {
+    Request("LoadName");
+    LoadScores();
+    if (Player.Name.empty()) {
+        Player.Name = LocalUserId();
+        SaveLocal();
+    }
+    if (Text* t = MenuText(OnlineNames::UserName)) t->text = Service().localUser().userName;
+    // One wait for the picture at a time, whatever the number of scene loads.
+    StopRoutine(userSprite_);
+    userSprite_ = StartRoutine(UserSprite());
+}
+
+Routine QV_GoogleServices::UserSprite() {
+    while (!Service().localUser().image) co_await NextFrame();
+    Log::Message("Image Found");
+    // The icon belongs to the game scene: found again now, after the waits.
+    QV_MenuInGame* menu = MenuInGame_script.get();
+    Obj icon = menu ? menu->FindUI(OnlineNames::UserIcon) : Obj{};
+    if (!icon) co_return;
+    if (Obj parent = icon->Parent()) parent->SetActive(true);
+    if (Image* image = icon->GetComponent<Image>()) {
+        image->sprite = Service().localUser().image;
+        image->preserveAspect = true;
+    }
+}
+
+void QV_GoogleServices::LoadDataInText() {
+    Prefs& prefs = PlayerPrefs();
+    if (Text* t = MenuText(OnlineNames::Local))
+        t->text = "IsFirstTime = " + std::to_string(prefs.GetInt(PrefKeys::IsFirstTime)) +
+                  "\n Tutorial = " + std::to_string(prefs.GetInt(PrefKeys::Tutorial)) +
+                  "\n Local = " + prefs.GetString(PrefKeys::Player);
+    if (Text* t = MenuText(OnlineNames::Cloud))
+        t->text = "Аутентифицирован = " + Flag(Service().localUser().authenticated) +
+                  ",\n Загружается = " + Flag(isLoading) + ",\n Сохраняется = " + Flag(isSaving) +
+                  ",\n Del = " + del + ",\n Разрешить конфликт = " + resolve + ",\n Статус " + LoadTrace +
+                  ",\n Больше = " + more + ",\n Облачные данные загружены = " + Flag(isCloudDataLoaded) +
+                  ",\n Статус " + Save + ",\n Вошел = " + Flag(entered) + "\n Save_Name = " + SAVE_NAME;
+}
+
+}  // namespace fourteen

@@ -1,0 +1,81 @@
+// The local store's leaderboards (each account's best per leaderboard, ranked in SQL) and achievements.
+#include "services/local_store.h"
+
+namespace fourteen {
+
+bool LocalStore::ReportScore(const std::string& leaderboard, const std::string& account, std::int64_t value,
+                             std::int64_t now) {
+    if (!Ready()) return Failed<bool>();
+    SqlStatement q(db_,
+                   "INSERT INTO scores(leaderboard, account, value, achieved_at) VALUES(?1, ?2, ?3, ?4)"
+                   " ON CONFLICT(leaderboard, account) DO UPDATE SET value = excluded.value,"
+                   " achieved_at = excluded.achieved_at WHERE excluded.value > scores.value");
+    q.Bind(1, leaderboard).Bind(2, account).Bind(3, value).Bind(4, now);
+    return q.Run() || Failed<bool>();
+}
+
+std::optional<std::vector<Score>> LocalStore::Scores(const std::string& leaderboard,
+                                                     const std::string& account, int limit) {
+    using R = std::optional<std::vector<Score>>;
+    if (!Ready()) return Failed<R>();
+    // Equal values share a rank; the earlier report is listed first.
+    SqlStatement q(db_,
+                   "WITH ranked AS (SELECT account, value, achieved_at,"
+                   " RANK() OVER (ORDER BY value DESC) AS rank,"
+                   " ROW_NUMBER() OVER (ORDER BY value DESC, achieved_at, account) AS place"
+                   " FROM scores WHERE leaderboard = ?1)"
+                   " SELECT account, value, achieved_at, rank FROM ranked"
+                   " WHERE place <= ?2 OR account = ?3 ORDER BY place");
+    q.Bind(1, leaderboard).Bind(2, std::int64_t{limit}).Bind(3, account);
+    std::vector<Score> scores;
+    while (q.Next()) {
+        Score s{
+            leaderboard, q.Text(0), q.Int(1), std::to_string(q.Int(1)), q.Int(2), static_cast<int>(q.Int(3))};
+        scores.push_back(std::move(s));
+    }
+    if (!q.ok()) return Failed<R>();
+    return scores;
+}
+
+std::optional<std::vector<UserProfile>> LocalStore::Profiles(const std::vector<std::string>& ids) {
+    using R = std::optional<std::vector<UserProfile>>;
+    if (!Ready()) return Failed<R>();
+    std::vector<UserProfile> found;
+    for (const std::string& id : ids) {
+        bool seen = false;
+        for (const auto& p : found) seen = seen || p.id == id;
+        if (seen) continue;
+        SqlStatement q(db_, "SELECT display_name FROM accounts WHERE id = ?1");
+        q.Bind(1, id);
+        if (q.Next()) found.push_back({id, q.Text(0)});
+        if (!q.ok()) return Failed<R>();
+    }
+    return found;
+}
+
+bool LocalStore::ReportProgress(const std::string& achievement, const std::string& account, double percent,
+                                std::int64_t now) {
+    if (!Ready()) return Failed<bool>();
+    const double clamped = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    SqlStatement q(db_,
+                   "INSERT INTO achievements(account, achievement, percent, unlocked_at)"
+                   " VALUES(?1, ?2, ?3, CASE WHEN ?3 >= 100 THEN ?4 ELSE 0 END)"
+                   " ON CONFLICT(account, achievement) DO UPDATE SET percent = excluded.percent,"
+                   " unlocked_at = CASE WHEN achievements.unlocked_at = 0 THEN excluded.unlocked_at"
+                   " ELSE achievements.unlocked_at END WHERE excluded.percent > achievements.percent");
+    q.Bind(1, account).Bind(2, achievement).Bind(3, clamped).Bind(4, now);
+    return q.Run() || Failed<bool>();
+}
+
+std::optional<std::vector<AchievementState>> LocalStore::Achievements(const std::string& account) {
+    using R = std::optional<std::vector<AchievementState>>;
+    if (!Ready()) return Failed<R>();
+    SqlStatement q(db_, "SELECT achievement, percent, unlocked_at FROM achievements WHERE account = ?1");
+    q.Bind(1, account);
+    std::vector<AchievementState> states;
+    while (q.Next()) states.push_back({q.Text(0), q.Real(1), q.Int(2)});
+    if (!q.ok()) return Failed<R>();
+    return states;
+}
+
+}  // namespace fourteen

@@ -1,0 +1,63 @@
+#include "services/service_host.h"
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace fourteen {
+
+LaterAnswers::~LaterAnswers() {
+    if (!host_) return;
+    // The answers speak for this client: none may arrive once it is gone.
+    host_->owner_ = nullptr;
+    host_->waiting_.clear();
+}
+
+ServiceHost* LaterAnswers::Host() {
+    if (host_ || !World::HasCurrent()) return host_;
+    World& world = World::Current();
+    Obj o = world.CreateObject(hostName);
+    world.DontDestroyOnLoad(o);
+    host_ = o->AddComponent<ServiceHost>();
+    host_->owner_ = this;
+    return host_;
+}
+
+void LaterAnswers::Post(std::function<void()> answer) {
+    ServiceHost* host = Host();
+    if (!host) {
+        Log::Warning("online service: no game is running to receive an answer; it is dropped");
+        return;
+    }
+    host->waiting_.push_back({Time::Frame(), std::move(answer)});
+}
+
+int LaterAnswers::Waiting() const { return host_ ? static_cast<int>(host_->waiting_.size()) : 0; }
+
+ServiceHost::~ServiceHost() {
+    if (owner_) owner_->host_ = nullptr;
+}
+
+void ServiceHost::Update() {
+    const std::uint64_t now = Time::Frame();
+    // Answers posted while answering wait for the next frame.
+    std::vector<Waiting> due;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->frame < now) {
+            due.push_back(std::move(*it));
+            it = waiting_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Waiting& w : due) {
+        if (!owner_) return;  // the client went away while answering
+        w.answer();
+    }
+    if (owner_ && screen && owner_->onEscape && Engine::HasCurrent() &&
+        Engine::Current().input().GetKeyDown("Escape"))
+        owner_->onEscape();
+}
+
+}  // namespace fourteen

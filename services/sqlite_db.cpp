@@ -1,0 +1,122 @@
+#include "services/sqlite_db.h"
+
+#include <sqlite3.h>
+
+namespace fourteen {
+
+bool SqliteDb::Open(const std::filesystem::path& file, int busyMs) {
+    Close();
+    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        Fail("cannot open " + file.string(), code);
+        Close();
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyMs);
+    return true;
+}
+
+void SqliteDb::Close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqliteDb::Exec(const char* sql) {
+    if (!db_) return false;
+    const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    Fail(sql, code);
+    return false;
+}
+
+int SqliteDb::Changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+
+void SqliteDb::Fail(std::string_view what, int code) {
+    const int primary = code & 0xff;
+    busy_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    error_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+}
+
+SqlStatement::SqlStatement(SqliteDb& db, const char* sql) : db_(db) {
+    if (!db.IsOpen()) {
+        ok_ = false;
+        return;
+    }
+    Check(sqlite3_prepare_v2(db.Handle(), sql, -1, &stmt_, nullptr), sql);
+}
+
+SqlStatement::~SqlStatement() { sqlite3_finalize(stmt_); }
+
+void SqlStatement::Check(int code, const char* what) {
+    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
+    if (ok_) db_.Fail(what, code);
+    ok_ = false;
+}
+
+SqlStatement& SqlStatement::Bind(int index, std::int64_t value) {
+    if (ok_) Check(sqlite3_bind_int64(stmt_, index, value), "bind");
+    return *this;
+}
+
+SqlStatement& SqlStatement::Bind(int index, double value) {
+    if (ok_) Check(sqlite3_bind_double(stmt_, index, value), "bind");
+    return *this;
+}
+
+SqlStatement& SqlStatement::Bind(int index, std::string_view text) {
+    if (ok_)
+        Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT),
+              "bind");
+    return *this;
+}
+
+SqlStatement& SqlStatement::BindBlob(int index, const std::vector<std::uint8_t>& bytes) {
+    // An empty blob is still a blob, never NULL.
+    static const std::uint8_t kNone = 0;
+    if (ok_)
+        Check(sqlite3_bind_blob(stmt_, index, bytes.empty() ? &kNone : bytes.data(),
+                                static_cast<int>(bytes.size()), SQLITE_TRANSIENT),
+              "bind");
+    return *this;
+}
+
+SqlStatement& SqlStatement::BindNull(int index) {
+    if (ok_) Check(sqlite3_bind_null(stmt_, index), "bind");
+    return *this;
+}
+
+bool SqlStatement::Next() {
+    if (!ok_) return false;
+    const int code = sqlite3_step(stmt_);
+    if (code == SQLITE_ROW) return true;
+    Check(code, sqlite3_sql(stmt_));
+    return false;
+}
+
+bool SqlStatement::Run() {
+    while (Next()) {
+    }
+    return ok_;
+}
+
+std::int64_t SqlStatement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double SqlStatement::Real(int column) const { return sqlite3_column_double(stmt_, column); }
+
+std::string SqlStatement::Text(int column) const {
+    const auto* text = sqlite3_column_text(stmt_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                : std::string();
+}
+
+std::vector<std::uint8_t> SqlStatement::Blob(int column) const {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return data ? std::vector<std::uint8_t>(data, data + size) : std::vector<std::uint8_t>();
+}
+
+bool SqlStatement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+}  // namespace fourteen
