@@ -20,165 +20,18 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "online/qv_google_services.h"
+#include "online_fixture.h"
 #include "services/local_online_service.h"
+#include "ui/shop_data.h"
 
 namespace fourteen {
 namespace {
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
-std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
-
-std::string PlayerText(int attempt, int score, int coin = 10) {
-    Player_Save p;
-    p.Name = "ann-id";
-    p.Attempt = attempt;
-    p.Score = score;
-    p.Coin = coin;
-    p.TaskQuest.QuestP = {Quest{}, Quest{.Type_Task = 1}, Quest{.Type_Task = 2}};
-    return ToJson(p);
-}
-
-const std::string kSkins =
-    R"({"skins":[{"Buy":true,"Price":0,"WhatPay":1},{"Buy":false,"Price":50,"WhatPay":0}]})";
-std::string GridText(int lvl) {
-    CreatSave grid;
-    for (int i = 0; i < 3; ++i) {
-        TileSave t("Tile" + std::to_string(i));
-        t.Lvl = lvl + i;
-        grid.listTileSave.push_back(t);
-    }
-    return ToJson(grid);
-}
-
-// One device: a save folder and its own client of the shared database, one engine at a time.
-class CloudTest : public ::testing::Test {
-  protected:
-    TestClock clock{{2026, 5, 1, 10, 0, 0}};
-    std::filesystem::path dir;
-    HeadlessBackend backend{1080, 1920};
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<OnlineService> service;
-    QV_GoogleServices* gs = nullptr;
-
-    void SetUp() override {
-        Log::SetQuiet(true);
-        SetDeviceClock(&clock);
-        static std::atomic<int> serial{0};
-        dir = std::filesystem::temp_directory_path() /
-              ("fourteen-cloud-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(dir / "data" / "scenes");
-        QV_Player::ResetStatics();
-        RegisterCoreComponents();
-    }
-
-    void TearDown() override {
-        Leave();
-        SetDeviceClock(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-
-    std::filesystem::path Database() const { return dir / "service.sqlite"; }
-
-    // A device on the save folder `folder`, before its scene starts; an empty account: service off.
-    Prefs& Device(const std::string& folder, const std::string& account = "ann") {
-        Leave();
-        engine = std::make_unique<Engine>(backend);
-        EXPECT_TRUE(engine->prefs().Open(dir / folder));
-        if (!account.empty()) {
-            service =
-                std::make_unique<LocalOnlineService>(LocalServiceSettings{Database(), account, folder, 0});
-            OnlineService::Install(service.get());
-        }
-        return engine->prefs();
-    }
-
-    void Leave() {
-        if (engine) engine->prefs().Flush();
-        gs = nullptr;
-        engine.reset();
-        OnlineService::Install(nullptr);
-        service.reset();
-        QV_Player::ResetStatics();
-    }
-
-    // Starts the scene with the online behaviour and waits for the start-up synchronisation.
-    void Start(const std::string& scene = "Tutorial", bool wait = true) {
-        std::ofstream(dir / "data" / "scenes" / (scene + ".json"))
-            << R"({"name": ")" << scene
-            << R"(", "objects": [{"name": "GoogleServices", "components": [{"type": "QV_GoogleServices"}]}]})";
-        const std::filesystem::path data = Resources::DataDir();
-        Resources::SetDataDir(dir / "data");
-        Resources::Clear();
-        engine->LoadSceneNamed(scene);
-        Resources::SetDataDir(data);
-        Resources::Clear();
-        ASSERT_EQ(engine->ActiveSceneName(), scene) << engine->LastSceneError();
-        gs = QV_Player::GoogleServices_script.get();
-        ASSERT_NE(gs, nullptr);
-        if (wait) StepUntil([&] { return gs->entered; });
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->Frame(1.f / 60.f, false);
-    }
-
-    template <class F>
-    void StepUntil(F done) {
-        for (int i = 0; i < 60 && !done(); ++i) Step();
-        ASSERT_TRUE(done());
-    }
-
-    // The cloud copy as the service keeps it, read and written through a client of its own.
-    std::string WithClient(const std::function<void(LocalOnlineService&, const SavedGameMetadata&)>& use,
-                           int conflictFrames = 0) {
-        HeadlessBackend b;
-        Engine e(b);
-        LocalOnlineService client(LocalServiceSettings{Database(), "ann", "tool", 0});
-        client.Configure({.savedGames = true});
-        bool in = false;
-        client.Authenticate([&](bool ok) { in = ok; });
-        for (int i = 0; i < 5 && !in; ++i) e.Frame(1.f / 60, false);
-        EXPECT_TRUE(in);
-        SavedGameMetadata game;
-        bool opened = false;
-        client.OpenWithManualConflictResolution(
-            "Player", DataSource::ReadCacheOrNetwork, true,
-            [](ConflictResolver& r, const SavedGameMetadata& o, const std::optional<Bytes>&,
-               const SavedGameMetadata&, const std::optional<Bytes>&) { r.ChooseMetadata(o); },
-            [&](SavedGameRequestStatus st, const SavedGameMetadata& g) {
-                EXPECT_EQ(st, SavedGameRequestStatus::Success);
-                opened = true, game = g;
-            });
-        for (int i = 0; i < 10 + conflictFrames && !opened; ++i) e.Frame(1.f / 60, false);
-        std::string text;
-        bool read = false;
-        client.ReadBinaryData(game,
-                              [&](SavedGameRequestStatus, const Bytes& d) { read = true, text = S(d); });
-        for (int i = 0; i < 5 && !read; ++i) e.Frame(1.f / 60, false);
-        if (use) {
-            use(client, game);
-            for (int i = 0; i < 5 && client.Waiting(); ++i) e.Frame(1.f / 60, false);
-        }
-        return text;
-    }
-    std::string Cloud() { return WithClient(nullptr); }
-    void SetCloud(const std::string& text) {
-        WithClient([&](LocalOnlineService& c, const SavedGameMetadata& g) {
-            c.CommitUpdate(g, {}, B(text), nullptr);
-        });
-        ASSERT_EQ(Cloud(), text);
-    }
-
-    // A save folder that has played before (or, with firstTime, has just been installed).
-    Prefs& Played(const std::string& folder, const std::string& player, bool firstTime = false) {
-        Prefs& p = Device(folder);
-        p.SetString(PrefKeys::Player, player);
-        p.SetString(PrefKeys::Skins, R"({"skins":[{"Buy":true,"Price":0,"WhatPay":1}]})");
-        p.SetString(PrefKeys::SaveGrid, GridText(1));
-        if (!firstTime) p.SetInt(PrefKeys::IsFirstTime, 0), p.SetInt(PrefKeys::Tutorial, 1);
-        return p;
-    }
-};
+using testing_online::B;
+using testing_online::CloudTest;
+using testing_online::GridText;
+using testing_online::kSkins;
+using testing_online::PlayerText;
 
 TEST_F(CloudTest, StartUpComparesTheLocalAndCloudCopies) {
     enum class Then { TakenOver, Kept, Uploaded };
@@ -241,7 +94,7 @@ TEST_F(CloudTest, ACutOrBrokenCloudTextCountsAsAbsent) {
         "not a saved game}",
     };
     for (const std::string& cut : cuts) {
-        SCOPED_TRACE(cut.substr(cut.size() - 20));
+        SCOPED_TRACE(cut.substr(cut.size() > 20 ? cut.size() - 20 : 0));
         SetCloud(cut);
         Prefs& prefs = Played("b", PlayerText(1, 0));
         Start();
@@ -263,13 +116,14 @@ TEST_F(CloudTest, AConflictOfEqualAttemptsAndScoresChoosesTheUnmergedVersion) {
     WithClient([&](LocalOnlineService& c, const SavedGameMetadata&) {
         c.CommitUpdate(stale, {}, B(second), nullptr);
     });
-    Played("b", PlayerText(12, 300));
+    Prefs& prefs = Played("b", PlayerText(11, 0));
     Start();
     EXPECT_EQ(
         gs->resolve,
         "Старт Исходные данные верны Неизвестные данные верны Неизвестные данные больше300 > 300 конец");
+    EXPECT_EQ(prefs.GetString(PrefKeys::Player), PlayerText(12, 300, 2)) << "the chosen version was read";
     Leave();
-    EXPECT_EQ(Cloud(), second);
+    EXPECT_EQ(Cloud(), second) << "and is the saved game";
 }
 
 TEST_F(CloudTest, UploadsWaitForTheComparisonAndOneAtATime) {
@@ -362,15 +216,19 @@ TEST_F(CloudTest, TheScenesMarkersFitTheStoredTexts) {
     Player_Save fresh, played = FromJson<Player_Save>(PlayerText(3, 70)).value();
     played.Name = "{\"skins\":{\"listTileSave\":}";  // markers inside a text are escaped
     const std::string grids[] = {ToJson(CreatSave{}), GridText(2)};
+    const auto price = Resources::Text("Price");
+    ASSERT_TRUE(price);
+    const std::string skins = ToJson(FromJson<SkinList>(*price).value());
+    ASSERT_EQ(FromJson<SkinList>(kSkins).value().skins.size(), 2u) << "the tests' skins are a skin list";
     for (const std::string& player : {ToJson(fresh), ToJson(played)})
         for (const std::string& grid : grids) {
             EXPECT_TRUE(player.starts_with(markers.startPlayer));
-            for (const std::string& text : {player, player + kSkins, player + grid, player + kSkins + grid}) {
+            for (const std::string& text : {player, player + skins, player + grid, player + skins + grid}) {
                 SCOPED_TRACE(text);
                 EXPECT_TRUE(markers.IsValid(text));
                 const SavedParts parts = markers.Split(text);
                 EXPECT_EQ(parts.player, player);
-                EXPECT_EQ(parts.skins.value_or(""), text.find(kSkins) != std::string::npos ? kSkins : "");
+                EXPECT_EQ(parts.skins.value_or(""), text.find(skins) != std::string::npos ? skins : "");
                 EXPECT_EQ(parts.grid.value_or(""), text.ends_with(grid) && text != player ? grid : "");
             }
         }

@@ -24,6 +24,10 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(p.options.saveDir, "/tmp/x");
     EXPECT_EQ(p.options.adverts, "skip");
     EXPECT_EQ(ParseOptions({}).options.adverts, "local");
+    auto online = ParseOptions({"--service", "/tmp/s.sqlite", "--account", "Анна"});
+    ASSERT_EQ(online.error, "");
+    EXPECT_EQ(online.options.service, "/tmp/s.sqlite");
+    EXPECT_EQ(online.options.account, "Анна");
 }
 
 TEST(CommandLine, BadOptionsSayWhatIsWrong) {
@@ -42,6 +46,9 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--frames", "0"}, "--frames"},
         {{"--save-dir"}, "--save-dir"},
         {{"--adverts", "never"}, "--adverts takes local, off, fail or skip"},
+        {{"--service"}, "--service takes a database file or off"},
+        {{"--account", ""}, "--account takes a name"},
+        {{"--account", "tab\tname"}, "--account takes a name"},
     };
     for (auto& k : cases) {
         auto p = ParseOptions(k.args);
