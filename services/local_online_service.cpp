@@ -222,28 +222,29 @@ void LocalOnlineService::CommitUpdate(const SavedGameMetadata& game, const Saved
 
 // ---- scores, achievements, profiles ------------------------------------------------------------
 
+void LocalOnlineService::Report(bool defined, const std::string& what, std::function<bool()> store,
+                                DoneCallback done) {
+    bool ok = user_.authenticated && defined;
+    if (user_.authenticated && !defined) Log::Warning("online service: no " + what);
+    if (ok && !(ok = store())) StoreFailed("a report");
+    if (ok) StoreWorked();
+    if (done) done(ok);
+}
+
 void LocalOnlineService::ReportScore(std::int64_t value, const std::string& leaderboardID,
                                      DoneCallback done) {
     answers_.Post([=, this] {
-        bool ok = user_.authenticated && definitions_.Leaderboard(leaderboardID);
-        if (user_.authenticated && !ok)
-            Log::Warning("online service: no leaderboard '" + leaderboardID + "'");
-        if (ok && !(ok = store_.ReportScore(leaderboardID, user_.id, value, Now())))
-            StoreFailed("a score report");
-        if (ok) StoreWorked();
-        if (done) done(ok);
+        Report(
+            definitions_.Leaderboard(leaderboardID), "leaderboard '" + leaderboardID + "'",
+            [&] { return store_.ReportScore(leaderboardID, user_.id, value, Now()); }, done);
     });
 }
 
 void LocalOnlineService::ReportProgress(const std::string& achievementID, double percent, DoneCallback done) {
     answers_.Post([=, this] {
-        bool ok = user_.authenticated && definitions_.Achievement(achievementID);
-        if (user_.authenticated && !ok)
-            Log::Warning("online service: no achievement '" + achievementID + "'");
-        if (ok && !(ok = store_.ReportProgress(achievementID, user_.id, percent, Now())))
-            StoreFailed("an achievement report");
-        if (ok) StoreWorked();
-        if (done) done(ok);
+        Report(
+            definitions_.Achievement(achievementID), "achievement '" + achievementID + "'",
+            [&] { return store_.ReportProgress(achievementID, user_.id, percent, Now()); }, done);
     });
 }
 

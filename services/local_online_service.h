@@ -77,6 +77,8 @@ class LocalOnlineService : public OnlineService {
     // Logs the database's failure (once per run of failures) and gives its status.
     SavedGameRequestStatus StoreFailed(const char* what);
     void StoreWorked();
+    // A score or achievement report: `store` runs when the user is signed in and the id defined.
+    void Report(bool defined, const std::string& what, std::function<bool()> store, DoneCallback done);
     void Trace(const std::string& line) const;
 
     // Screens (local_service_screens.cpp).
