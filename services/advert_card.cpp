@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input.h"
 #include "engine/world.h"
 
 namespace fourteen {
@@ -84,6 +85,9 @@ void AdvertCard::Update() {
     if (elapsed_ >= timing_.skipAfter) {
         if (autoSkip_) return Finish(ShowResult::Skipped, false);
         if (!skip_->ActiveSelf()) skip_->SetActive(true);
+        const Input& in = GetInput();
+        if (in.GetKeyDown("Escape") || in.GetKeyDown("Return") || in.GetKeyDown("Space"))
+            return Finish(ShowResult::Skipped, false);
     }
     if (elapsed_ >= timing_.videoSeconds) return Finish(ShowResult::Finished, false);
     ShowFrame();

@@ -10,6 +10,7 @@
 #include "engine/resources.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "services/advert_service.h"
 #include "ui/keys_overlay.h"
 #include "ui/ui_action.h"
 
@@ -64,7 +65,8 @@ QV_Tile* BoardKeys::CursorCell() const {
 bool BoardKeys::BoardInPlay() {
     QV_GameManager* gm = QV_Player::GameManager_script.get();
     QV_Grid* grid = QV_Player::Grid_script.get();
-    if (!gm || !grid || grid->Tiles.empty()) return false;
+    // A video runs over everything: the board waits under it.
+    if (!gm || !grid || grid->Tiles.empty() || Adverts().Showing()) return false;
     switch (gm->Game_status) {
         case GameStatus::Menu:
         case GameStatus::Pausa:

@@ -41,6 +41,12 @@ class AdvertService : public EngineTest {
         Adverts().Show(*v, [this](ShowResult r) { results.push_back(r); });
     }
     Obj Card() { return world().Find(AdvertCard::kRoot); }
+    void Key(const char* key) {
+        engine.input().QueueKey(key);
+        Frames(1, kDt);
+        engine.input().QueueKeyUp(key);
+        Frames(1, kDt);
+    }
     Obj SkipControl() { return world().Find(AdvertCard::kSkip); }
 
     std::vector<ShowResult> results;
@@ -118,6 +124,7 @@ TEST_F(AdvertService, TheSkipControlSkipsOnceShown) {
     ShowVideo();
     Frames(1, kDt);
     world().Find(AdvertCard::kRoot)->GetComponent<AdvertCard>()->Skip();
+    Key("Escape");
     EXPECT_TRUE(results.empty()) << "too early to skip";
     Run(kTiming.skipAfter);
     std::optional<Vec2> at = engine.ScreenCenter(SkipControl());
@@ -128,6 +135,11 @@ TEST_F(AdvertService, TheSkipControlSkipsOnceShown) {
     Run(kTiming.videoSeconds);
     EXPECT_EQ(results.size(), 1u);
     EXPECT_FALSE(Adverts().Showing());
+
+    ShowVideo();  // the keyboard's way: Escape, once the skip control shows
+    Run(kTiming.skipAfter + 0.1);
+    Key("Escape");
+    EXPECT_EQ(results, (std::vector{ShowResult::Skipped, ShowResult::Skipped}));
 }
 
 TEST_F(AdvertService, ModesOfTheCommandLine) {
