@@ -26,12 +26,18 @@ void Refresh(const char* key) {
 Direction_Tile QV_GameManager::DifficultySide(int level, int moveCount) {
     using D = Direction_Tile;
     switch (level) {
-        case 1: return D::Up;
-        case 2: return D::Down;
-        case 3: return D::Right;
-        case 4: return D::Left;
-        case 5: return Mod(moveCount, 2) == 0 ? D::Up : D::Down;
-        case 6: return D::Right;
+        case 1:
+            return D::Up;
+        case 2:
+            return D::Down;
+        case 3:
+            return D::Right;
+        case 4:
+            return D::Left;
+        case 5:
+            return Mod(moveCount, 2) == 0 ? D::Up : D::Down;
+        case 6:
+            return D::Right;
         case 7: {
             static constexpr D turn[] = {D::Up, D::Right, D::Down, D::Left};
             return turn[Mod(moveCount, 4)];
@@ -68,7 +74,8 @@ void QV_GameManager::LevelInfinty() {
             Refresh("LevelNow");
         }
         move = Player.LevelUp;
-        if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->SetFilled(static_cast<float>(Player.LevelUp) / 1000.f);
+        if (QV_MenuInGame* menu = MenuInGame_script.get())
+            menu->SetFilled(static_cast<float>(Player.LevelUp) / 1000.f);
     } else if (Game_Mode == GameMode::Record) {
         move += 1;
     }
@@ -80,9 +87,12 @@ void QV_GameManager::LevelInfinty() {
 
 void QV_GameManager::GG() {
     QV_Adven* adven = Adven_script.get();
-    if (adven && adven->TaskComplet) StartRoutine(Win());
-    else if (adven && adven->TaskFail) StartRoutine(Chance());
-    else Game_status = GameStatus::Play;
+    if (adven && adven->TaskComplet)
+        StartRoutine(Win());
+    else if (adven && adven->TaskFail)
+        StartRoutine(Chance());
+    else
+        Game_status = GameStatus::Play;
 }
 
 Routine QV_GameManager::Chance() {
@@ -113,7 +123,8 @@ Routine QV_GameManager::Win() {
     int won = 0;
     if (adven) {
         adven->StarComp();
-        for (std::size_t k = 0; k < adven->LevelNow.Stars.size() && k < 3; ++k) won += adven->LevelNow.Stars[k].starm;
+        for (std::size_t k = 0; k < adven->LevelNow.Stars.size() && k < 3; ++k)
+            won += adven->LevelNow.Stars[k].starm;
     }
     StarOpen(won, LevelNow);
     if (QV_Tasks* tasks = Task_script.get()) {
@@ -240,13 +251,19 @@ void QV_GameManager::BackWin() {
 }
 
 void QV_GameManager::Skins() {
-    // Every skin folder with a controller, in name order; the scene may list its own instead.
-    if (!Contollers.empty()) return;
+    // The scene may list its own instead.
+    if (Contollers.empty()) Contollers = LoadSkins();
+}
+
+std::vector<const AnimController*> QV_GameManager::LoadSkins() {
+    // Every skin folder with a controller, in name order.
+    std::vector<const AnimController*> skins;
     for (int i = 0;; ++i) {
         std::string name = "Skins/" + std::to_string(i) + "/controller";
         if (!Resources::Text(name)) break;
-        Contollers.push_back(Resources::GetController(name));
+        skins.push_back(Resources::GetController(name));
     }
+    return skins;
 }
 
 void QV_GameManager::NewSkinInGame() {
@@ -267,7 +284,7 @@ bool QV_Tile::JK(int t) {
     MyMerge = false;
     if (!MyObj || MyObj->Lvl() >= 14) return false;
     for (auto [dc, dr] : {std::pair{0, 1}, {-1, 0}, {0, -1}, {1, 0}}) {
-        QV_Tile* n = Grid_script ? Grid_script->At(Mybox.column + dc, Mybox.row + dr) : nullptr;
+        QV_Tile* n = Board() ? Board()->At(Mybox.column + dc, Mybox.row + dr) : nullptr;
         if (n && n->MyObj && n->MyObj->Lvl() == t) MyMerge = true;
     }
     return MyMerge;

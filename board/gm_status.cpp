@@ -3,6 +3,7 @@
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
+#include "board/settle_stages.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
 
@@ -30,30 +31,20 @@ void QV_GameManager::StatusProv() {
 
 void QV_GameManager::EtapProverkiDrop() {
     if (TextGame_script) TextGame_script->TextUpdate("MyScore");
-    et1 = true;
     if (QV_Grid* g = Grid_script.get()) {
-        g->ProverkaDrop();
-        g->Drop();
+        SettleStages::Pass(*g, Game_status, et1, et2);
+    } else {
+        et1 = true;
+        Game_status = GameStatus::Drop;
+        et2 = false;
     }
-    Game_status = GameStatus::Drop;
-    et2 = false;
 }
 
 void QV_GameManager::EtapProverkDrop() {
-    QV_Grid* g = Grid_script.get();
-    if (!g || g->VV(3)) {
+    if (QV_Grid* g = Grid_script.get())
+        SettleStages::Dropping(*g, Game_status, et1, et2, GameStatus::Nostandart);
+    else
         Game_status = GameStatus::Nostandart;
-        return;
-    }
-    if (et2) return;
-    et2 = true;
-    if (g->VV(2)) {
-        g->NewMove();
-        Game_status = GameStatus::ProverkaDrop;
-        et1 = false;
-    } else {
-        et2 = false;
-    }
 }
 
 void QV_GameManager::EtapNostan() {
@@ -76,9 +67,10 @@ void QV_GameManager::EtapSave() {
 }
 
 void QV_GameManager::EtapProverkiMerg() {
-    QV_Grid* g = Grid_script.get();
-    if (g) g->ProveraMerge();
-    if (!g || g->VV(0)) Game_status = GameStatus::provermove;
+    if (QV_Grid* g = Grid_script.get())
+        SettleStages::MergeCheck(*g, Game_status);
+    else
+        Game_status = GameStatus::provermove;
 }
 
 void QV_GameManager::EtapProverkiMove() {
@@ -105,8 +97,10 @@ void QV_GameManager::EtapProverkiDel() {
 }
 
 void QV_GameManager::EtapCancel() {
-    if (Grid_script) Grid_script->Cancel();
-    else Game_status = GameStatus::proverkamerge;
+    if (Grid_script)
+        Grid_script->Cancel();
+    else
+        Game_status = GameStatus::proverkamerge;
 }
 
 Routine QV_GameManager::Play(float zaderzhka) {

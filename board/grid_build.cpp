@@ -41,7 +41,7 @@ void QV_Grid::Newbox() {
     Tiles = Sorting();
 }
 
-void QV_Grid::SerTile() {
+void CellBoard::SerTile() {
     for (const auto& t : Tiles)
         if (t) t->StartRoutine(t->SerizTile());
 }

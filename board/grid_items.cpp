@@ -10,14 +10,14 @@ namespace {
 constexpr int kTopLevel = 14;
 }  // namespace
 
-void QV_Grid::ItemActiv() {
-    it = false;
+void CellBoard::ItemActiv() {
+    chosen_ = false;
     for (const auto& t : Tiles)
         if (t && t->MyObj) t->StartRoutine(t->ITTrue());
 }
 
 // The lowest level that gives at least one of the cells an equal neighbour; 0 when none up to 14.
-int QV_Grid::UpTarget(const std::vector<Ref<QV_Tile>>& ones) const {
+int CellBoard::UpTarget(const std::vector<Ref<QV_Tile>>& ones) const {
     for (int t = 2; t <= kTopLevel; ++t) {
         bool any = false;
         for (const auto& c : ones)
@@ -27,18 +27,13 @@ int QV_Grid::UpTarget(const std::vector<Ref<QV_Tile>>& ones) const {
     return 0;
 }
 
-Routine QV_Grid::UpNum() {
+Routine CellBoard::UpNum() {
     std::vector<Ref<QV_Tile>> ones;
     for (const auto& t : Tiles)
         if (t && t->MyObj && t->MyObj->Lvl() == 1) ones.push_back(t);
     const int target = UpTarget(ones);
-    QV_GameManager* gm = GameManager_script.get();
     if (target == 0) {
-        // Nothing to raise to: the pieces stay, the item goes back, and the merge check resumes play.
-        Player.Item_UP += 1;
-        SaveProgress();
-        if (TextGame_script) TextGame_script->TextUpdate("Item_");
-        if (gm) gm->Game_status = GameStatus::proverkamerge;
+        UpNumDone(false);
         co_return;
     }
     for (const auto& c : ones) {
@@ -57,27 +52,49 @@ Routine QV_Grid::UpNum() {
             c->MyObj->SetLvl(target);
             c->StartRoutine(c->SerMyObj(c->MyObj->object()));
         }
-    for (const auto& t : Tiles)
-        if (t) t->RememberNUM();
-    if ((gm = GameManager_script.get())) gm->Game_status = GameStatus::proverkamerge;
+    UpNumDone(true);
+}
+
+void QV_Grid::UpNumDone(bool raised) {
+    QV_GameManager* gm = GameManager_script.get();
+    if (!raised) {
+        // Nothing to raise to: the pieces stay, the item goes back, and the merge check resumes play.
+        Player.Item_UP += 1;
+        SaveProgress();
+        if (TextGame_script) TextGame_script->TextUpdate("Item_");
+    } else {
+        for (const auto& t : Tiles)
+            if (t) t->RememberNUM();
+    }
+    if (gm) gm->Game_status = GameStatus::proverkamerge;
 }
 
 int QV_Grid::RandomInt(const std::vector<int>& list) const {
-    return list.empty() ? 0 : list[static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size()) - 1))];
+    return list.empty() ? 0
+                        : list[static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size()) - 1))];
 }
 
 QV_Tile* QV_Grid::TileAt(int index) const {
     return index >= 0 && index < static_cast<int>(Tiles.size()) ? Tiles[static_cast<std::size_t>(index)].get()
-                                                                 : nullptr;
+                                                                : nullptr;
 }
 
 void QV_Grid::Booster(int i) {
     switch (i) {
-        case 0: BOster(); break;
-        case 1: BOOster(); break;
-        case 2: BOOOster(); break;
-        case 3: BOOOOster(); break;
-        default: break;
+        case 0:
+            BOster();
+            break;
+        case 1:
+            BOOster();
+            break;
+        case 2:
+            BOOOster();
+            break;
+        case 3:
+            BOOOOster();
+            break;
+        default:
+            break;
     }
 }
 

@@ -16,7 +16,10 @@ Ref<QV_Adven> QV_Grid::Tile::Adven_script;
 Ref<QV_Tasks> QV_Grid::Tile::Task_script;
 
 TileSave::TileSave(const QV_Tile& tile)
-    : Name(tile.gameObject().name), Lvl(tile.prevnum), mylock(tile.Mylock), directionTile(tile.Mydir),
+    : Name(tile.gameObject().name),
+      Lvl(tile.prevnum),
+      mylock(tile.Mylock),
+      directionTile(tile.Mydir),
       typeTile(tile.MyType) {}
 
 void QV_Grid::Register() { Grid_script = Ref<QV_Grid>(this); }
@@ -41,8 +44,10 @@ void QV_Grid::JsLoader() {
         return;
     }
     auto r = FromJson<CreatGrid>(*text);
-    if (!r.ok()) Log::Error("LevelGridCreat: " + r.error());
-    else LevelGridCreat = std::move(r.value());
+    if (!r.ok())
+        Log::Error("LevelGridCreat: " + r.error());
+    else
+        LevelGridCreat = std::move(r.value());
 }
 
 int QV_Grid::CurrentGridType() const { return Adven_script ? Adven_script->LevelNow.GridType : 0; }
@@ -57,9 +62,9 @@ Direction_Tile QV_Grid::Kl(const std::string& nameTile) const {
 }
 
 Type_Tile QV_Grid::poryadok(int i) {
-    static constexpr Type_Tile order[] = {Type_Tile::Sborchik, Type_Tile::Lock,  Type_Tile::DeleteD,
+    static constexpr Type_Tile order[] = {Type_Tile::Sborchik,  Type_Tile::Lock,  Type_Tile::DeleteD,
                                           Type_Tile::RandomLvl, Type_Tile::UpLvl, Type_Tile::DownLvl,
-                                          Type_Tile::Teleport, Type_Tile::Null,  Type_Tile::Standart};
+                                          Type_Tile::Teleport,  Type_Tile::Null,  Type_Tile::Standart};
     return i >= 0 && i < 9 ? order[i] : Type_Tile::Standart;
 }
 
@@ -77,16 +82,11 @@ Ref<QV_Tile> QV_Grid::Whytile(const std::string& nametile) const {
     return {};
 }
 
-QV_Tile* QV_Grid::At(int column, int row) const {
-    for (const auto& t : Tiles)
-        if (t && t->Mybox.column == column && t->Mybox.row == row) return t.get();
-    return nullptr;
-}
-
 CreatSave QV_Grid::Svea() const {
     if (GameManager_script && GameManager_script->Game_Mode == GameMode::Infinity) {
         auto r = FromJson<CreatSave>(PlayerPrefs().GetString(PrefKeys::SaveGrid));
-        if (!r.ok()) Log::Warning("the stored board cannot be read (" + r.error() + "); starting a fresh board");
+        if (!r.ok())
+            Log::Warning("the stored board cannot be read (" + r.error() + "); starting a fresh board");
         return r.ok() ? r.value() : CreatSave{};
     }
     CreatSave s;

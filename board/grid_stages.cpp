@@ -1,11 +1,12 @@
-// The stage drivers: each applies one cell operation to every cell, in processing order.
+// The stage drivers: each applies one cell operation to every cell, in processing order. They are
+// every board's; the special cells' pass is the game's grid's alone.
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
 
 namespace fourteen {
 
-void QV_Grid::ProverkaDrop() {
+void CellBoard::ProverkaDrop() {
     // A pull may refill a whole line of cells; cells are visited by index as pulls recurse.
     for (std::size_t i = 0; i < Tiles.size(); ++i)
         if (QV_Tile* t = Tiles[i].get(); t && !t->MyObj && !t->portMy) t->Ada();
@@ -14,12 +15,12 @@ void QV_Grid::ProverkaDrop() {
         if (t) t->portMy = false;
 }
 
-void QV_Grid::Drop() {
+void CellBoard::Drop() {
     for (const auto& ref : Tiles) {
         QV_Tile* t = ref.get();
         if (!t) continue;
         if (t->MyObj) {
-            StartRoutine(t->MoveDownNum(t->MyObj->object()));
+            Owner().StartRoutine(t->MoveDownNum(t->MyObj->object()));
         } else {
             bool never = t->MyType == Type_Tile::Null || t->MyType == Type_Tile::Sborchik ||
                          t->MyType == Type_Tile::Lock || t->Mylock;
@@ -29,13 +30,13 @@ void QV_Grid::Drop() {
     }
 }
 
-bool QV_Grid::VV(int etap) const {
+bool CellBoard::VV(int etap) const {
     for (const auto& t : Tiles)
         if (t && !t->Etaps[static_cast<std::size_t>(etap)]) return false;
     return true;
 }
 
-void QV_Grid::NewMove() {
+void CellBoard::NewMove() {
     for (const auto& t : Tiles)
         if (t) t->Etaps.fill(false);
 }
@@ -51,35 +52,47 @@ void QV_Grid::noStandart() {
     if (GameManager_script && GameManager_script->lockOpen) NewMove();
 }
 
-void QV_Grid::SavePrevNUm() {
+void CellBoard::SavePrevNUm() {
     for (const auto& t : Tiles)
         if (t) t->RememberNUM();
 }
 
-void QV_Grid::ProveraMerge() {
+void CellBoard::ProveraMerge() {
     for (const auto& t : Tiles) {
         if (!t) continue;
-        if (t->MyObj) t->WhatMerge();
-        else t->Etaps[0] = true;
+        if (t->MyObj)
+            t->WhatMerge();
+        else
+            t->Etaps[0] = true;
     }
 }
 
-bool QV_Grid::MoveZero() const {
+bool CellBoard::MoveZero() const {
     for (const auto& t : Tiles)
         if (t && t->MyMerge) return false;
     return true;
 }
 
-void QV_Grid::NoAnim() {
+void CellBoard::NoAnim() {
     for (const auto& t : Tiles)
-        if (t && t->MyObj) StartRoutine(t->NoAnimation());
+        if (t && t->MyObj) Owner().StartRoutine(t->NoAnimation());
+}
+
+QV_Tile* CellBoard::At(int column, int row) const {
+    for (const auto& t : Tiles)
+        if (t && t->Mybox.column == column && t->Mybox.row == row) return t.get();
+    return nullptr;
+}
+
+void CellBoard::ClearHistory() {
+    History = 1;
+    for (const auto& t : Tiles)
+        if (t) t->MyHistory.clear();
 }
 
 void QV_Grid::NewHistory() {
     if (GameManager_script) GameManager_script->PrevScreSave();
-    History = 1;
-    for (const auto& t : Tiles)
-        if (t) t->MyHistory.clear();
+    ClearHistory();
 }
 
 }  // namespace fourteen

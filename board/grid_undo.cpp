@@ -6,31 +6,42 @@
 
 namespace fourteen {
 
-void QV_Grid::Cancel() {
+bool CellBoard::UndoFrame() {
     if (History > 0) {
-        if (!cancel) {
-            cancel = true;
-            if (GameManager_script) GameManager_script->move -= 1;
+        if (!cancel_) {
+            cancel_ = true;
+            UndoStepStarted();
             for (const auto& t : Tiles) {
                 if (!t) continue;
-                if (!t->MyHistory.empty() && t->MyHistory.back().Historynum == History) t->CCancel();
-                else t->next = true;
+                if (!t->MyHistory.empty() && t->MyHistory.back().Historynum == History)
+                    t->CCancel();
+                else
+                    t->next = true;
             }
         }
         bool done = true;
         for (const auto& t : Tiles)
             if (t && !t->next) done = false;
-        if (!done) return;
+        if (!done) return false;
         for (const auto& t : Tiles)
             if (t) t->next = false;
-        cancel = false;
+        cancel_ = false;
         History -= 1;
     }
-    if (History <= 0) CancelDone();
+    if (History > 0) return false;
+    cancel_ = false;
+    return true;
+}
+
+void QV_Grid::Cancel() {
+    if (UndoFrame()) CancelDone();
+}
+
+void QV_Grid::UndoStepStarted() {
+    if (GameManager_script) GameManager_script->move -= 1;
 }
 
 void QV_Grid::CancelDone() {
-    cancel = false;
     for (const auto& t : Tiles)
         if (t) t->Mylock = false;
     NoAnim();

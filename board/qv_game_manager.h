@@ -13,7 +13,7 @@
 namespace fourteen {
 
 class QV_GameManager : public QV_Player {
-public:
+  public:
     // Fields, in declared order.
     int LevelNow = 0;
     int move = 0;
@@ -73,6 +73,8 @@ public:
     void BackIdslvl();
     void BackWin();
     void Skins();
+    // The animation set of every skin folder, in name order.
+    static std::vector<const AnimController*> LoadSkins();
     void NewSkinInGame();
     const AnimController* ActiveController() const;
     // The entry side that the difficulty rule gives every cell.
@@ -89,7 +91,7 @@ public:
     // Developer option: the arcade level from data/Adven.json on a fresh board.
     void ArcadeTestLevel(int level);
 
-private:
+  private:
     void ShowHearts();
     void StoreHearts();
     bool PayOrShop(int coins);

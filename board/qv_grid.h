@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/board_types.h"
+#include "board/cell_board.h"
 #include "board/grid_records.h"
 #include "core/qv_player.h"
 
@@ -12,22 +13,20 @@ namespace fourteen {
 
 class QV_Tile;
 
-class QV_Grid : public QV_Player {
-public:
+class QV_Grid : public QV_Player, public CellBoard {
+  public:
     // The base of every cell: the cells' own registry.
     class Tile : public Component {
-    public:
+      public:
         static Ref<QV_Grid> Grid_script;
         static Ref<QV_GameManager> GameManager_script;
         static Ref<QV_Adven> Adven_script;
         static Ref<QV_Tasks> Task_script;
     };
 
-    std::vector<Ref<QV_Tile>> Tiles;
+    // Tiles, History and size are the board's (CellBoard).
     CreatSave Save;
     CreatGrid LevelGridCreat;
-    int History = 0;
-    int size = 8;
 
     void Register() override;
     void Awake() override;
@@ -41,43 +40,35 @@ public:
     void PrevNumSave();
     void LoadPrevNum();
     void NotLock();
-    // A cell by coordinates (linear search, as the rules ask), or none.
-    QV_Tile* At(int column, int row) const;
 
-    // Stage drivers.
-    void ProverkaDrop();
-    void Drop();
-    bool VV(int etap) const;
-    void NewMove();
+    // The special cells' pass (the other stage drivers are the board's).
     void noStandart();
-    void SavePrevNUm();
-    void ProveraMerge();
-    bool MoveZero() const;
-    void NoAnim();
     // Undo history: a new move starts.
-    void NewHistory();
+    void NewHistory() override;
 
     // The board change of a continue: the weakest pieces rise to a level one of them can merge with.
     void ContinueNoMove();
 
     // Undo: one frame of it.
     void Cancel();
-    // Items: arm every piece, the level-up item, and the boosters.
-    void ItemActiv();
-    Routine UpNum();
+    // The boosters.
     void Booster(int i);
     void BOster();
     void BOOster();
     void BOOOster();
     void BOOOOster();
-    // A delete or swap has been chosen and is being carried out; further item taps wait.
-    bool ItemChosen() const { return it; }
-    void SetItemChosen(bool v) { it = v; }
-
     // Whole boards.
     void Newbox();
-    void SerTile();
     void HideTile();
+
+    // What the cells ask of the game around the board.
+    GameStatus Status() const override;
+    void SetStatus(GameStatus s) override;
+    void CountMove() override;
+    void StoreBoard() override;
+    void ItemsOff() override;
+    float OverlayAlpha() const override;
+    void PlayTap() override;
 
     // Exposed for tests and tools.
     Direction_Tile Kl(const std::string& nameTile) const;
@@ -86,12 +77,14 @@ public:
     CreatSave Svea() const;
     void JsLoader();
 
-private:
-    bool cancel = false;
-    bool it = false;
+  protected:
+    Component& Owner() override { return *this; }
+    void UndoStepStarted() override;
+    void UpNumDone(bool raised) override;
+
+  private:
     int CurrentGridType() const;
     void CancelDone();
-    int UpTarget(const std::vector<Ref<QV_Tile>>& ones) const;
     int RandomInt(const std::vector<int>& list) const;
     QV_Tile* TileAt(int index) const;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/board_types.h"
+#include "board/cell_board.h"
 #include "board/qv_grid.h"
 #include "board/qv_obj.h"
 #include "engine/routine.h"
@@ -15,7 +16,22 @@
 namespace fourteen {
 
 class QV_Tile : public QV_Grid::Tile {
-public:
+  public:
+    // How a board's cells play and look where boards differ. The game's cells keep the defaults;
+    // the tutorial's board sets its own.
+    struct CellRules {
+        Vec3 previewScale{1.8f, 1.8f, 1};   // the pressed piece ("UpS")
+        float settleWait = 0;               // seconds TScale waits once its scale is reached
+        const char* mergeShrink = "SDown";  // the merged piece shrinks back with this
+        bool newPieceFromZero = true;       // a new piece starts at scale 0, else at the template's
+        bool previewFaces = true;           // the preview's neighbours and its taking back set faces
+        bool armedFace = true;              // Heartsore while the delete item is armed
+        bool undoFaces = true;              // pieces taken back look sad; a spawned one shrinks away
+        bool itemWaitsForOverlay = true;    // the delete and swap end only with the overlay at 0.9
+        bool itemCountsMove = true;         // the delete and swap count as a move
+        bool hideDestroys = true;           // a cell that shrinks out is destroyed
+    };
+
     struct Box {
         int column = 0;
         int row = 0;
@@ -34,7 +50,8 @@ public:
             : Historynum(historynum), TypeHistory(type), TargetTile(std::move(targets)) {}
         HistoryTile(int historynum, Histor type, int lvl, Type_Tile tileType)
             : Historynum(historynum), TypeHistory(type), Lvl(lvl), MyType(tileType) {}
-        HistoryTile(int historynum, Histor type, int lvl) : Historynum(historynum), TypeHistory(type), Lvl(lvl) {}
+        HistoryTile(int historynum, Histor type, int lvl)
+            : Historynum(historynum), TypeHistory(type), Lvl(lvl) {}
         HistoryTile(int historynum, Histor type, Type_Tile tileType)
             : Historynum(historynum), TypeHistory(type), MyType(tileType) {}
     };
@@ -54,11 +71,11 @@ public:
     std::array<bool, 5> Etaps{};
     Ref<QV_Obj> MyObj;
 
-private:
+  private:
     Ref<QV_Obj> Upobj;
     Ref<QV_Tile> Port;
 
-public:
+  public:
     int sbor = 0;
     int kolvo = 0;
     int kolvonow = 0;
@@ -66,25 +83,25 @@ public:
     int prevnum = 0;
     int ProfitNum = 0;
 
-private:
+  private:
     int delnum = 0;
 
-public:
+  public:
     Box Mybox;
 
-private:
+  private:
     Ref<QV_Tile> mergeBox_Up, mergeBox_Down, mergeBox_Left, mergeBox_Right;
     Ref<QV_Tile> RezervBox_Up, RezervBox_Down, RezervBox_Left, RezervBox_Right;
 
-public:
+  public:
     // Shared by all cells.
     static bool Anim;
     static bool merge;
 
-private:
+  private:
     static int combo;
 
-public:
+  public:
     static Ref<QV_Obj> ComboTile;
     static Ref<QV_Tile> SwipeBox;
     static Ref<QV_Tile> dragbox;
@@ -155,7 +172,19 @@ public:
     void JHY();
     void JUUU();
 
-private:
+  protected:
+    // The board this cell belongs to; the game's cells reach the game's grid.
+    virtual CellBoard* Board() const;
+    virtual const CellRules& Rules() const;
+    // The merge's bookkeeping once the neighbours are absorbed: combo, score, the piece's new level,
+    // and the game's counters.
+    virtual void MergeScore(QV_Obj& p, int newLevel);
+    // Where the pressed piece moves so that it stays on the board, by its cell's name.
+    virtual Vec3 PreviewOffset(const std::string& cellName) const { return TargetSPOs(cellName); }
+    // Undo steps that boards take back differently.
+    virtual void CancelDel(int i);
+    virtual void CancelNewLvl(int i, Type_Tile type_Tile);
+
     // Merging.
     Ref<QV_Tile> Sosednext(int column, int row);
     int Profit() const;
@@ -189,12 +218,9 @@ private:
     Routine SerizComb(Obj tr);
     Routine HideComb(Obj tr);
     void Black();
-    void PlayTap();
     bool ShadowSettled() const;
 
     // Undo steps.
-    void CancelDel(int i);
-    void CancelNewLvl(int i, Type_Tile type_Tile);
     void CancelSwap(QV_Tile& other);
     void UndoStepDone();
     // The k-th piece (from 1) that an undone Del record put back into this cell beside its own.

@@ -18,11 +18,16 @@ void QV_Tile::Black() {
     Color c{0.775f, 0.775f, 0.775f, 1};
     std::string color = PlayerPrefs().GetString(PrefKeys::Color);
     if (PlayerPrefs().GetString(PrefKeys::Minimalism) == "On") {
-        if (color == "Morning") c = {1, 0.816f, 0.559f, 1};
-        else if (color == "Day") c = {0.455f, 0.639f, 0.729f, 1};
-        else if (color == "Evening") c = {0.787f, 0.269f, 0.255f, 1};
-        else if (color == "Dusk") c = {0.173f, 0.153f, 0.463f, 1};
-        else c = {0.125f, 0.125f, 0.125f, 1};
+        if (color == "Morning")
+            c = {1, 0.816f, 0.559f, 1};
+        else if (color == "Day")
+            c = {0.455f, 0.639f, 0.729f, 1};
+        else if (color == "Evening")
+            c = {0.787f, 0.269f, 0.255f, 1};
+        else if (color == "Dusk")
+            c = {0.173f, 0.153f, 0.463f, 1};
+        else
+            c = {0.125f, 0.125f, 0.125f, 1};
     } else if (color == "Dusk" || color == "Night") {
         c = {0.125f, 0.125f, 0.125f, 1};
     }
@@ -75,7 +80,8 @@ Vec3 QV_Tile::TargetScale(const std::string& I) {
 }
 
 Vec3 QV_Tile::TargetSPOs(const std::string& I) {
-    if (I.rfind("Tile", 0) == 0 && I.size() > 4 && I.find_first_not_of("0123456789", 4) == std::string::npos) {
+    if (I.rfind("Tile", 0) == 0 && I.size() > 4 &&
+        I.find_first_not_of("0123456789", 4) == std::string::npos) {
         int n = std::stoi(I.substr(4));
         if (n >= 0 && n <= 48) return {0.05f * static_cast<float>(3 - n / 7), -0.05f, 0};
     }
@@ -94,17 +100,20 @@ Routine QV_Tile::Drag(Obj child, std::string I) {
 }
 
 Routine QV_Tile::TScale(Obj child, std::string I) {
-    Vec3 scale = TargetScale(I);
+    Vec3 scale = I == "UpS" ? Rules().previewScale : TargetScale(I);
     bool down = I == "DownS" || I == "SDown";
     Vec3 pos{0, 0, 0};
-    if (!down && child && child->Parent()) pos = TargetSPOs(child->Parent()->name);
-    else pos = TargetSPOs(I);
+    if (!down && child && child->Parent())
+        pos = PreviewOffset(child->Parent()->name);
+    else
+        pos = TargetSPOs(I);
     while (GameObject* c = child.get()) {
         c->localPosition = MoveTowards(c->localPosition, pos, 5 * Time::Delta());
         c->localScale = MoveTowards(c->localScale, scale, 5 * Time::Delta());
         if (c->localScale == scale) break;
         co_await NextFrame();
     }
+    if (Rules().settleWait > 0) co_await Seconds(Rules().settleWait);
     if (I == "SDown") co_await Seconds(0.3);
     if (down)
         if (Obj first = FirstChild()) Sort(first, "Default");

@@ -18,31 +18,44 @@ Obj QV_Tile::FirstChild() const { return gameObject().Child(0); }
 
 Ref<QV_Tile>& QV_Tile::SideBox(Direction_Tile side) {
     switch (side) {
-        case Direction_Tile::Up: return mergeBox_Up;
-        case Direction_Tile::Down: return mergeBox_Down;
-        case Direction_Tile::Left: return mergeBox_Left;
-        case Direction_Tile::Right: return mergeBox_Right;
+        case Direction_Tile::Up:
+            return mergeBox_Up;
+        case Direction_Tile::Down:
+            return mergeBox_Down;
+        case Direction_Tile::Left:
+            return mergeBox_Left;
+        case Direction_Tile::Right:
+            return mergeBox_Right;
     }
     return mergeBox_Up;
 }
 
 bool QV_Tile::OnEntryEdge() const {
-    int size = Grid_script ? Grid_script->size : 8;
+    const CellBoard* board = Board();
+    int size = board ? board->size : 8;
     switch (Mydir) {
-        case Direction_Tile::Up: return Mybox.row >= size - 1;
-        case Direction_Tile::Down: return Mybox.row < 2;
-        case Direction_Tile::Left: return Mybox.column < 2;
-        case Direction_Tile::Right: return Mybox.column >= size - 1;
+        case Direction_Tile::Up:
+            return Mybox.row >= size - 1;
+        case Direction_Tile::Down:
+            return Mybox.row < 2;
+        case Direction_Tile::Left:
+            return Mybox.column < 2;
+        case Direction_Tile::Right:
+            return Mybox.column >= size - 1;
     }
     return false;
 }
 
 QV_Tile::Box QV_Tile::SourceOf(int steps) const {
     switch (Mydir) {
-        case Direction_Tile::Up: return {Mybox.column, Mybox.row + steps};
-        case Direction_Tile::Down: return {Mybox.column, Mybox.row - steps};
-        case Direction_Tile::Left: return {Mybox.column - steps, Mybox.row};
-        case Direction_Tile::Right: return {Mybox.column + steps, Mybox.row};
+        case Direction_Tile::Up:
+            return {Mybox.column, Mybox.row + steps};
+        case Direction_Tile::Down:
+            return {Mybox.column, Mybox.row - steps};
+        case Direction_Tile::Left:
+            return {Mybox.column - steps, Mybox.row};
+        case Direction_Tile::Right:
+            return {Mybox.column + steps, Mybox.row};
     }
     return Mybox;
 }
@@ -69,10 +82,12 @@ void QV_Tile::Ada() {
 }
 
 QV_Tile* QV_Tile::Sosedn(int column, int row) const {
-    QV_Tile* t = Grid_script ? Grid_script->At(column, row) : nullptr;
+    const CellBoard* board = Board();
+    QV_Tile* t = board ? board->At(column, row) : nullptr;
     if (!t) return nullptr;
     if ((t->MyType == Type_Tile::Standart || t->MyType == Type_Tile::Teleport) && t->Mylock) return t;
-    if (t->MyType == Type_Tile::Null || t->MyType == Type_Tile::Sborchik || t->MyType == Type_Tile::Lock) return t;
+    if (t->MyType == Type_Tile::Null || t->MyType == Type_Tile::Sborchik || t->MyType == Type_Tile::Lock)
+        return t;
     if (t->MyObj && AtRest(*t, *t->MyObj)) return t;
     return nullptr;
 }
@@ -101,7 +116,7 @@ void QV_Tile::TakeFrom(QV_Tile& source) {
     MyObj->gameObject().SetParent(object(), true);
     MyObj->gameObject().SetSiblingIndex(0);
     source.Ada();
-    MyHistory.emplace_back(Grid_script ? Grid_script->History : 0, HistoryTile::Histor::Drop,
+    MyHistory.emplace_back(HistoryNow(), HistoryTile::Histor::Drop,
                            std::vector<Ref<QV_Tile>>{Ref<QV_Tile>(&source)});
 }
 
@@ -110,9 +125,10 @@ void QV_Tile::Dddddd() {
     Type_Tile was = MyType;
     MyType = Type_Tile::Teleport;
     Port = {};
-    if (Grid_script)
-        for (const auto& t : Grid_script->Tiles)
-            if (t && t->Mybox.column == far.column && t->Mybox.row == far.row && t->MyType != Type_Tile::Null) {
+    if (const CellBoard* board = Board())
+        for (const auto& t : board->Tiles)
+            if (t && t->Mybox.column == far.column && t->Mybox.row == far.row &&
+                t->MyType != Type_Tile::Null) {
                 Port = t;
                 break;
             }
@@ -124,10 +140,14 @@ void QV_Tile::Dddddd() {
 Vec3 QV_Tile::Tarfpos() const {
     Vec3 p = gameObject().WorldPosition();
     switch (Mydir) {
-        case Direction_Tile::Up: return p + Vec3{0, 1, 0};
-        case Direction_Tile::Down: return p + Vec3{0, -1, 0};
-        case Direction_Tile::Left: return p + Vec3{-1, 0, 0};
-        case Direction_Tile::Right: return p + Vec3{1, 0, 0};
+        case Direction_Tile::Up:
+            return p + Vec3{0, 1, 0};
+        case Direction_Tile::Down:
+            return p + Vec3{0, -1, 0};
+        case Direction_Tile::Left:
+            return p + Vec3{-1, 0, 0};
+        case Direction_Tile::Right:
+            return p + Vec3{1, 0, 0};
     }
     return p;
 }
@@ -136,7 +156,7 @@ void QV_Tile::NewObj() {
     if (!NumPrefab) return;
     Obj o = Instantiate(*NumPrefab, Tarfpos(), gameObject().localEulerAngles, object());
     if (!o) return;
-    o->localScale = {0, 0, 0};
+    if (Rules().newPieceFromZero) o->localScale = {0, 0, 0};
     o->SetSiblingIndex(0);
     MyObj = Ref<QV_Obj>(o->GetComponent<QV_Obj>());
     int level = Random::Range(1, 2);
@@ -144,7 +164,7 @@ void QV_Tile::NewObj() {
         while (level == delnum) level = Random::Range(1, 2);
     delnum = 0;
     if (MyObj) MyObj->SetLvl(level);
-    MyHistory.emplace_back(Grid_script ? Grid_script->History : 0, HistoryTile::Histor::Spawn,
+    MyHistory.emplace_back(HistoryNow(), HistoryTile::Histor::Spawn,
                            std::vector<Ref<QV_Tile>>{Ref<QV_Tile>(this)});
     if (MyObj) MyObj->SetPlayerStatus(QV_Obj::Status::Happy);
     StartRoutine(SerMyObj(o));
@@ -239,8 +259,10 @@ void QV_Tile::LoadSaveNum(int lvl, Direction_Tile direction, const Type_Tiles& t
 
 void QV_Tile::LoadNum(int lvl, bool mylock) {
     if (lvl != 0) {
-        if (!MyObj) MakePiece(lvl);
-        else MyObj->SetLvl(lvl);
+        if (!MyObj)
+            MakePiece(lvl);
+        else
+            MyObj->SetLvl(lvl);
     } else if (MyObj) {
         Destroy(MyObj->object());
         MyObj = {};
@@ -269,7 +291,7 @@ Routine QV_Tile::HideTile() {
         gameObject().localScale = MoveTowards(gameObject().localScale, Vec3{0, 0, 0}, 4 * Time::Delta());
         co_await NextFrame();
     }
-    Destroy(object());
+    if (Rules().hideDestroys) Destroy(object());
 }
 
 }  // namespace fourteen

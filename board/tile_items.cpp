@@ -6,17 +6,11 @@
 #include "board/qv_tile.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "ui/qv_menu_in_game.h"
 
 namespace fourteen {
 namespace {
 constexpr float kRockSpeed = 25;  // degrees per second
 constexpr float kShadowFull = 0.9f;
-
-float ShadowAlpha() {
-    QV_MenuInGame* menu = QV_Player::MenuInGame_script.get();
-    return menu ? menu->ShadowAlpha() : 0;
-}
 
 // The angle about the view axis in whole degrees, 0 to 359.
 int WholeDegrees(float z) {
@@ -27,7 +21,8 @@ int WholeDegrees(float z) {
 }  // namespace
 
 bool QV_Tile::ShadowSettled() const {
-    const float a = ShadowAlpha();
+    const CellBoard* board = Board();
+    const float a = board ? board->OverlayAlpha() : 0;
     return a == 0.f || a == kShadowFull;
 }
 
@@ -36,7 +31,7 @@ Routine QV_Tile::ITTrue() {
     Obj piece = MyObj ? MyObj->object() : Obj{};
     if (!piece) co_return;
     Sort(piece, "1");
-    if (GameManager_script && GameManager_script->Game_status == GameStatus::DelNum)
+    if (CellBoard* board = Board(); Rules().armedFace && board && board->Status() == GameStatus::DelNum)
         MyObj->SetPlayerStatus(QV_Obj::Status::Heartsore);
     bool upward = true;
     while (it) {
@@ -61,10 +56,11 @@ Routine QV_Tile::ITTrue() {
 
 // A tap while an item is armed; only one choice is carried out at a time.
 void QV_Tile::ItemTap(GameStatus status) {
-    if (!ShadowSettled() || !MyObj || !Grid_script || Grid_script->ItemChosen()) return;
+    CellBoard* board = Board();
+    if (!ShadowSettled() || !MyObj || !board || board->ItemChosen()) return;
     if (status == GameStatus::DelNum) return DelNUm();
     if (!SwipeBox) {
-        PlayTap();
+        board->PlayTap();
         SwipeBox = Ref<QV_Tile>(this);
         it = false;
     } else if (SwipeBox != this) {
@@ -73,49 +69,50 @@ void QV_Tile::ItemTap(GameStatus status) {
 }
 
 void QV_Tile::DelNUm() {
-    PlayTap();
-    Grid_script->SetItemChosen(true);
-    Grid_script->NewHistory();
-    MyHistory.emplace_back(Grid_script->History, HistoryTile::Histor::Del, MyObj->Lvl());
-    Grid_script->History += 1;
+    CellBoard* board = Board();
+    board->PlayTap();
+    board->Deleting();
+    board->SetItemChosen(true);
+    board->NewHistory();
+    MyHistory.emplace_back(board->History, HistoryTile::Histor::Del, MyObj->Lvl());
+    board->History += 1;
     StartRoutine(HideMyObj(MyObj->object()));
     delnum = MyObj->Lvl();
 }
 
 void QV_Tile::Swaping() {
-    PlayTap();
-    Grid_script->SetItemChosen(true);
+    Board()->PlayTap();
+    Board()->SetItemChosen(true);
     it = false;
 }
 
 // The end of HideMyObj: a shrunk piece completes the delete or the swap it was chosen for.
 void QV_Tile::ItemStep() {
-    QV_GameManager* gm = GameManager_script.get();
-    if (!gm || ShadowAlpha() != kShadowFull) return;
-    if (gm->Game_status == GameStatus::DelNum) {
-        gm->ITFalse();
+    CellBoard* board = Board();
+    if (!board || (Rules().itemWaitsForOverlay && board->OverlayAlpha() != kShadowFull)) return;
+    if (board->Status() == GameStatus::DelNum) {
+        board->ItemsOff();
         if (MyObj) Destroy(MyObj->object());
         MyObj = {};
-        gm->Game_status = GameStatus::ProverkaDrop;
-        gm->Move += 1;
-    } else if (gm->Game_status == GameStatus::Swap && SwipeBox && SwipeBox != this) {
+        board->SetStatus(GameStatus::ProverkaDrop);
+        if (Rules().itemCountsMove) board->CountMove();
+    } else if (board->Status() == GameStatus::Swap && SwipeBox && SwipeBox != this) {
         FinishSwap(*SwipeBox);
         SwipeBox = {};
-        gm->ITFalse();
-        gm->Game_status = GameStatus::Save;
+        board->ItemsOff();
+        board->SetStatus(GameStatus::Save);
+        board->Swapped();
     }
 }
 
 void QV_Tile::FinishSwap(QV_Tile& first) {
-    QV_GameManager* gm = GameManager_script.get();
-    if (Grid_script) {
-        Grid_script->NewHistory();
-        MyHistory.emplace_back(Grid_script->History, HistoryTile::Histor::Swipe,
-                               std::vector<Ref<QV_Tile>>{Ref<QV_Tile>(&first)});
-        Grid_script->History += 1;
-    }
+    CellBoard* board = Board();
+    board->NewHistory();
+    MyHistory.emplace_back(board->History, HistoryTile::Histor::Swipe,
+                           std::vector<Ref<QV_Tile>>{Ref<QV_Tile>(&first)});
+    board->History += 1;
     std::swap(MyObj, first.MyObj);
-    if (gm) gm->Move += 1;
+    if (Rules().itemCountsMove) board->CountMove();
     for (QV_Tile* cell : {this, &first}) {
         QV_Obj* p = cell->MyObj.get();
         if (!p) continue;
@@ -131,7 +128,7 @@ void QV_Tile::FinishSwap(QV_Tile& first) {
 
 Routine QV_Tile::STTR() {
     co_await Seconds(0.5);
-    if (GameManager_script) GameManager_script->Game_status = GameStatus::ProverkaDrop;
+    if (CellBoard* board = Board()) board->SetStatus(GameStatus::ProverkaDrop);
 }
 
 QV_Tile* QV_Tile::SosedNNN(Box position, int num) {
@@ -140,7 +137,8 @@ QV_Tile* QV_Tile::SosedNNN(Box position, int num) {
 }
 
 QV_Tile* QV_Tile::SosedNNN(Box position) {
-    QV_Tile* t = Grid_script ? Grid_script->At(position.column, position.row) : nullptr;
+    const CellBoard* board = Board();
+    QV_Tile* t = board ? board->At(position.column, position.row) : nullptr;
     return t && t->MyObj ? t : nullptr;
 }
 

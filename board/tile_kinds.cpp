@@ -12,15 +12,24 @@ namespace fourteen {
 namespace {
 const char* KindArt(Type_Tile t) {
     switch (t) {
-        case Type_Tile::Standart: return "Standart";
-        case Type_Tile::RandomLvl: return "RandomLvl";
-        case Type_Tile::UpLvl: return "UpLvl";
-        case Type_Tile::DownLvl: return "DownLvl";
-        case Type_Tile::Teleport: return "Teleport";
-        case Type_Tile::Null: return "Null";
-        case Type_Tile::DeleteD: return "DeleteD";
-        case Type_Tile::Sborchik: return "Sborchik";
-        case Type_Tile::Lock: return "Lock";
+        case Type_Tile::Standart:
+            return "Standart";
+        case Type_Tile::RandomLvl:
+            return "RandomLvl";
+        case Type_Tile::UpLvl:
+            return "UpLvl";
+        case Type_Tile::DownLvl:
+            return "DownLvl";
+        case Type_Tile::Teleport:
+            return "Teleport";
+        case Type_Tile::Null:
+            return "Null";
+        case Type_Tile::DeleteD:
+            return "DeleteD";
+        case Type_Tile::Sborchik:
+            return "Sborchik";
+        case Type_Tile::Lock:
+            return "Lock";
     }
     return "Standart";
 }
@@ -49,17 +58,33 @@ void HideLabel(GameObject& parent, const char* name) {
 
 void QV_Tile::NoSt(Type_Tile tile) {
     switch (tile) {
-        case Type_Tile::RandomLvl: RandomLvl(); break;
-        case Type_Tile::UpLvl: UpLvl(); break;
-        case Type_Tile::DownLvl: DownLvl(); break;
-        case Type_Tile::DeleteD: Deleted(); break;
-        case Type_Tile::Sborchik: Sborchik(); break;
-        case Type_Tile::Lock: Lock(); break;
-        default: break;  // teleports and holes only shape the filling
+        case Type_Tile::RandomLvl:
+            RandomLvl();
+            break;
+        case Type_Tile::UpLvl:
+            UpLvl();
+            break;
+        case Type_Tile::DownLvl:
+            DownLvl();
+            break;
+        case Type_Tile::DeleteD:
+            Deleted();
+            break;
+        case Type_Tile::Sborchik:
+            Sborchik();
+            break;
+        case Type_Tile::Lock:
+            Lock();
+            break;
+        default:
+            break;  // teleports and holes only shape the filling
     }
 }
 
-int QV_Tile::HistoryNow() const { return Grid_script ? Grid_script->History : 0; }
+int QV_Tile::HistoryNow() const {
+    const CellBoard* board = Board();
+    return board ? board->History : 0;
+}
 
 void QV_Tile::RandomLvl() {
     if (!MyObj) return;
@@ -130,7 +155,8 @@ int QV_Tile::TeleportPair() const {
 void QV_Tile::ShowKind() {
     std::string art = KindArt(MyType);
     if (MyType == Type_Tile::Standart || MyType == Type_Tile::Teleport)
-        if (int pair = TeleportPair(); pair >= 0) art = std::string("Teleport") + static_cast<char>('A' + pair);
+        if (int pair = TeleportPair(); pair >= 0)
+            art = std::string("Teleport") + static_cast<char>('A' + pair);
     if (auto* r = gameObject().GetComponent<SpriteRenderer>())
         if (const Sprite* s = Resources::GetSprite("Cells/" + art)) r->sprite = s;
     GameObject& cell = gameObject();

@@ -36,8 +36,16 @@ void QV_Tile::ResetStatics() {
     SwipeBox = dragbox = MouseDown = {};
 }
 
+CellBoard* QV_Tile::Board() const { return Grid_script.get(); }
+
+const QV_Tile::CellRules& QV_Tile::Rules() const {
+    static const CellRules game;
+    return game;
+}
+
 Ref<QV_Tile> QV_Tile::Sosednext(int column, int row) {
-    QV_Tile* t = Grid_script ? Grid_script->At(column, row) : nullptr;
+    CellBoard* b = Board();
+    QV_Tile* t = b ? b->At(column, row) : nullptr;
     if (!t || !t->MyObj || !MyObj || t->MyObj->Lvl() != MyObj->Lvl()) return {};
     ++ProfitNum;
     return Ref<QV_Tile>(t);
@@ -87,23 +95,26 @@ void QV_Tile::Io() {
 }
 
 void QV_Tile::GH(const std::string& i) {
-    if (i == "Up") mergeBox_Up = RezervBox_Up;
-    else if (i == "Down") mergeBox_Down = RezervBox_Down;
-    else if (i == "Left") mergeBox_Left = RezervBox_Left;
-    else if (i == "Right") mergeBox_Right = RezervBox_Right;
+    if (i == "Up")
+        mergeBox_Up = RezervBox_Up;
+    else if (i == "Down")
+        mergeBox_Down = RezervBox_Down;
+    else if (i == "Left")
+        mergeBox_Left = RezervBox_Left;
+    else if (i == "Right")
+        mergeBox_Right = RezervBox_Right;
 }
 
 void QV_Tile::BBBBB() {
-    QV_GameManager* gm = GameManager_script.get();
+    CellBoard* board = Board();
     QV_Obj* p = MyObj.get();
-    if (!gm || !p || !Grid_script) return;
+    if (!board || !p) return;
     int newLevel = std::min(ProfitNum, 14);
     comboCancel = false;
-    Grid_script->NewHistory();
+    board->NewHistory();
     Objs.clear();
     std::vector<Ref<QV_Tile>> targets;
     StopAllRoutines();
-    if (gm->Game_Mode == GameMode::Infinity) gm->LevelUp();
     for (Ref<QV_Tile>* box : {&mergeBox_Up, &mergeBox_Left, &mergeBox_Down, &mergeBox_Right}) {
         QV_Tile* n = box->get();
         if (!n) continue;
@@ -112,9 +123,19 @@ void QV_Tile::BBBBB() {
         n->MyObj = {};
         n->Etaps[2] = false;
     }
-    StartRoutine(TScale(p->object(), "SDown"));
-    MyHistory.emplace_back(Grid_script->History, HistoryTile::Histor::Merge, targets);
-    Grid_script->History += 1;
+    StartRoutine(TScale(p->object(), Rules().mergeShrink));
+    MyHistory.emplace_back(board->History, HistoryTile::Histor::Merge, targets);
+    board->History += 1;
+    MergeScore(*p, newLevel);
+    StartRoutine(FGF());
+    board->CountMove();
+}
+
+void QV_Tile::MergeScore(QV_Obj& piece, int newLevel) {
+    QV_GameManager* gm = GameManager_script.get();
+    QV_Obj* p = &piece;
+    if (!gm) return;
+    if (gm->Game_Mode == GameMode::Infinity) gm->LevelUp();
     if (ProfitNum == 14 && gm->Game_Mode == GameMode::Infinity) {
         QV_Player::Player.Max_14 += 1;
         PlayerPrefs().SetInt(PrefKeys::Max_14, QV_Player::Player.Max_14);
@@ -140,13 +161,11 @@ void QV_Tile::BBBBB() {
     if (Task_script) Task_script->NumPro(*this);
     p->SetLvl(newLevel);
     if (gm->Game_Mode == GameMode::Arcade && Adven_script) Adven_script->MergeTarget(*this);
-    StartRoutine(FGF());
-    gm->Move += 1;
 }
 
 void QV_Tile::CombTile(int i) {
-    if (Grid_script)
-        for (const auto& t : Grid_script->Tiles) {
+    if (CellBoard* b = Board())
+        for (const auto& t : b->Tiles) {
             if (!t || t.get() == this) continue;
             Obj piece = t->FirstChild();
             Obj badge = piece ? piece->Child(1) : Obj{};
@@ -166,10 +185,11 @@ Routine QV_Tile::FGF() {
         if (o) StartRoutine(Move(o->object()));
     co_await Seconds(0.26);
     Anim = false;
-    MyHistory.emplace_back(Grid_script ? Grid_script->History : 0, HistoryTile::Histor::NewLvl, prevnum,
-                           Type_Tile::Standart);
-    if (Grid_script) Grid_script->History += 1;
-    if (GameManager_script) GameManager_script->Game_status = GameStatus::ProverkaDrop;
+    CellBoard* board = Board();
+    if (!board) co_return;
+    MyHistory.emplace_back(board->History, HistoryTile::Histor::NewLvl, prevnum, Type_Tile::Standart);
+    board->History += 1;
+    board->SetStatus(GameStatus::ProverkaDrop);
 }
 
 Routine QV_Tile::Move(Obj child) {
@@ -184,8 +204,9 @@ Routine QV_Tile::Move(Obj child) {
             int level = 0;
             if (auto* piece = c->GetComponent<QV_Obj>()) level = piece->Lvl();
             Destroy(child);
-            MyHistory.emplace_back(Grid_script ? Grid_script->History : 0, HistoryTile::Histor::Del, level);
-            if (Grid_script) Grid_script->History += 1;
+            CellBoard* board = Board();
+            MyHistory.emplace_back(board ? board->History : 0, HistoryTile::Histor::Del, level);
+            if (board) board->History += 1;
             co_return;
         }
         co_await NextFrame();
@@ -200,10 +221,14 @@ void QV_Tile::MyMarge() {
 
 Ref<QV_Tile> QV_Tile::MergeBox(Direction_Tile side) const {
     switch (side) {
-        case Direction_Tile::Up: return mergeBox_Up;
-        case Direction_Tile::Down: return mergeBox_Down;
-        case Direction_Tile::Left: return mergeBox_Left;
-        case Direction_Tile::Right: return mergeBox_Right;
+        case Direction_Tile::Up:
+            return mergeBox_Up;
+        case Direction_Tile::Down:
+            return mergeBox_Down;
+        case Direction_Tile::Left:
+            return mergeBox_Left;
+        case Direction_Tile::Right:
+            return mergeBox_Right;
     }
     return {};
 }

@@ -45,14 +45,20 @@ void QV_Tile::CCancel() {
         case H::Merge: {
             // The pieces brought back by this merge's Del records wait in this cell, after its own piece.
             std::vector<Obj> back;
-            for (int k = 1; k <= static_cast<int>(record.TargetTile.size()); ++k) back.push_back(RestoredPiece(k));
+            for (int k = 1; k <= static_cast<int>(record.TargetTile.size()); ++k)
+                back.push_back(RestoredPiece(k));
             undoPending = static_cast<int>(back.size());
             if (undoPending == 0) next = true;
-            for (std::size_t k = 0; k < back.size(); ++k) StartRoutine(MergeCancel(record.TargetTile[k], back[k]));
+            for (std::size_t k = 0; k < back.size(); ++k)
+                StartRoutine(MergeCancel(record.TargetTile[k], back[k]));
             break;
         }
-        case H::Del: CancelDel(record.Lvl); break;
-        case H::NewLvl: CancelNewLvl(record.Lvl, record.MyType); break;
+        case H::Del:
+            CancelDel(record.Lvl);
+            break;
+        case H::NewLvl:
+            CancelNewLvl(record.Lvl, record.MyType);
+            break;
         case H::NewType:
             MyType = record.MyType;
             ShowKind();
@@ -89,8 +95,10 @@ Routine QV_Tile::SpawnCancel() {
     Obj piece = MyObj ? MyObj->object() : Obj{};
     MyObj = {};  // a piece coming back from below may land here while this one leaves
     if (piece) {
-        SetFace(piece, QV_Obj::Status::Sad);
-        StartRoutine(HideMyObj(piece));
+        if (Rules().undoFaces) {
+            SetFace(piece, QV_Obj::Status::Sad);
+            StartRoutine(HideMyObj(piece));
+        }
         const Vec3 out = Tarfpos();
         while (GameObject* p = piece.get()) {
             p->SetWorldPosition(MoveTowards(p->WorldPosition(), out, kUndoSpeed * Time::Delta()));
@@ -109,7 +117,7 @@ Routine QV_Tile::MoveCancel(Ref<QV_Tile> parent) {
     const bool teleport = MyType == Type_Tile::Teleport;
     float speed = kUndoSpeed;
     if (piece) {
-        SetFace(piece, QV_Obj::Status::Sad);
+        if (Rules().undoFaces) SetFace(piece, QV_Obj::Status::Sad);
         if (teleport) {
             while (GameObject* p = piece.get()) {
                 p->localScale = MoveTowards(p->localScale, Vec3{0, 0, 0}, 2 * kUndoSpeed * Time::Delta());
@@ -142,7 +150,7 @@ Routine QV_Tile::MoveCancel(Ref<QV_Tile> parent) {
 
 Routine QV_Tile::MergeCancel(Ref<QV_Tile> parent, Obj child) {
     if (child && parent) {
-        SetFace(child, QV_Obj::Status::Sad);
+        if (Rules().undoFaces) SetFace(child, QV_Obj::Status::Sad);
         child->localScale = {0, 0, 0};
         while (child && parent) {
             const Vec3 to = parent->gameObject().WorldPosition();
@@ -163,7 +171,8 @@ Routine QV_Tile::MergeCancel(Ref<QV_Tile> parent, Obj child) {
 
 void QV_Tile::CancelDel(int i) {
     if (NumPrefab) {
-        Obj o = Instantiate(*NumPrefab, gameObject().WorldPosition(), gameObject().localEulerAngles, object());
+        Obj o =
+            Instantiate(*NumPrefab, gameObject().WorldPosition(), gameObject().localEulerAngles, object());
         if (auto* p = o ? o->GetComponent<QV_Obj>() : nullptr) {
             Sort(o, "Default");
             p->SetLvl(i);
@@ -198,7 +207,8 @@ void QV_Tile::CancelNewLvl(int i, Type_Tile type_Tile) {
             menu->SetComboText(BadgeText(combo) + " Combo");
         }
         if (Obj badge = p->Badge()) {
-            if (combo < 1) StartRoutine(HideComb(badge));
+            if (combo < 1)
+                StartRoutine(HideComb(badge));
             else if (Obj text = badge->Child(0))
                 if (auto* mesh = text->GetComponent<TextMesh>()) mesh->text = BadgeText(combo);
         }

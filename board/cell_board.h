@@ -1,0 +1,86 @@
+#pragma once
+// What a board is to its cells: the cell list in processing order, the undo step counter, the
+// stage drivers the status machine calls, arming for the items and the level-up item, and the few
+// things a cell asks of the behaviours around the board (the status, the move count, the tap sound,
+// the item overlay). The game's grid and the tutorial's 3 × 3 board are both one, so their cells
+// share one implementation; each board answers the questions in its own way.
+#include <vector>
+
+#include "board/board_types.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace fourteen {
+
+class QV_Tile;
+
+class CellBoard {
+  public:
+    virtual ~CellBoard() = default;
+
+    std::vector<Ref<QV_Tile>> Tiles;
+    int History = 0;
+    // Rows and columns run from 1 to size - 1.
+    int size = 8;
+
+    // A cell by coordinates (linear search, as the rules ask), or none.
+    QV_Tile* At(int column, int row) const;
+
+    // Stage drivers.
+    void ProverkaDrop();
+    void Drop();
+    bool VV(int etap) const;
+    void NewMove();
+    void SavePrevNUm();
+    void ProveraMerge();
+    bool MoveZero() const;
+    void NoAnim();
+
+    // Undo: one frame of it; true once every step number has been taken back.
+    bool UndoFrame();
+    // Items: arm every piece, and the level-up item (all level-1 pieces rise to the lowest level
+    // that gives one of them an equal neighbour; the search stops at 14).
+    void ItemActiv();
+    Routine UpNum();
+    // A delete or swap has been chosen and is being carried out; further item taps wait.
+    bool ItemChosen() const { return chosen_; }
+    void SetItemChosen(bool v) { chosen_ = v; }
+
+    // Whole boards grow into view.
+    void SerTile();
+
+    // What the cells ask of the behaviours around the board.
+    virtual GameStatus Status() const = 0;
+    virtual void SetStatus(GameStatus s) = 0;
+    // A new move's undo history: the score before it is kept, every cell's records emptied.
+    virtual void NewHistory() = 0;
+    // A merge was made.
+    virtual void CountMove() = 0;
+    // A press while delete or swap is armed.
+    virtual void StoreBoard() {}
+    // The delete or swap is carried out: disarm every piece and fade the overlay out.
+    virtual void ItemsOff() = 0;
+    // The item overlay's alpha: taps count only while it rests at 0 or 0.9.
+    virtual float OverlayAlpha() const = 0;
+    virtual void PlayTap() = 0;
+    // The tutorial's lessons react to the item choices.
+    virtual void Deleting() {}
+    virtual void Swapped() {}
+
+  protected:
+    // Routines of the drivers run on the board's own behaviour.
+    virtual Component& Owner() = 0;
+    // Every cell's records emptied, History back to 1.
+    void ClearHistory();
+    // A step number of the undo begins.
+    virtual void UndoStepStarted() {}
+    // The level-up item has ended (raised: false when no level up to 14 gives a partner).
+    virtual void UpNumDone(bool raised) = 0;
+
+  private:
+    bool cancel_ = false;
+    bool chosen_ = false;
+    int UpTarget(const std::vector<Ref<QV_Tile>>& ones) const;
+};
+
+}  // namespace fourteen
