@@ -5,7 +5,11 @@
 #include "board/qv_tile.h"
 #include "core/register_core.h"
 #include "engine/scene_loader.h"
+#include "tutorial/logo_intro.h"
 #include "tutorial/qv_tutorial.h"
+#include "tutorial/qv_tutorial_grid.h"
+#include "tutorial/qv_tutorial_menu.h"
+#include "tutorial/qv_tutorial_tile.h"
 #include "ui/ui_action.h"
 
 namespace fourteen {
@@ -17,6 +21,11 @@ void RegisterGameComponents() {
     RegisterComponent<QV_Tile>("QV_Tile");
     RegisterComponent<QV_Obj>("QV_Obj");
     RegisterComponent<QV_Tutorial>("QV_Tutorial");
+    RegisterComponent<QV_TutorialGrid>("QV_TutorialGrid");
+    RegisterComponent<QV_TutorialMenu>("QV_TutorialMenu");
+    RegisterComponent<QV_TutorialTile>("QV_TutorialTile");
+    RegisterComponent<QV_TutorialObj>("QV_TutorialObj");
+    RegisterComponent<LogoIntro>("LogoIntro");
     RegisterComponent<UiAction>("UiAction");
 }
 

@@ -24,6 +24,7 @@
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
+#include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/sdl/sdl_backend.h"
@@ -182,7 +183,8 @@ void StoreMove(benchmark::State& state, bool durable) {
             prefs.Flush();
         }
     }
-    state.counters["bytes"] = static_cast<double>(prefs.GetString("SaveGrid").size() + prefs.GetString("Player").size());
+    state.counters["bytes"] =
+        static_cast<double>(prefs.GetString("SaveGrid").size() + prefs.GetString("Player").size());
 }
 void StoreSnapshot(benchmark::State& state) { StoreMove(state, false); }
 void StoreDurableWrite(benchmark::State& state) { StoreMove(state, true); }
@@ -198,8 +200,9 @@ void StartupToFirstFrame(benchmark::State& state) {
             SdlBackend backend(SdlOptions{.width = 1080, .height = 1920, .headless = true});
             Engine engine(backend);
             engine.prefs().Open(dir.path);
+            engine.prefs().SetInt(PrefKeys::Tutorial, 1);  // a returning player: logo, title, game
             Begin(engine);
-            for (int f = 0; f < 60 && engine.ActiveSceneName() != "Game"; ++f) engine.Frame(kFrame, false);
+            for (int f = 0; f < 400 && engine.ActiveSceneName() != "Game"; ++f) engine.Frame(kFrame, false);
             engine.Frame(kFrame, false);
             backend.RenderSoftware(engine.BuildDrawList());
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());

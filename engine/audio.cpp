@@ -20,8 +20,9 @@ int NullAudio::Play(const AudioClip& clip, float, bool loop) {
     return next_++;
 }
 void NullAudio::Stop(int voice) {
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; }),
+        voices_.end());
 }
 bool NullAudio::Playing(int voice) const {
     double now = World::HasCurrent() ? World::Current().Total() : 0;
@@ -51,5 +52,9 @@ void AudioSource::Stop() {
     voice_ = 0;
 }
 bool AudioSource::IsPlaying() const { return voice_ && Audio().Playing(voice_); }
+void AudioSource::SetVolume(float v) {
+    volume = v;
+    if (voice_) Audio().SetVolume(voice_, v);
+}
 
 }  // namespace fourteen

@@ -11,7 +11,7 @@
 namespace fourteen {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Returns a voice id (> 0), or 0 when nothing could play.
     virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
@@ -22,14 +22,14 @@ public:
 
 // Silent device: a voice plays for its clip's length in game time. Keeps a list of what played.
 class NullAudio : public AudioDevice {
-public:
+  public:
     int Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(int voice) override;
     bool Playing(int voice) const override;
     void SetVolume(int, float) override {}
     std::vector<std::string> played;
 
-private:
+  private:
     struct Voice {
         int id;
         double end;
@@ -43,7 +43,7 @@ AudioDevice& Audio();
 void SetAudioDevice(AudioDevice* device);  // null restores the silent device
 
 class AudioSource : public Component {
-public:
+  public:
     const AudioClip* clip = nullptr;
     float volume = 1;
     bool loop = false;
@@ -52,11 +52,13 @@ public:
     void PlayOneShot(const AudioClip* c, float volumeScale = 1);
     void Stop();
     bool IsPlaying() const;
+    // Sets the volume, also of the clip that is playing.
+    void SetVolume(float v);
     void Awake() override;
     void OnDisable() override { Stop(); }
     void Load(const SceneFields& f) override;
 
-private:
+  private:
     int voice_ = 0;
 };
 

@@ -210,8 +210,19 @@ def item():  # magic whoosh with a glittering glide
     return x
 
 
+def tutorial_music():  # a calm looping tune for the first lessons
+    out = silence(8.0)
+    chords = [("C4", "E4", "G4"), ("A3", "C4", "E4"), ("F3", "A3", "C4"), ("G3", "B3", "D4")]
+    for bar, chord in enumerate(chords):
+        for beat in range(4):
+            at = bar * 2.0 + beat * 0.5
+            add(out, tone(note(chord[beat % 3]), 0.9, decay=0.35, partials=SOFT), at)
+        add(out, tone(note(chord[0]) / 2, 1.9, decay=0.8, attack=0.05, partials=SOFT), bar * 2.0)
+    return out[:int(8.0 * RATE)]
+
+
 SOUNDS = [tap, merge, combo, drop, spawn, button, coin, win, lose, levelup, error,
-          item]
+          item, tutorial_music]
 
 if __name__ == "__main__":
     for fn in SOUNDS:

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "tutorial_fixture.h"
 #include "ui/qv_menu_in_game.h"
 
 namespace fourteen {
@@ -38,7 +39,9 @@ TEST_P(PlayThrough, InfinityGameToGameOver) {
     RegisterAllComponents();
     engine.LoadScene(0);
     auto frame = [&] { engine.Frame(1.f / 60.f, false); };
-    for (int f = 0; f < 10 && engine.ActiveSceneName() != "Game"; ++f) frame();
+    // A first start: the title's button goes straight to the game.
+    ASSERT_TRUE(testing_tutorial::TapWhenReady(engine, "Open=Game"));
+    for (int f = 0; f < 200 && engine.ActiveSceneName() != "Game"; ++f) frame();
     ASSERT_EQ(engine.ActiveSceneName(), "Game");
     QV_GameManager* gm = nullptr;
     for (int f = 0; f < 300; ++f) {

@@ -20,9 +20,10 @@ constexpr int kPanelFrames = 180;    // the end panels open within this many fra
 constexpr int kRefusalsAllowed = 3;  // taps in a row on mergeable pieces that start nothing
 
 const char* StatusName(GameStatus s) {
-    static constexpr const char* names[] = {"Menu", "Play", "Pausa", "Restart", "Gameover", "generalmerge",
-                                            "Nostandart", "Save", "proverkamerge", "provermove", "ProverkaDrop",
-                                            "Drop", "NewN", "DelNum", "Swap", "Win", "Cancel"};
+    static constexpr const char* names[] = {
+        "Menu",       "Play",   "Pausa",         "Restart",    "Gameover",     "generalmerge",
+        "Nostandart", "Save",   "proverkamerge", "provermove", "ProverkaDrop", "Drop",
+        "NewN",       "DelNum", "Swap",          "Win",        "Cancel"};
     const auto i = static_cast<std::size_t>(s);
     return i < std::size(names) ? names[i] : "?";
 }
@@ -46,11 +47,12 @@ Bot::Bot(Engine& engine, BotConfig config)
 
 std::string Bot::Summary() const {
     std::ostringstream s;
-    s << "moves " << stats_.moves << ", score " << stats_.bestScore << ", max level " << stats_.maxLevel << ", games "
-      << stats_.games << ", frames " << stats_.frames << " (merges " << stats_.merges << ", undos " << stats_.undos
-      << ", deletes " << stats_.deletes << ", swaps " << stats_.swaps << ", level-ups " << stats_.levelUps
-      << ", boosters " << stats_.boosters << ", continues " << stats_.continues << ", restarts " << stats_.restarts
-      << ", wins " << stats_.wins << ", longest move " << stats_.longestMove << " frames)";
+    s << "moves " << stats_.moves << ", score " << stats_.bestScore << ", max level " << stats_.maxLevel
+      << ", games " << stats_.games << ", frames " << stats_.frames << " (merges " << stats_.merges
+      << ", undos " << stats_.undos << ", deletes " << stats_.deletes << ", swaps " << stats_.swaps
+      << ", level-ups " << stats_.levelUps << ", boosters " << stats_.boosters << ", continues "
+      << stats_.continues << ", restarts " << stats_.restarts << ", wins " << stats_.wins << ", longest move "
+      << stats_.longestMove << " frames)";
     return s.str();
 }
 
@@ -77,26 +79,40 @@ void Bot::BeforeFrame() {
         expectChange_ = false;
         if (chosen && gm && gm->Game_status == GameStatus::Play) {
             // A merge tap counts toward a fault; an item button that does nothing is left alone.
-            if (pendingItem_) disabledItems_ |= 1u << static_cast<int>(*pendingItem_);
+            if (pendingItem_)
+                disabledItems_ |= 1u << static_cast<int>(*pendingItem_);
             else if (++refusedTaps_ > kRefusalsAllowed)
-                Fault("taps on mergeable pieces start no merge (" + std::to_string(refusedTaps_) + " in a row)");
+                Fault("taps on mergeable pieces start no merge (" + std::to_string(refusedTaps_) +
+                      " in a row)");
             pendingItem_.reset();
             return Enter(Phase::Idle);
         }
         if (chosen) Count();
         return Enter(afterRelease_);
     }
+    if (!gm && phase_ == Phase::Starting) return PassTitle();
     if (!gm || !grid) return;
     switch (phase_) {
         case Phase::Starting:
             if (gm->Game_status == GameStatus::Play) StartMode();
             break;
-        case Phase::Idle: OnIdle(*gm, *grid); break;
-        case Phase::Settling: OnSettling(*gm); break;
-        case Phase::Armed: OnArmed(*gm, *grid); break;
-        case Phase::Ending: OnEnding(*gm); break;
-        case Phase::Winning: OnWinning(*gm); break;
-        case Phase::Release: break;
+        case Phase::Idle:
+            OnIdle(*gm, *grid);
+            break;
+        case Phase::Settling:
+            OnSettling(*gm);
+            break;
+        case Phase::Armed:
+            OnArmed(*gm, *grid);
+            break;
+        case Phase::Ending:
+            OnEnding(*gm);
+            break;
+        case Phase::Winning:
+            OnWinning(*gm);
+            break;
+        case Phase::Release:
+            break;
     }
 }
 
@@ -215,10 +231,18 @@ void Bot::Count() {
         return;
     }
     switch (*pendingItem_) {
-        case Item::Undo: ++stats_.undos; break;
-        case Item::Delete: ++stats_.deletes; break;
-        case Item::Swap: ++stats_.swaps; break;
-        case Item::LevelUp: ++stats_.levelUps; break;
+        case Item::Undo:
+            ++stats_.undos;
+            break;
+        case Item::Delete:
+            ++stats_.deletes;
+            break;
+        case Item::Swap:
+            ++stats_.swaps;
+            break;
+        case Item::LevelUp:
+            ++stats_.levelUps;
+            break;
     }
     pendingItem_.reset();
 }
@@ -234,7 +258,8 @@ void Bot::OnArmed(QV_GameManager& gm, QV_Grid& grid) {
     const bot::BoardModel board = bot::BoardModel::FromGrid(grid);
     bot::Cell target;
     if (s == GameStatus::DelNum) {
-        if (!bot::BestDelete(board, target)) return Fault("the delete item is armed on a board without pieces");
+        if (!bot::BestDelete(board, target))
+            return Fault("the delete item is armed on a board without pieces");
         afterRelease_ = Phase::Settling;
     } else if (swapTaps_ == 0) {
         if (!bot::BestSwap(board, swapFirst_, swapSecond_)) {
@@ -243,9 +268,11 @@ void Bot::OnArmed(QV_GameManager& gm, QV_Grid& grid) {
             for (int r = 1; r <= board.height; ++r)
                 for (int c = 1; c <= board.width; ++c)
                     if (board.Level(c, r) >= 1) pieces.push_back({c, r});
-            if (pieces.size() < 2) return Fault("the swap item is armed on a board with fewer than two pieces");
+            if (pieces.size() < 2)
+                return Fault("the swap item is armed on a board with fewer than two pieces");
             const int a = dice_.Below(static_cast<int>(pieces.size()));
-            const int b = (a + 1 + dice_.Below(static_cast<int>(pieces.size()) - 1)) % static_cast<int>(pieces.size());
+            const int b =
+                (a + 1 + dice_.Below(static_cast<int>(pieces.size()) - 1)) % static_cast<int>(pieces.size());
             swapFirst_ = pieces[static_cast<std::size_t>(a)];
             swapSecond_ = pieces[static_cast<std::size_t>(b)];
         }
@@ -263,16 +290,19 @@ void Bot::OnArmed(QV_GameManager& gm, QV_Grid& grid) {
 
 void Bot::OnSettling(QV_GameManager& gm) {
     switch (gm.Game_status) {
-        case GameStatus::Play: return Settled(gm);
+        case GameStatus::Play:
+            return Settled(gm);
         case GameStatus::Gameover:
             if (PanelOpen("Chance")) return Enter(Phase::Ending);
             break;
-        case GameStatus::Win: return Enter(Phase::Winning);
-        default: break;
+        case GameStatus::Win:
+            return Enter(Phase::Winning);
+        default:
+            break;
     }
     if (phaseFrames_ == config_.settleFrames)
-        Fault(std::string("a move has not settled after ") + std::to_string(phaseFrames_) + " frames (status " +
-              StatusName(gm.Game_status) + ")");
+        Fault(std::string("a move has not settled after ") + std::to_string(phaseFrames_) +
+              " frames (status " + StatusName(gm.Game_status) + ")");
 }
 
 void Bot::Settled(QV_GameManager& gm) {
@@ -335,6 +365,20 @@ void Bot::OnWinning(QV_GameManager& gm) {
     if (QV_MenuInGame* m = Menu()) m->Close("Win");
     attempts_ = 0;
     NextArcadeLevel(gm, level_ + 1);
+}
+
+// The first scene: the bot goes straight to the game through the title's button, as a player may.
+void Bot::PassTitle() {
+    Obj play;
+    engine_.world().ForEachObject(
+        [&](GameObject& g) {
+            auto* b = play ? nullptr : g.GetComponent<Button>();
+            if (b && b->interactable && g.name == "Open=Game" && g.ActiveInHierarchy()) play = g.self();
+        },
+        false);
+    if (!play) return;
+    afterRelease_ = Phase::Starting;
+    Press(play);
 }
 
 bool Bot::Press(Obj target) {

@@ -23,29 +23,29 @@ class QV_Grid;
 struct BotConfig {
     std::uint64_t seed = 1;
     GameMode mode = GameMode::Infinity;
-    int level = 1;                  // Arcade: the first test level; a win moves on to the next
-    double itemChance = 0.06;       // per move: an item instead of a merge, when one is in stock
-    double wanderChance = 0.15;     // per move: a random mergeable piece instead of the best one
-    double boosterChance = 0.3;     // per arcade level: buy a booster when it starts
-    double thinkSeconds = 0;        // pause before each move, so that a person can follow
-    int arcadeMoves = 0;            // Arcade: moves on one level before the next (0: until it ends)
-    int settleFrames = 1800;        // a move that has not settled after this many frames is a fault
+    int level = 1;               // Arcade: the first test level; a win moves on to the next
+    double itemChance = 0.06;    // per move: an item instead of a merge, when one is in stock
+    double wanderChance = 0.15;  // per move: a random mergeable piece instead of the best one
+    double boosterChance = 0.3;  // per arcade level: buy a booster when it starts
+    double thinkSeconds = 0;     // pause before each move, so that a person can follow
+    int arcadeMoves = 0;         // Arcade: moves on one level before the next (0: until it ends)
+    int settleFrames = 1800;     // a move that has not settled after this many frames is a fault
 };
 
 struct BotStats {
-    long moves = 0;      // settled moves: merges and items
+    long moves = 0;  // settled moves: merges and items
     long merges = 0;
     long frames = 0;
-    int games = 1;       // boards played: the first one and every restart or next level
+    int games = 1;  // boards played: the first one and every restart or next level
     int bestScore = 0;
-    int maxLevel = 0;    // the highest piece seen on a settled board
+    int maxLevel = 0;  // the highest piece seen on a settled board
     int undos = 0, deletes = 0, swaps = 0, levelUps = 0, boosters = 0;
     int continues = 0, restarts = 0, wins = 0;
     int longestMove = 0;  // frames from the tap to the next settled board
 };
 
 class Bot {
-public:
+  public:
     Bot(Engine& engine, BotConfig config);
 
     // Looks at the game and gives this frame's input; call once before every Engine::Frame.
@@ -63,7 +63,7 @@ public:
     // One line: moves, score, max level, games, frames.
     std::string Summary() const;
 
-private:
+  private:
     enum class Phase { Starting, Idle, Release, Settling, Armed, Ending, Winning };
     enum class Item { Undo, Delete, Swap, LevelUp };
 
@@ -85,6 +85,7 @@ private:
     bool Press(Obj target);
     bool PressCell(const QV_Grid& grid, bot::Cell c);
     Obj ActionButton(const std::string& call) const;
+    void PassTitle();
 
     Engine& engine_;
     BotConfig config_;
@@ -96,16 +97,16 @@ private:
     int phaseFrames_ = 0;
     std::optional<Vec2> release_;
     double thinkLeft_ = 0;
-    bool expectChange_ = false;  // the pending release should take the board out of Play
-    bool countMove_ = false;     // the settling under way ends a move
-    bool continued_ = false;     // the one continue of this game is spent
-    unsigned disabledItems_ = 0; // items whose button the scene lacks
+    bool expectChange_ = false;   // the pending release should take the board out of Play
+    bool countMove_ = false;      // the settling under way ends a move
+    bool continued_ = false;      // the one continue of this game is spent
+    unsigned disabledItems_ = 0;  // items whose button the scene lacks
     int level_ = 1;
     int movesOnLevel_ = 0;
-    int attempts_ = 0;           // restarts of the current arcade level
+    int attempts_ = 0;  // restarts of the current arcade level
     int winWait_ = 0;
     bool boosterOnBoard_ = false;
-    double boosterDue_ = 0;      // game time when a bought booster has acted
+    double boosterDue_ = 0;            // game time when a bought booster has acted
     std::optional<Item> pendingItem_;  // the item whose button the pending tap is on
     int swapTaps_ = 0;
     bot::Cell swapFirst_, swapSecond_;

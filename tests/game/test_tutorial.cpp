@@ -1,0 +1,305 @@
+// The tutorial scene: the title and the way to the game, the lessons' reactions, the 3 × 3 board's
+// differences from the game's board, and the whole tutorial played through the pointer.
+#include "tutorial_fixture.h"
+
+namespace fourteen::testing_tutorial {
+namespace {
+
+AudioSource* Music() {
+    QV_Tutorial* t = QV_Tutorial::tutorial_script.get();
+    return t ? t->gameObject().GetComponent<AudioSource>() : nullptr;
+}
+
+TEST_F(TutorialTest, ReturningPlayerGoesToTheGameOneSecondAfterTheSignInAttempt) {
+    prefs().SetInt(PrefKeys::Tutorial, 1);
+    Load();
+    QV_GoogleServices* online = QV_Player::GoogleServices_script.get();
+    ASSERT_NE(online, nullptr);
+    online->entered = false;  // a sign-in attempt still under way
+    ASSERT_TRUE(Until([&] { return menu()->LogoDone(); }));
+    Step(240);
+    EXPECT_EQ(engine->ActiveSceneName(), "Tutorial") << "the title waits for the sign-in attempt";
+    EXPECT_TRUE(Shown("Load"));
+    EXPECT_TRUE(Shown("LoadText"));
+    online->entered = true;
+    int frames = 0;
+    while (engine->ActiveSceneName() != "Game" && frames < 200) {
+        EXPECT_FALSE(ReadyButton(*engine, "Open=Tutorial") || ReadyButton(*engine, "Open=Game"))
+            << "no title buttons for a returning player";
+        Step(1);
+        ++frames;
+    }
+    ASSERT_EQ(engine->ActiveSceneName(), "Game");
+    EXPECT_NEAR(frames, 60, 2) << "scene 1 one second after the attempt ended";
+    EXPECT_EQ(QV_Player::GoogleServices_script.get(), online) << "the online service is carried over";
+}
+
+TEST_F(TutorialTest, FirstStartShowsTheTitleButtonsAndRaisesTheMusicSlowly) {
+    Load();
+    AudioSource* music = Music();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(Until([&] { return music->volume > 0; }));
+    float last = music->volume;
+    EXPECT_LE(last, 0.0005f + 1e-6f) << "the music starts quietly";
+    for (int f = 0; f < 30; ++f) {
+        Step(1);
+        const float expected = std::min(0.01f, last + 0.0005f);
+        ASSERT_NEAR(music->volume, expected, 1e-6f) << "frame " << f;
+        last = music->volume;
+    }
+    EXPECT_FLOAT_EQ(music->volume, 0.01f) << "and stays at 0.01";
+    ASSERT_TRUE(Until([&] { return static_cast<bool>(ReadyButton(*engine, "Open=Tutorial")); }));
+    EXPECT_TRUE(ReadyButton(*engine, "Open=Game"));
+    EXPECT_FALSE(Shown("LoadText")) << "the waiting text goes once the attempt has ended";
+    EXPECT_FALSE(prefs().HasKey(PrefKeys::Tutorial)) << "the tutorial scene never writes the key";
+    EXPECT_FALSE(prefs().HasKey(PrefKeys::Player)) << "nor the player record";
+}
+
+TEST_F(TutorialTest, FirstSettlingChangesNoLessonAndTheFirstMergeLeadsOn) {
+    ToFirstLesson();
+    EXPECT_TRUE(Shown("Tutor1")) << "the board's first settling leaves the first lesson";
+    EXPECT_FALSE(Shown("Tutor2"));
+    Lay({{1, 2, 3}, {4, 5, 6}, {1, 1, 7}});
+    Merge(1, 1);
+    EXPECT_EQ(status(), GameStatus::Pausa) << "the board waits while the next lesson comes";
+    EXPECT_TRUE(UntilShown("Tutor2"));
+    EXPECT_FALSE(Shown("Tutor1"));
+}
+
+TEST_F(TutorialTest, MergesBeforeTheComboLessonCountNoComboAndNoScore) {
+    ToFirstLesson();
+    Lay({{5, 6, 7}, {3, 2, 8}, {2, 2, 9}});
+    Merge(1, 1);  // the piece at (1, 1) rises to 3 beside a 3 above it
+    ASSERT_TRUE(UntilShown("Tutor2"));
+    ASSERT_TRUE(UntilPlay());
+    Lay({{5, 6, 7}, {3, 4, 8}, {3, 3, 9}});
+    Merge(1, 1);
+    EXPECT_EQ(grid()->combo, 0);
+    EXPECT_FALSE(QV_TutorialTile::ComboTile) << "no combo piece is kept";
+    EXPECT_EQ(manager()->Score, 0);
+    EXPECT_FALSE(menu()->ActiveCombo);
+}
+
+TEST_F(TutorialTest, APressOnTheLevelNumberLessonOnlyPauses) {
+    ToFirstLesson();
+    // The 7s of the right column keep a merge on the board after every move.
+    for (const char* next : {"Tutor2", "Tutor3", "Tutor4"}) {
+        Lay({{5, 6, 7}, {3, 4, 7}, {1, 1, 9}});
+        Merge(1, 1);
+        ASSERT_TRUE(UntilShown(next));
+        ASSERT_TRUE(UntilPlay());
+    }
+    Lay({{5, 6, 7}, {3, 4, 7}, {1, 1, 9}});
+    QV_TutorialTile* cell = Cell(1, 1);
+    ASSERT_TRUE(cell->MyMerge);
+    Press(1, 1);
+    Step(10);
+    EXPECT_EQ(status(), GameStatus::Pausa);
+    EXPECT_FALSE(QV_Tile::Anim) << "no preview";
+    EXPECT_EQ(cell->MyObj->gameObject().localScale, (Vec3{0.9f, 0.9f, 1}));
+    EXPECT_EQ(Level(1, 1), 1);
+    Release(1, 1);
+    Step(1);
+    EXPECT_EQ(Level(1, 1), 1) << "and no merge";
+}
+
+struct PreviewCase {
+    int column;
+    Vec3 offset;
+};
+
+class TutorialPreview : public TutorialTest, public ::testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(TutorialPreview, PressedPieceGrowsTo17AndStaysOnTheBoard) {
+    ToFirstLesson();
+    const int c = GetParam().column;
+    std::vector<std::vector<int>> rows{{5, 6, 7}, {8, 9, 10}, {11, 12, 13}};
+    rows[1][static_cast<std::size_t>(c - 1)] = 2;
+    rows[2][static_cast<std::size_t>(c - 1)] = 2;
+    Lay(rows);
+    Press(c, 1);
+    Step(30);
+    Obj piece = Cell(c, 1)->MyObj->object();
+    EXPECT_EQ(piece->localScale, (Vec3{1.7f, 1.7f, 1}));
+    EXPECT_EQ(piece->localPosition, GetParam().offset);
+    EXPECT_EQ(Level(c, 1), 3) << "the press shows the level it will reach";
+    EXPECT_EQ(Cell(c, 2)->MyObj->PlayerStatus(), QV_Obj::Status::Smile)
+        << "the leaning neighbour keeps its face";
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, TutorialPreview,
+                         ::testing::Values(PreviewCase{1, {-0.1f, 0.1f, 0}}, PreviewCase{2, {0, 0.1f, 0}},
+                                           PreviewCase{3, {0.1f, 0.1f, 0}}));
+
+// Straight to the final free game, as the lessons leave it.
+class TutorialEnd : public TutorialTest {
+  protected:
+    void ToEnd() {
+        ToFirstLesson();
+        menu()->StartRoutine(menu()->Men("Tutor1", "End", 0));
+        ASSERT_TRUE(UntilShown("End"));
+        ASSERT_EQ(status(), GameStatus::Play);
+    }
+};
+
+struct LostBoardCase {
+    int score;
+    bool closes;
+};
+
+class TutorialLostBoard : public TutorialEnd, public ::testing::WithParamInterface<LostBoardCase> {};
+
+TEST_P(TutorialLostBoard, OnTheFinalGameClosesOnlyAtAHundred) {
+    ToEnd();
+    manager()->Score = GetParam().score;
+    Lay({{1, 2, 1}, {2, 1, 2}, {1, 2, 1}});
+    QV_Tutorial::Game_status = GameStatus::proverkamerge;
+    ASSERT_TRUE(Until([&] { return status() == GameStatus::Gameover; }));
+    Step(150);
+    EXPECT_EQ(Shown("Start"), GetParam().closes);
+    EXPECT_EQ(Shown("End"), !GetParam().closes);
+    if (!GetParam().closes) {
+        EXPECT_TRUE(ReadyButton(*engine, "UseCancel")) << "the items stay usable on a lost board";
+        EXPECT_FALSE(Shown("Items"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, TutorialLostBoard,
+                         ::testing::Values(LostBoardCase{80, false}, LostBoardCase{120, true}));
+
+TEST_F(TutorialEnd, MergesScoreLevelTimesComboAndUndoTakesItBack) {
+    ToEnd();
+    Lay({{5, 6, 7}, {3, 8, 4}, {9, 8, 9}});
+    Merge(2, 1);  // 8 + the 8 above: 9 on the bottom row, between two 9s
+    ASSERT_TRUE(UntilPlay());
+    EXPECT_EQ(manager()->Score, 9);
+    EXPECT_EQ(grid()->combo, 1);
+    const int before = manager()->Score;
+    Merge(2, 1);  // the same piece again: 9 with both 9s beside it becomes 11, combo 2
+    ASSERT_TRUE(UntilPlay());
+    ASSERT_EQ(grid()->combo, 2);
+    EXPECT_EQ(manager()->Score, before + 11 * 2);
+    EXPECT_TRUE(menu()->ActiveCombo);
+    EXPECT_EQ(menu()->ComboText->text, "2x Combo");
+    QV_Tutorial* t = manager();
+    t->Cancellation();
+    ASSERT_TRUE(UntilPlay());
+    EXPECT_EQ(t->Score, before) << "the undo takes back level x combo";
+    EXPECT_EQ(Level(2, 1), 9);
+    EXPECT_EQ(grid()->combo, 1) << "the combo goes back once";
+}
+
+struct LevelUpCase {
+    std::vector<std::vector<int>> board;
+    int raisedTo;  // 0: the pieces stay
+};
+
+class TutorialLevelUp : public TutorialTest, public ::testing::WithParamInterface<LevelUpCase> {};
+
+TEST_P(TutorialLevelUp, LevelOnePiecesRiseToTheLowestPartner) {
+    ToFirstLesson();
+    Lay(GetParam().board);
+    std::vector<QV_Tile*> ones;
+    for (const auto& t : grid()->Tiles)
+        if (t->MyObj->Lvl() == 1) ones.push_back(t.get());
+    manager()->UPNum();
+    ASSERT_TRUE(UntilPlay());
+    for (QV_Tile* t : ones) EXPECT_EQ(t->MyObj->Lvl(), GetParam().raisedTo ? GetParam().raisedTo : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, TutorialLevelUp,
+                         ::testing::Values(LevelUpCase{{{1, 3, 5}, {1, 3, 6}, {7, 8, 9}}, 3},
+                                           LevelUpCase{{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, 0}));
+
+TEST_F(TutorialTest, SwapLessonWithoutLevelOnePiecesGoesOnToTheFinalGame) {
+    ToFirstLesson();
+    Lay({{2, 3, 4}, {5, 6, 7}, {8, 9, 2}});
+    QV_Tutorial::Game_status = GameStatus::Gameover;
+    menu()->Bottom->SetActive(true);  // as the item lessons left it
+    menu()->StartRoutine(menu()->Men("Tutor1", "Continue3", 0));
+    ASSERT_TRUE(UntilShown("Continue3"));
+    ASSERT_TRUE(TapWhenReady(*engine, "UseSwap"));
+    Step(60);  // the overlay darkens
+    TapCell(1, 1);
+    TapCell(3, 3);
+    ASSERT_TRUE(UntilShown("End")) << "the lessons go on instead of stalling";
+    EXPECT_FALSE(Shown("Continue4"));
+    EXPECT_EQ(status(), GameStatus::Play);
+}
+
+// The whole tutorial through the pointer, from the logo to the game scene. Where a lesson needs a
+// particular board (a combo, points) the test lays the pieces; every step is a tap.
+TEST_F(TutorialTest, WholeTutorialFromTheLogoToTheGame) {
+    // Each board keeps a pair out of the move's way, so no lesson board is lost.
+    const std::vector<std::vector<int>> pair{{5, 6, 7}, {3, 8, 7}, {1, 1, 9}};
+    ToFirstLesson();
+    for (const char* next : {"Tutor2", "Tutor3", "Tutor4"}) {
+        Lay(pair);
+        Merge(1, 1);
+        ASSERT_TRUE(UntilShown(next)) << next;
+        ASSERT_TRUE(UntilPlay());
+    }
+    // The level numbers: a press only pauses; the button shows the numbers and leads on.
+    Lay(pair);
+    Press(1, 1);
+    Step(2);
+    Release(1, 1);
+    ASSERT_EQ(status(), GameStatus::Pausa);
+    ASSERT_TRUE(TapWhenReady(*engine, "N"));
+    EXPECT_EQ(Cell(1, 1)->MyObj->PlayerStatus(), QV_Obj::Status::LvNum);
+    ASSERT_TRUE(UntilShown("Tutor5"));
+    ASSERT_TRUE(UntilPlay());
+    Lay(pair);
+    Merge(1, 1);
+    ASSERT_EQ(status(), GameStatus::Pausa) << "the board waits for the button";
+    ASSERT_TRUE(TapWhenReady(*engine, "N"));
+    ASSERT_TRUE(UntilShown("Tutor6"));
+    ASSERT_TRUE(UntilPlay());
+    // Combos: the same piece three times in a row.
+    Lay({{5, 6, 6}, {3, 8, 4}, {9, 8, 9}});
+    Merge(2, 1);
+    ASSERT_TRUE(UntilPlay());
+    Merge(2, 1);
+    ASSERT_TRUE(UntilShown("Tutor7"));
+    ASSERT_TRUE(UntilPlay());
+    Lay({{5, 6, 7}, {3, 11, 4}, {2, 11, 1}});
+    Merge(2, 1);
+    EXPECT_TRUE(menu()->end);
+    ASSERT_TRUE(UntilShown("Items")) << "the combo lesson is passed";
+    // The items, one lesson each.
+    ASSERT_TRUE(TapWhenReady(*engine, "Open=Continue"));
+    ASSERT_TRUE(UntilShown("Continue"));
+    ASSERT_TRUE(TapWhenReady(*engine, "UseCancel"));
+    ASSERT_TRUE(UntilShown("Continue2"));
+    ASSERT_TRUE(TapWhenReady(*engine, "UseDel"));
+    Step(40);
+    TapCell(3, 3);
+    ASSERT_TRUE(UntilShown("Continue3"));
+    Step(30);
+    Lay({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    ASSERT_TRUE(TapWhenReady(*engine, "UseSwap"));
+    Step(40);
+    TapCell(2, 2);
+    TapCell(3, 3);
+    ASSERT_TRUE(UntilShown("Continue4"));
+    ASSERT_TRUE(TapWhenReady(*engine, "UseUp"));
+    ASSERT_TRUE(UntilShown("End"));
+    ASSERT_TRUE(UntilPlay());
+    // The free game to 100 points.
+    for (int k = 0; k < 12 && manager()->Score < 100; ++k) {
+        Lay({{7, 6, 5}, {7, 13, 4}, {12, 13, 12}});
+        Merge(2, 1);
+        ASSERT_TRUE(Until([&] { return status() == GameStatus::Play || manager()->Score >= 100; }));
+    }
+    ASSERT_GE(manager()->Score, 100);
+    ASSERT_TRUE(UntilShown("Start"));
+    EXPECT_FALSE(prefs().HasKey(PrefKeys::Tutorial)) << "the tutorial scene never writes the key";
+    EXPECT_FALSE(prefs().HasKey(PrefKeys::Player));
+    ASSERT_TRUE(TapWhenReady(*engine, "Open=Game"));
+    ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == "Game"; }, 120));
+    ASSERT_TRUE(Until([&] { return prefs().GetInt(PrefKeys::Tutorial) == 1; }, 300))
+        << "the game scene's first board ends the first start";
+}
+
+}  // namespace
+}  // namespace fourteen::testing_tutorial
