@@ -220,17 +220,7 @@ void QV_Tile::MyMarge() {
 }
 
 Ref<QV_Tile> QV_Tile::MergeBox(Direction_Tile side) const {
-    switch (side) {
-        case Direction_Tile::Up:
-            return mergeBox_Up;
-        case Direction_Tile::Down:
-            return mergeBox_Down;
-        case Direction_Tile::Left:
-            return mergeBox_Left;
-        case Direction_Tile::Right:
-            return mergeBox_Right;
-    }
-    return {};
+    return const_cast<QV_Tile*>(this)->SideBox(side);
 }
 
 }  // namespace fourteen

@@ -1,6 +1,6 @@
 // The tutorial's cell and piece: where they differ from the game's.
+#include "engine/random.h"
 #include "engine/render2d.h"
-#include "progression/adven_types.h"
 #include "tutorial/qv_tutorial_menu.h"
 #include "tutorial/qv_tutorial_tile.h"
 
@@ -49,7 +49,12 @@ bool QV_TutorialTile::Shown(const char* lesson) {
     return menu && menu->Shown(lesson);
 }
 
-void QV_TutorialTile::LoadSaveNum(int lvl) { QV_Tile::LoadSaveNum(lvl, Direction_Tile::Up, Type_Tiles{}); }
+// Only the level: every tutorial cell is a standard one filling from above.
+void QV_TutorialTile::LoadSaveNum(int lvl) {
+    const int level = lvl != 0 ? lvl : Random::Range(1, 2);
+    MakePiece(level);
+    prevnum = level;
+}
 
 bool QV_TutorialTile::OnPointerDown(const PointerEvent& e) {
     // The level-number lesson: a press only pauses the board until the button is found.

@@ -129,7 +129,8 @@ TEST_P(TutorialPreview, PressedPieceGrowsTo17AndStaysOnTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(Columns, TutorialPreview,
                          ::testing::Values(PreviewCase{1, {-0.1f, 0.1f, 0}}, PreviewCase{2, {0, 0.1f, 0}},
-                                           PreviewCase{3, {0.1f, 0.1f, 0}}));
+                                           PreviewCase{3, {0.1f, 0.1f, 0}}),
+                         [](const auto& i) { return "Column" + std::to_string(i.param.column); });
 
 // Straight to the final free game, as the lessons leave it.
 class TutorialEnd : public TutorialTest {
@@ -165,7 +166,8 @@ TEST_P(TutorialLostBoard, OnTheFinalGameClosesOnlyAtAHundred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, TutorialLostBoard,
-                         ::testing::Values(LostBoardCase{80, false}, LostBoardCase{120, true}));
+                         ::testing::Values(LostBoardCase{80, false}, LostBoardCase{120, true}),
+                         [](const auto& i) { return "Score" + std::to_string(i.param.score); });
 
 TEST_F(TutorialEnd, MergesScoreLevelTimesComboAndUndoTakesItBack) {
     ToEnd();
@@ -209,7 +211,11 @@ TEST_P(TutorialLevelUp, LevelOnePiecesRiseToTheLowestPartner) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, TutorialLevelUp,
                          ::testing::Values(LevelUpCase{{{1, 3, 5}, {1, 3, 6}, {7, 8, 9}}, 3},
-                                           LevelUpCase{{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, 0}));
+                                           LevelUpCase{{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, 0}),
+                         [](const auto& i) {
+                             return i.param.raisedTo ? "RaisedTo" + std::to_string(i.param.raisedTo)
+                                                     : std::string("NoPartnerUpTo14");
+                         });
 
 TEST_F(TutorialTest, SwapLessonWithoutLevelOnePiecesGoesOnToTheFinalGame) {
     ToFirstLesson();

@@ -83,6 +83,11 @@ class TutorialTest : public ::testing::Test {
         QV_Player::ResetStatics();
         QV_Tile::ResetStatics();
         QV_Tutorial::ResetStatics();
+        // The game cells' registry, which an earlier test's board may have filled.
+        QV_Grid::Tile::Grid_script = {};
+        QV_Grid::Tile::GameManager_script = {};
+        QV_Grid::Tile::Adven_script = {};
+        QV_Grid::Tile::Task_script = {};
     }
 
     void Load() {
