@@ -85,7 +85,7 @@ def item_bar():
         bttn = ui(name, rect((0, 0), (1, 1)), [image("UI/panel", color), {"type": "Button"}, action(call)],
                   [ui("Icon", rect((0.2, 0.2), (0.8, 0.8)), [image("UI/" + icon, raycast=False, preserveAspect=True)])])
         slots.append(ui("Item", rect((x0 + 0.02, 0.15), (x0 + 0.18, 0.85)), [], [bttn]))
-    return ui("Bottom", rect((0, 0), (1, 0), (0, 20), (0, 240)), [], slots, active=False)
+    return ui("Bottom", rect((0, 0), (1, 0), (0, 10), (0, 220)), [], slots, active=False)
 
 
 def lesson_buttons():
@@ -93,7 +93,7 @@ def lesson_buttons():
                  [image("UI/panel", [0.4, 0.75, 0.85, 1]), {"type": "Button"}, action("TutorialNumbers")],
                  [ui("Icon", rect((0.2, 0.2), (0.8, 0.8)), [image("UI/icon_numbers", raycast=False, preserveAspect=True)])],
                  active=False)
-    return ui("Bttns", rect((0, 0), (1, 0), (0, 260), (0, 420)), [], [numbers], active=False)
+    return ui("Bttns", rect((0, 0), (1, 0), (0, 230), (0, 390)), [], [numbers], active=False)
 
 
 def combo_display():
@@ -102,7 +102,7 @@ def combo_display():
 
 
 def pointer_hint():
-    return ui("TutorClick", rect((0.44, 0.6), (0.56, 0.66)),
+    return ui("TutorClick", rect((0.84, 0.6), (0.94, 0.655)),
               [image("UI/icon_play", [1, 1, 1, 0.9], raycast=False, preserveAspect=True)], active=False)
 
 
