@@ -67,20 +67,21 @@ class RecordReplay : public ::testing::Test {
 };
 
 TEST_F(RecordReplay, AReplayOfARecordingEndsWithTheSameRecordAndBoard) {
-    std::ofstream(dir / "play.txt") << "at 4.0 resize 720 1280\n"
-                                       "at 4.5 key Right\n"
-                                       "at 5.0 keydown Space\n"
-                                       "at 5.4 keyup Space\n"
-                                       "at 6.0 clock +7200\n"
-                                       "at 6.5 tap Tile10\n"
-                                       "at 8.0 tap Tile24\n"
-                                       "at 9.5 key Left\n"
-                                       "at 9.6 key Return\n"
-                                       "at 11.0 tap Tile31\n"
-                                       "at 12.5 press 300 1200\n"
-                                       "at 12.6 move 420 1200\n"
-                                       "at 12.7 release 420 1200\n"
-                                       "at 14.0 tap Tile3\n";
+    std::ofstream(dir / "play.txt") << "at 3.8 tap Open=Game\n"  // the title, on a first start
+                                       "at 9.0 resize 720 1280\n"
+                                       "at 9.5 key Right\n"
+                                       "at 10.0 keydown Space\n"
+                                       "at 10.4 keyup Space\n"
+                                       "at 11.0 clock +7200\n"
+                                       "at 11.5 tap Tile10\n"
+                                       "at 13.0 tap Tile24\n"
+                                       "at 14.5 key Left\n"
+                                       "at 14.6 key Return\n"
+                                       "at 16.0 tap Tile31\n"
+                                       "at 17.5 press 300 1200\n"
+                                       "at 17.6 move 420 1200\n"
+                                       "at 17.7 release 420 1200\n"
+                                       "at 19.0 tap Tile3\n";
     ASSERT_EQ(Run(dir / "play.txt", dir / "first.rec", dir / "a", 4242), 0);
     const std::string first = Read(dir / "first.rec");
     const std::vector<std::string> lines = Commands(first);
@@ -92,8 +93,8 @@ TEST_F(RecordReplay, AReplayOfARecordingEndsWithTheSameRecordAndBoard) {
     EXPECT_NE(first.find("resize 720 1280"), std::string::npos);
     int presses = 0;
     for (const std::string& l : lines) presses += l.find(" press ") != std::string::npos;
-    EXPECT_EQ(presses, 5)
-        << "the script's four taps and one press; the keyboard's own presses are not recorded";
+    EXPECT_EQ(presses, 6)
+        << "the script's five taps and one press; the keyboard's own presses are not recorded";
 
     // Replayed with no --seed: the recording's own seed and clock.
     ASSERT_EQ(Run(dir / "first.rec", dir / "second.rec", dir / "b", std::nullopt), 0);
