@@ -42,7 +42,6 @@ void QV_GoogleServices::Awake() {
     }
     Register();
     World::Current().DontDestroyOnLoad(object());
-    entered = true;  // no sign-in to attempt yet
 }
 
 void QV_GoogleServices::OnDestroy() {

@@ -44,9 +44,6 @@ class QV_GoogleServices : public QV_Player {
     std::string Save, LoadTrace, resolve, more, del;
     // The reports asked for lately, oldest first ("LoadName", "HighScore", "HighScoreLevel 3", ...).
     std::vector<std::string> requests;
-    // True once the sign-in attempt has finished, whatever its outcome; the first scene waits for it.
-    // The stand-in has no service to sign in to, so its attempt ends as it is made.
-    bool entered = false;
 
     // Set in the scene: the saved game's name and the markers of the saved text. startPlayer begins
     // every stored player record, StartSkins and StartGrid begin the skins and board texts and occur
