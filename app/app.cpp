@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/frame_pacer.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/random.h"
@@ -149,7 +150,7 @@ int RunApp(const Options& given) {
     std::optional<Bot> bot;
     if (o.bot) bot.emplace(engine, BotConfig{.seed = Random::CurrentSeed(), .thinkSeconds = o.headless ? 0 : 0.4});
     const double started = backend->RealSeconds();
-    double last = started;
+    FramePacer pacer(*backend);
     for (long frame = 0;; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (script && !o.frames && runner.Finished() && engine.world().Total() > runner.LastTime() + 1) break;
@@ -163,9 +164,7 @@ int RunApp(const Options& given) {
         if (!o.headless && fixedStep) {
             backend->Sleep(started + (frame + 1) * static_cast<double>(dt) - backend->RealSeconds());
         } else if (!o.headless) {
-            double now = backend->RealSeconds();
-            dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
-            last = now;
+            dt = pacer.NextFrame(engine);
         }
         const bool going = engine.Frame(dt, !o.headless);
         if (recording) recorder.AfterFrame(engine, *backend, clock.Offset());

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,14 +63,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const std::string& name = r.run_name.function_name;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 perIteration[name] = r.GetAdjustedRealTime();
+                counters[name] = r.counters;
                 fromMedian.insert(name);
             } else if (r.run_type == Run::RT_Iteration && !fromMedian.count(name)) {
                 perIteration[name] = r.GetAdjustedRealTime();
+                counters[name] = r.counters;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> perIteration;
+    std::map<std::string, benchmark::UserCounters> counters;
 
   private:
     std::set<std::string> fromMedian;
@@ -90,10 +94,36 @@ int main(int argc, char** argv) {
     const auto& t = reporter.perIteration;
     auto ratio = [&](const char* what, const char* a, const char* b) {
         auto x = t.find(a), y = t.find(b);
-        if (x != t.end() && y != t.end() && y->second > 0) std::printf("%s: %.1f x\n", what, x->second / y->second);
+        if (x != t.end() && y != t.end() && y->second > 0)
+            std::printf("%s: %.1f x\n", what, x->second / y->second);
     };
     ratio("demo: software frame / bare clear and present", "SoftwareFrame", "ClearAndPresent");
     ratio("game: software frame / bare clear and present", "GameSoftwareFrame", "GameClearAndPresent");
+    // The goals, each as the measured figure over its bound (at most 1 meets it), for docs/PERFORMANCE.md.
+    auto counter = [&](const std::string& bench, const std::string& key) -> std::optional<double> {
+        auto b = reporter.counters.find(bench);
+        if (b == reporter.counters.end()) return std::nullopt;
+        auto c = b->second.find(key);
+        return c == b->second.end() ? std::nullopt : std::optional<double>(c->second.value);
+    };
+    std::printf("\n| Goal | Measured | Bound | Ratio |\n|---|---|---|---|\n");
+    auto row = [](const char* what, std::optional<double> v, double bound, const char* unit, bool atLeast) {
+        if (!v) return;
+        std::printf("| %s | %.4g %s | %s %.4g %s | %.3f |\n", what, *v, unit,
+                    atLeast ? "at least" : "at most", bound, unit, atLeast ? bound / *v : *v / bound);
+    };
+    row("idle window: CPU time per second", counter("WindowedGame", "idle_core"), 0.01, "core", false);
+    auto sw = t.find("GameSoftwareFrame"), clr = t.find("GameClearAndPresent");
+    if (sw != t.end() && clr != t.end() && clr->second > 0)
+        row("software frame of the game / bare clear and present", sw->second / clr->second, 3, "x", false);
+    if (auto p99 = counter("GameSoftwareFrameSettling", "p99_us"); p99 && clr != t.end() && clr->second > 0)
+        row("software frame while settling, p99 / bare clear and present", *p99 / clr->second, 3, "x", false);
+    row("settling frame p99, store on disk", counter("GameFrameWhileSettlingOnDisk", "p99_us"), 167, "us",
+        false);
+    row("settled moves a second, store on disk", counter("SettledMovesPerSecondOnDisk", "moves_per_s"), 3000,
+        "/s", true);
+    row("private resident memory in a window", counter("WindowedGame", "private_MB"), 40, "MB", false);
+    row("launch to the first drawn board, window", counter("WindowedGame", "startup_ms"), 150, "ms", false);
     bench::DropRig();
     benchmark::Shutdown();
     return 0;

@@ -1,15 +1,20 @@
 // The game's figures, played by the bot at a fixed 1/60 s step:
-//   GameFrameWhileSettling   one frame's update while a move settles, as p50 and p99 (in memory)
+//   GameFrameWhileSettling   one frame's update while a move settles, as p50 and p99, with the store
+//                            in memory and (OnDisk) in a real folder, its write on the writer thread
 //   GameSoftwareFrame        the game scene drawn by the software renderer at 1080 x 1920, and
 //   GameClearAndPresent      a bare clear and present of the same surface (main() prints the ratio)
 //   StoreSnapshot            the record and the board snapshot of a settled move, in memory
 //   StoreDurableWrite        the same followed by the durable write of prefs.json into a real folder
+//   StoreHandOver            the same handed to the writer thread instead: what the frame pays now
+//   GameSoftwareFrameSettling  every frame of settling moves drawn by the software renderer, p50/p99
 //   StartupToFirstFrame      SDL up, scene 0, the game scene, the first frame drawn
 //   PeakMemoryBotGame        the peak resident memory of a 1,000-move game (VmHWM of a process
 //                            of its own: the benchmark program run again as that game)
-//   SettledMovesPerSecond    settled moves a second, headless and in memory
+//   SettledMovesPerSecond    settled moves a second, headless, in memory and (OnDisk) on disk with
+//                            the CPU time of the whole process (writer included) beside the wall time
 //   GameAllocations          heap allocations of a steady frame in Play, and of a settling move per cell
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,12 +61,32 @@ void Begin(Engine& engine) {
     engine.LoadScene(0);
 }
 
-// A headless game with the bot at the controls; the store stays in memory unless opened on a folder.
+// A folder of its own under the system's temporary folder, removed afterwards.
+struct TempDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("fourteen-bench-" + std::to_string(getpid()) + "-" + std::to_string(Count()++));
+    static int& Count() {
+        static int n = 0;
+        return n;
+    }
+    TempDir() { std::filesystem::create_directories(path); }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// A headless game with the bot at the controls; the store in memory, or on disk as in the game.
 struct BotGame {
+    std::optional<TempDir> dir;
     HeadlessBackend backend{1080, 1920};
     Engine engine{backend};
     Bot bot{engine, Config()};
-    BotGame() { Begin(engine); }
+    explicit BotGame(bool onDisk = false) {
+        if (onDisk) engine.prefs().Open(dir.emplace().path);
+        Begin(engine);
+    }
     ~BotGame() {
         QV_Player::ResetStatics();
         QV_Tile::ResetStatics();
@@ -89,11 +115,23 @@ double Percentile(std::vector<double> v, double p) {
     return v[k];
 }
 
-void GameFrameWhileSettling(benchmark::State& state) {
+// CPU time of the calling thread and of the whole process, in seconds.
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double ProcessCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void FrameWhileSettling(benchmark::State& state, bool onDisk) {
     bench::DropRig();
     std::vector<double> us;
     for (auto _ : state) {
-        BotGame g;
+        BotGame g(onDisk);
         if (!g.PlayTo(5)) return state.SkipWithError("the game did not start");
         us.clear();
         while (g.bot.Stats().moves < 205 && g.bot.Faults().empty()) {
@@ -108,7 +146,10 @@ void GameFrameWhileSettling(benchmark::State& state) {
     state.counters["p99_us"] = Percentile(us, 0.99);
     state.counters["frames"] = static_cast<double>(us.size());
 }
+void GameFrameWhileSettling(benchmark::State& state) { FrameWhileSettling(state, false); }
+void GameFrameWhileSettlingOnDisk(benchmark::State& state) { FrameWhileSettling(state, true); }
 BENCHMARK(GameFrameWhileSettling)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameFrameWhileSettlingOnDisk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Steady frames in Play must allocate nothing; a settling move allocates for the pieces it makes and
 // the routines its passes start, which the figure per cell of the board shows.
@@ -156,40 +197,52 @@ BENCHMARK(GameSoftwareFrame)->Unit(benchmark::kMicrosecond);
 void GameClearAndPresent(benchmark::State& state) { bench::ClearAndPresentOf<GameRig>(state); }
 BENCHMARK(GameClearAndPresent)->Unit(benchmark::kMicrosecond);
 
-// A folder of its own under the system's temporary folder, removed afterwards.
-struct TempDir {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("fourteen-bench-" + std::to_string(getpid()));
-    TempDir() { std::filesystem::create_directories(path); }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
+// Every frame of 30 settling moves drawn as a window would draw it, pictures made on the way included.
+void GameSoftwareFrameSettling(benchmark::State& state) {
+    GameRig& rig = bench::UseRig<GameRig>();
+    Bot bot(rig.engine, Config());
+    std::vector<double> us;
+    for (auto _ : state) {
+        const long end = bot.Stats().moves + 30, limit = bot.Stats().frames + 30 * 1200;
+        while (bot.Stats().moves < end && bot.Faults().empty() && bot.Stats().frames < limit) {
+            bot.BeforeFrame();
+            rig.engine.Frame(kFrame, false);
+            const auto t0 = Clock::now();
+            rig.backend.RenderSoftware(rig.engine.BuildDrawList());
+            us.push_back(Micros(Clock::now() - t0));
+        }
     }
-};
+    state.counters["p50_us"] = Percentile(us, 0.5);
+    state.counters["p99_us"] = Percentile(us, 0.99);
+    state.counters["frames"] = static_cast<double>(us.size());
+    bench::DropRig();  // the bot has moved the rig's board on
+}
+BENCHMARK(GameSoftwareFrameSettling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What the game stores after a settled Infinity move: the board snapshot and the player record.
-void StoreMove(benchmark::State& state, bool durable) {
+enum class Store { InMemory, Durable, HandOver };
+void StoreMove(benchmark::State& state, Store how) {
     bench::DropRig();
-    TempDir dir;
-    BotGame g;
-    if (durable) g.engine.prefs().Open(dir.path);
+    BotGame g(how != Store::InMemory);
     if (!g.PlayTo(20)) return state.SkipWithError("the game did not start");
     QV_GameManager& gm = *QV_Player::GameManager_script;
     Prefs& prefs = g.engine.prefs();
     for (auto _ : state) {
         gm.PrevNumSave();
-        if (durable) {
-            prefs.Save();
-            prefs.Flush();
-        }
+        prefs.Save();
+        if (how == Store::Durable) prefs.Flush();
+        if (how == Store::HandOver) prefs.FlushInBackground();
     }
+    prefs.Flush();
     state.counters["bytes"] =
         static_cast<double>(prefs.GetString("SaveGrid").size() + prefs.GetString("Player").size());
 }
-void StoreSnapshot(benchmark::State& state) { StoreMove(state, false); }
-void StoreDurableWrite(benchmark::State& state) { StoreMove(state, true); }
+void StoreSnapshot(benchmark::State& state) { StoreMove(state, Store::InMemory); }
+void StoreDurableWrite(benchmark::State& state) { StoreMove(state, Store::Durable); }
+void StoreHandOver(benchmark::State& state) { StoreMove(state, Store::HandOver); }
 BENCHMARK(StoreSnapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StoreDurableWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoreHandOver)->Unit(benchmark::kMicrosecond);
 
 void StartupToFirstFrame(benchmark::State& state) {
     bench::DropRig();  // this benchmark starts and stops SDL itself
@@ -239,21 +292,29 @@ void PeakMemoryBotGame(benchmark::State& state) {
 }
 BENCHMARK(PeakMemoryBotGame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void SettledMovesPerSecond(benchmark::State& state) {
+void MovesPerSecond(benchmark::State& state, bool onDisk) {
     bench::DropRig();
     for (auto _ : state) {
-        BotGame g;
+        BotGame g(onDisk);
         if (!g.PlayTo(5)) return state.SkipWithError("the game did not start");
         const long moves0 = g.bot.Stats().moves, frames0 = g.bot.Stats().frames;
         const auto t0 = Clock::now();
+        const double cpu0 = ProcessCpu(), main0 = ThreadCpu();
         if (!g.PlayTo(moves0 + 500)) return state.SkipWithError("the game stalled");
+        g.engine.prefs().Flush();  // the last write is part of the run
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         const double moves = static_cast<double>(g.bot.Stats().moves - moves0);
         state.counters["moves_per_s"] = moves / s;
+        state.counters["cpu_per_wall"] = (ProcessCpu() - cpu0) / s;
+        state.counters["game_thread_cpu_per_wall"] = (ThreadCpu() - main0) / s;
         state.counters["frames_per_move"] = static_cast<double>(g.bot.Stats().frames - frames0) / moves;
+        state.counters["writes"] = g.engine.prefs().WritesDone();
     }
 }
+void SettledMovesPerSecond(benchmark::State& state) { MovesPerSecond(state, false); }
+void SettledMovesPerSecondOnDisk(benchmark::State& state) { MovesPerSecond(state, true); }
 BENCHMARK(SettledMovesPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SettledMovesPerSecondOnDisk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

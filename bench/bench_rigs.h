@@ -35,14 +35,14 @@ inline void DropRig() { RigSlot().reset(); }
 // Heap allocations the program has made so far (alloc_counter.cpp).
 long Allocations();
 
-// A rig's scene drawn by the software renderer, and the bare clear and present beside it.
+// A rig's scene drawn whole by the software renderer, and the bare clear and present beside it.
 template <class R>
 void SoftwareFrameOf(benchmark::State& state) {
     R& rig = UseRig<R>();
     std::size_t items = 0;
     for (auto _ : state) {
         const DrawList list = rig.engine.BuildDrawList();
-        rig.backend.RenderSoftware(list);
+        rig.backend.RenderSoftware(list, true);  // drawn whole, as the first frame or an exposed window
         items = list.items.size();
     }
     state.counters["items"] = static_cast<double>(items);

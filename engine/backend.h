@@ -11,7 +11,7 @@
 namespace fourteen {
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Feeds this frame's events into input; false when the player closed the window.
     virtual bool PollEvents(Input& input) = 0;
@@ -24,6 +24,13 @@ public:
     // Seconds of real time, for pacing windowed frames.
     virtual double RealSeconds() const = 0;
     virtual void Sleep(double seconds) { (void)seconds; }
+    // Sleeps until an event is waiting or the time is up.
+    virtual void WaitEvents(double seconds) { Sleep(seconds); }
+    // Seconds between the display's refreshes.
+    virtual double RefreshSeconds() const { return 1.0 / 60; }
+    // Whether the window must be drawn although the frame is the same as the last one drawn (it was
+    // exposed, resized or shown again); Render answers it.
+    virtual bool NeedsRedraw() const { return false; }
     // Opens a web address in the player's browser.
     virtual void OpenUrl(const std::string& url);
     // Sets the window's (or the offscreen surface's) size, as when a replay resizes the window.
@@ -32,12 +39,15 @@ public:
 
 // No window, no drawing, silent: logic tests, tools and benchmarks. Counts what would be drawn.
 class HeadlessBackend : public Backend {
-public:
+  public:
     HeadlessBackend(int w = 1080, int h = 1920) : width_(w), height_(h) {}
     bool PollEvents(Input&) override { return true; }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    void Render(const DrawList& list) override { lastItems = list.items.size(); ++frames; }
+    void Render(const DrawList& list) override {
+        lastItems = list.items.size();
+        ++frames;
+    }
     bool Screenshot(const DrawList&, const std::filesystem::path&, std::string* error) override {
         if (error) *error = "screenshots need the SDL backend";
         return false;
@@ -47,7 +57,7 @@ public:
     std::size_t lastItems = 0;
     int frames = 0;
 
-private:
+  private:
     int width_, height_;
 };
 

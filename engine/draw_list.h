@@ -28,12 +28,18 @@ struct DrawItem {
     float minFontPx = 0;  // autoSize lower bound; 0 = fixed size
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
+
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {
     Color clear{0, 0, 0, 1};
     std::vector<DrawItem> items;
     int width = 0, height = 0;
+
+    // The same items in the same order on the same surface: the same pixels, so a window that
+    // showed one need not draw the other.
+    bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace fourteen

@@ -283,7 +283,17 @@ bool Engine::Frame(float dt, bool draw) {
         prefs_.Flush();
     else
         prefs_.FlushInBackground();
-    if (draw) backend_.Render(BuildDrawList());
+    drew_ = false;
+    if (draw) {
+        DrawList list = BuildDrawList();
+        if (!(list == lastDrawn_) || backend_.NeedsRedraw()) {
+            backend_.Render(list);
+            lastDrawn_ = std::move(list);
+            drew_ = true;
+            // The moment a scene first shows: what a launch is timed by.
+            if (std::exchange(sceneUndrawn_, false)) Log::Message("scene '" + sceneName_ + "' drawn");
+        }
+    }
     return !quit_;
 }
 
@@ -308,6 +318,7 @@ void Engine::DoLoadScene(const std::string& file, int index) {
     sceneIndex_ = index;
     sceneName_ = r.name;
     sceneError_ = r.error;
+    sceneUndrawn_ = true;
     if (!r.error.empty()) Log::Error("scene " + std::to_string(index) + ": " + r.error);
 }
 

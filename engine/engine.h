@@ -32,8 +32,11 @@ class Engine {
     Prefs& prefs() { return prefs_; }
     Backend& backend() { return backend_; }
 
-    // One whole frame of dt seconds. Returns false once the game should stop.
+    // One whole frame of dt seconds. Returns false once the game should stop. A frame that draws
+    // the same list as the last one drawn is not drawn again (unless the backend asks for it).
     bool Frame(float dt, bool draw = true);
+    // Whether the last frame drew anything.
+    bool LastFrameDrew() const { return drew_; }
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 
@@ -87,6 +90,9 @@ class Engine {
     std::string sceneError_;
     Obj hovered_, pressHit_, pressConsumer_;
     Engine* previous_ = nullptr;
+    DrawList lastDrawn_;
+    bool drew_ = false;
+    bool sceneUndrawn_ = false;
 };
 
 // The preference store of the current engine (an in-memory one when no engine runs).

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdlib>
 #include <string>
 
@@ -424,6 +425,14 @@ bool World::WaitOver(const RoutineWait& w) const {
         case RoutineWait::Kind::Routine: return !RoutineRunning(w.routine);
     }
     return true;
+}
+
+double World::NextTimedWake() const {
+    double wake = std::numeric_limits<double>::infinity();
+    for (const RoutineSlot& r : routines_)
+        if (!r.finished && r.handle.promise().wait.kind == RoutineWait::Kind::Seconds)
+            wake = std::min(wake, r.handle.promise().wait.until);
+    return wake;
 }
 
 void World::RunRoutines() {

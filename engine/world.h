@@ -14,14 +14,14 @@
 namespace fourteen {
 
 namespace Time {
-float Delta();             // seconds of the current frame
-double Total();            // seconds since start
-std::uint64_t Frame();     // number of the current frame (the first frame is 1)
+float Delta();                               // seconds of the current frame
+double Total();                              // seconds since start
+std::uint64_t Frame();                       // number of the current frame (the first frame is 1)
 inline constexpr float kFixedDelta = 0.02f;  // physics step
 }  // namespace Time
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -81,6 +81,8 @@ public:
     void StopRoutine(RoutineRef r);
     bool RoutineRunning(std::uint64_t id) const;
     int RoutineCount() const;
+    // The game time at which the first routine waiting for Seconds is due; infinity if none waits so.
+    double NextTimedWake() const;
     // Who owns each routine still running, for checks that no routine outlives its object.
     struct RoutineOwner {
         Obj object;
@@ -93,7 +95,7 @@ public:
     void OnActiveChanged(GameObject& o, bool wasActive);
     void Reparent(GameObject& child, Obj newParent);
 
-private:
+  private:
     struct Slot {
         std::unique_ptr<GameObject> object;
         std::uint32_t generation = 0;

@@ -11,7 +11,7 @@
 namespace fourteen::sdl {
 
 class MixerAudio : public AudioDevice {
-public:
+  public:
     // False (with one log line) when no audio device opens; the game then stays silent.
     bool Open();
     ~MixerAudio() override;
@@ -20,7 +20,7 @@ public:
     bool Playing(int voice) const override;
     void SetVolume(int voice, float volume) override;
 
-private:
+  private:
     int Channel(int voice) const;
     bool open_ = false;
     std::map<const AudioClip*, Mix_Chunk*> chunks_;

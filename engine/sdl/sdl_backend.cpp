@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/log.h"
 #include "engine/sdl/sdl_audio.h"
@@ -22,7 +25,22 @@ struct SdlBackend::Impl {
     std::unique_ptr<sdl::Painter> painter, softwarePainter;
     sdl::MixerAudio audio;
     bool audioOpen = false;
+    bool exact = true;   // the software painter's shortcuts
+    bool redraw = true;  // the window was exposed, resized or shown since it was last drawn
     int width = 0, height = 0;
+
+    // The window and its renderer: the accelerated one with vsync, or SDL's software renderer
+    // drawing straight into the window's own pixels.
+    void OpenWindow(bool accelerated) {
+        if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, SDL_WINDOW_RESIZABLE);
+        if (!window) throw std::runtime_error(std::string("no display (") + SDL_GetError() + ")");
+        SDL_SetWindowMinimumSize(window, 270, 360);
+        renderer = SDL_CreateRenderer(
+            window, -1,
+            accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE);
+    }
 
     void MakeSoftware(int w, int h) {
         if (software && surface && surface->w == w && surface->h == h) return;
@@ -31,8 +49,9 @@ struct SdlBackend::Impl {
         if (surface) SDL_FreeSurface(surface);
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         software = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (!software) throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
-        softwarePainter = std::make_unique<sdl::Painter>(software, fonts);
+        if (!software)
+            throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+        softwarePainter = std::make_unique<sdl::Painter>(software, fonts, exact, exact);
     }
 };
 
@@ -43,6 +62,30 @@ void DefaultSize(int& w, int& h) {
     SDL_GetDisplayUsableBounds(0, &usable);
     h = static_cast<int>(usable.h * 0.85);
     w = h * 9 / 16;
+}
+
+// Whether the machine has a GPU that a GL driver could draw with (a render node). Without one, GL
+// would only load a driver that rasterises on the CPU: dozens of megabytes and threads for nothing.
+bool HasGpu() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+// A GL renderer whose driver rasterises on the CPU (Mesa's llvmpipe and softpipe, as under Xvfb).
+bool RasterisesOnTheCpu(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string_view n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos ||
+           n.find("Software Rasterizer") != n.npos || n.find("swrast") != n.npos;
 }
 
 std::string KeyName(SDL_Keycode k) {
@@ -66,14 +109,28 @@ SdlBackend::SdlBackend(const SdlOptions& options) : impl_(std::make_unique<Impl>
         m.MakeSoftware(m.width, m.height);
     } else {
         if (m.width <= 0 || m.height <= 0) DefaultSize(m.width, m.height);
-        m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.width,
-                                    m.height, SDL_WINDOW_RESIZABLE);
-        if (!m.window) throw std::runtime_error(std::string("no display (") + SDL_GetError() + ")");
-        SDL_SetWindowMinimumSize(m.window, 270, 360);
-        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
-        if (!m.renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-        m.painter = std::make_unique<sdl::Painter>(m.renderer, m.fonts);
+        m.OpenWindow(HasGpu());
+        if (m.renderer && RasterisesOnTheCpu(m.renderer)) {
+            // The CPU would draw either way: our software path draws the same for a fraction of the
+            // time and memory (no GL driver, no copy through a texture).
+            Log::Message("the window's GL draws on the CPU; drawing with the software renderer instead");
+            SDL_DestroyRenderer(m.renderer);
+            SDL_DestroyWindow(m.window);
+            m.renderer = nullptr;
+            m.window = nullptr;
+            m.OpenWindow(false);
+        }
+        if (!m.renderer) {
+            if (m.window) SDL_DestroyWindow(m.window);
+            m.window = nullptr;
+            m.OpenWindow(false);
+        }
+        if (!m.renderer)
+            throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+        SDL_RendererInfo info{};
+        const bool software =
+            SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        m.painter = std::make_unique<sdl::Painter>(m.renderer, m.fonts, software);
     }
     if (options.audio && !options.headless) m.audioOpen = m.audio.Open();
 }
@@ -98,26 +155,39 @@ bool SdlBackend::PollEvents(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: keepGoing = false; break;
+            case SDL_QUIT:
+                keepGoing = false;
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.width = e.window.data1, m.height = e.window.data2;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    m.width = e.window.data1, m.height = e.window.data2;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    m.redraw = true;
                 break;
             case SDL_MOUSEMOTION:
-                input.QueuePointer(RawPointer::Kind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                input.QueuePointer(RawPointer::Kind::Move,
+                                   {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    input.QueuePointer(RawPointer::Kind::Press, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    input.QueuePointer(RawPointer::Kind::Press,
+                                       {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    input.QueuePointer(RawPointer::Kind::Release, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    input.QueuePointer(RawPointer::Kind::Release,
+                                       {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) input.QueueKey(KeyName(e.key.keysym.sym));
                 break;
-            case SDL_KEYUP: input.QueueKeyUp(KeyName(e.key.keysym.sym)); break;
-            default: break;  // touches reach us as mouse events, which SDL synthesises
+            case SDL_KEYUP:
+                input.QueueKeyUp(KeyName(e.key.keysym.sym));
+                break;
+            default:
+                break;  // touches reach us as mouse events, which SDL synthesises
         }
     }
     return keepGoing;
@@ -131,13 +201,23 @@ void SdlBackend::Render(const DrawList& list) {
     if (m.options.headless) return;  // headless frames draw only for screenshots
     m.painter->Draw(list);
     SDL_RenderPresent(m.renderer);
+    m.redraw = false;
 }
 
-void SdlBackend::RenderSoftware(const DrawList& list) {
+bool SdlBackend::NeedsRedraw() const { return impl_->redraw; }
+
+void SdlBackend::RenderSoftware(const DrawList& list, bool whole) {
     Impl& m = *impl_;
     m.MakeSoftware(list.width, list.height);
+    if (whole) m.softwarePainter->Invalidate();
     m.softwarePainter->Draw(list);
     SDL_RenderPresent(m.software);
+}
+
+void SdlBackend::UseExactPictures(bool exact) {
+    Impl& m = *impl_;
+    m.exact = exact;
+    if (m.software) m.softwarePainter = std::make_unique<sdl::Painter>(m.software, m.fonts, exact, exact);
 }
 
 void SdlBackend::ClearSoftware() {
@@ -165,7 +245,8 @@ bool SdlBackend::Screenshot(const DrawList& list, const std::filesystem::path& f
 AudioDevice* SdlBackend::Audio() { return impl_->audioOpen ? &impl_->audio : nullptr; }
 
 double SdlBackend::RealSeconds() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlBackend::Sleep(double seconds) {
@@ -179,9 +260,23 @@ void SdlBackend::Resize(int w, int h) {
     if (m.window) SDL_SetWindowSize(m.window, w, h);
 }
 
+void SdlBackend::WaitEvents(double seconds) {
+    // Leaves the event in the queue for the next PollEvents; the process sleeps in the meantime.
+    if (seconds > 0) SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000)));
+}
+
+double SdlBackend::RefreshSeconds() const {
+    SDL_DisplayMode mode{};
+    const int display = impl_->window ? SDL_GetWindowDisplayIndex(impl_->window) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(0, display), &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
+}
+
 void SdlBackend::OpenUrl(const std::string& url) {
     // SDL hands the address to the desktop's opener without a shell.
-    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("cannot open ") + url + ": " + SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0)
+        Log::Warning(std::string("cannot open ") + url + ": " + SDL_GetError());
 }
 
 }  // namespace fourteen

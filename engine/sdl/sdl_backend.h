@@ -17,7 +17,7 @@ struct SdlOptions {
 };
 
 class SdlBackend : public Backend {
-public:
+  public:
     // Throws std::runtime_error with a one-line reason when SDL cannot start (no display, say).
     explicit SdlBackend(const SdlOptions& options);
     ~SdlBackend() override;
@@ -30,17 +30,24 @@ public:
     AudioDevice* Audio() override;
     double RealSeconds() const override;
     void Sleep(double seconds) override;
+    void WaitEvents(double seconds) override;
+    double RefreshSeconds() const override;
+    bool NeedsRedraw() const override;
     void OpenUrl(const std::string& url) override;
     void Resize(int w, int h) override;
 
-    // Draws the list with the software renderer into an offscreen surface only (benchmarks).
-    void RenderSoftware(const DrawList& list);
+    // Draws the list with the software renderer into an offscreen surface only (benchmarks): what
+    // changed since the last list, or the whole list.
+    void RenderSoftware(const DrawList& list, bool whole = false);
+    // false: the software renderer draws every picture from the size ladder, scaled and tinted as
+    // drawn, and every frame whole, as it did before its shortcuts (tests compare the two).
+    void UseExactPictures(bool exact);
     // A bare clear and present of the software surface (the benchmark's baseline).
     void ClearSoftware();
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -14,6 +14,60 @@ namespace fourteen::sdl {
 namespace {
 
 SDL_Color ToSdl(Color c) { return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
+std::uint32_t Pack(SDL_Color c) {
+    return std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 | std::uint32_t{c.b} << 8 | c.a;
+}
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+
+// Pictures are kept in the screen's pixel format, so that drawing copies pixels without converting.
+constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_Surface* InScreenFormat(SDL_Surface* s) {
+    if (!s || s->format->format == kScreenFormat) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kScreenFormat, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+// The surface stretched once to exactly w x h, where the rasteriser kept the picture's proportions.
+SDL_Surface* Resized(SDL_Surface* s, int w, int h) {
+    if (!s || (s->w == w && s->h == h)) return s;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kScreenFormat);
+    if (out && SDL_SoftStretchLinear(s, nullptr, out, nullptr) != 0) SDL_BlitScaled(s, nullptr, out, nullptr);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// The tint multiplied into every pixel, as the renderer's colour modulation would do it when drawing.
+void Tint(SDL_Surface* s, SDL_Color c) {
+    if (Pack(c) == Pack(kWhite)) return;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = ((p >> 24) * c.a / 255) << 24 | (((p >> 16) & 255) * c.r / 255) << 16 |
+                     (((p >> 8) & 255) * c.g / 255) << 8 | (p & 255) * c.b / 255;
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+bool Opaque(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
 
 // Sprites are rasterised at sizes on a quarter-octave ladder, so a piece that grows or shrinks
 // re-uses a handful of textures instead of one per frame.
@@ -81,6 +135,19 @@ Measured Measure(TTF_Font* f, const std::string& text, int wrapWidth) {
 int HorizontalAlign(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int VerticalAlign(TextAnchor a) { return static_cast<int>(a) / 3; }    // 0 top, 1 middle, 2 bottom
 
+// Where a text block of tw x th starts from its box's centre: placed inside the box by the alignment
+// (it is then rotated about the box centre).
+SDL_FPoint TextOffset(const DrawItem& d, float tw, float th) {
+    const float bx = d.size.x > 0 ? d.size.x : tw, by = d.size.y > 0 ? d.size.y : th;
+    const int ha = HorizontalAlign(d.alignment), va = VerticalAlign(d.alignment);
+    return {ha == 0   ? -bx / 2
+            : ha == 1 ? -tw / 2
+                      : bx / 2 - tw,
+            va == 0   ? -by / 2
+            : va == 1 ? -th / 2
+                      : by / 2 - th};
+}
+
 }  // namespace
 
 Fonts::~Fonts() {
@@ -90,8 +157,10 @@ Fonts::~Fonts() {
 bool Fonts::Available() {
     if (!looked_) {
         looked_ = true;
-        if (auto f = Resources::FontFile()) file_ = f->string();
-        else Log::Error("no font found: install fonts-dejavu-core or set FOURTEEN_FONT");
+        if (auto f = Resources::FontFile())
+            file_ = f->string();
+        else
+            Log::Error("no font found: install fonts-dejavu-core or set FOURTEEN_FONT");
     }
     return !file_.empty();
 }
@@ -107,66 +176,204 @@ TTF_Font* Fonts::Get(int px) {
 }
 
 Painter::~Painter() {
-    for (auto& [k, t] : sprites_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [k, t] : texts_)
+    for (auto& [k, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
 void Painter::Draw(const DrawList& list) {
     ++frame_;
-    SDL_Color c = ToSdl(list.clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer_);
-    for (const DrawItem& d : list.items) {
-        switch (d.kind) {
-            case DrawItem::Kind::Sprite: DrawSprite(d); break;
-            case DrawItem::Kind::Rect: DrawRect(d); break;
-            case DrawItem::Kind::Text: DrawText(d); break;
+    const bool again =
+        persistent_ && last_.width == list.width && last_.height == list.height && last_.clear == list.clear;
+    std::vector<SDL_Rect> boxes(list.items.size());
+    std::vector<SDL_Rect> damage;
+    for (std::size_t i = 0; i < std::max(list.items.size(), last_.items.size()); ++i) {
+        const bool same =
+            again && i < list.items.size() && i < last_.items.size() && list.items[i] == last_.items[i];
+        if (i < list.items.size()) boxes[i] = same ? lastBoxes_[i] : Bounds(list.items[i]);
+        if (same || !again) continue;
+        if (i < last_.items.size()) damage.push_back(lastBoxes_[i]);
+        if (i < list.items.size()) damage.push_back(boxes[i]);
+    }
+    const SDL_Color c = ToSdl(list.clear);
+    if (!again) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer_);
+        for (const DrawItem& d : list.items) DrawItemNow(d);
+    } else {
+        // Only what changed: each damaged area is cleared and every item that reaches into it drawn
+        // again, clipped to it; the pixels outside are those of the last frame, which are the same.
+        for (const SDL_Rect& area : Merged(std::move(damage), list.width, list.height)) {
+            SDL_RenderSetClipRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+            SDL_RenderFillRect(renderer_, &area);
+            for (std::size_t i = 0; i < list.items.size(); ++i)
+                if (SDL_HasIntersection(&boxes[i], &area)) DrawItemNow(list.items[i]);
         }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    if (persistent_) {
+        last_ = list;
+        lastBoxes_ = std::move(boxes);
     }
     if (frame_ % 60 == 0) Evict();
 }
 
-Painter::Tex* Painter::SpriteTexture(const Sprite& s, float w, float h) {
-    int bw = s.svg ? Bucket(w) : 0, bh = s.svg ? Bucket(h) : 0;
-    auto key = std::make_tuple(&s, bw, bh);
-    auto it = sprites_.find(key);
-    if (it == sprites_.end()) {
-        SDL_Surface* surf = nullptr;
-        if (s.svg) {
-            auto& bytes = svgBytes_[s.file.string()];
-            if (bytes.empty()) bytes = ReadBytes(s.file);
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            surf = IMG_LoadSizedSVG_RW(rw, bw, bh);
-            SDL_RWclose(rw);
-        } else {
-            surf = IMG_Load(s.file.string().c_str());
-        }
-        Tex t;
-        if (surf) {
-            t.texture = SDL_CreateTextureFromSurface(renderer_, surf);
-            t.w = surf->w;
-            t.h = surf->h;
-            SDL_FreeSurface(surf);
-            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        } else {
-            Log::Warning("cannot draw sprite '" + s.name + "': " + IMG_GetError());
-        }
-        it = sprites_.emplace(key, t).first;
+void Painter::DrawItemNow(const DrawItem& d) {
+    switch (d.kind) {
+        case DrawItem::Kind::Sprite:
+            DrawSprite(d);
+            break;
+        case DrawItem::Kind::Rect:
+            DrawRect(d);
+            break;
+        case DrawItem::Kind::Text:
+            DrawText(d);
+            break;
     }
+}
+
+SDL_Rect Painter::Bounds(const DrawItem& d) {
+    float x0, y0, x1, y1;
+    if (d.kind == DrawItem::Kind::Text) {
+        // Text may spill out of its box: its own picture says how far.
+        const Pick p = TextPick(d, ToSdl(d.color));
+        const float tw = p.tex ? static_cast<float>(p.tex->w) : 0,
+                    th = p.tex ? static_cast<float>(p.tex->h) : 0;
+        const SDL_FPoint o = TextOffset(d, tw, th);
+        x0 = d.center.x + o.x, x1 = x0 + tw, y0 = d.center.y + o.y, y1 = y0 + th;
+        if (std::fabs(d.angle) >= 0.01f) {
+            const float r = std::hypot(std::max(std::fabs(o.x), std::fabs(o.x + tw)),
+                                       std::max(std::fabs(o.y), std::fabs(o.y + th)));
+            x0 = d.center.x - r, x1 = d.center.x + r, y0 = d.center.y - r, y1 = d.center.y + r;
+        }
+    } else {
+        float hw = std::fabs(d.size.x) / 2, hh = std::fabs(d.size.y) / 2;
+        if (std::fabs(d.angle) >= 0.01f) hw = hh = std::hypot(hw, hh);
+        x0 = d.center.x - hw, x1 = d.center.x + hw, y0 = d.center.y - hh, y1 = d.center.y + hh;
+    }
+    // A pixel of slack for rounding and for the edge pixels a scaled picture touches.
+    const int l = static_cast<int>(std::floor(x0)) - 2, t = static_cast<int>(std::floor(y0)) - 2;
+    return {l, t, static_cast<int>(std::ceil(x1)) + 2 - l, static_cast<int>(std::ceil(y1)) + 2 - t};
+}
+
+std::vector<SDL_Rect> Painter::Merged(std::vector<SDL_Rect> rects, int w, int h) {
+    const SDL_Rect screen{0, 0, w, h};
+    std::vector<SDL_Rect> out;
+    for (SDL_Rect r : rects) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&r, &screen, &in)) continue;
+        // Overlapping areas become one, so no pixel is drawn twice.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (auto it = out.begin(); it != out.end(); ++it)
+                if (SDL_HasIntersection(&*it, &in)) {
+                    SDL_UnionRect(&*it, &in, &in);
+                    out.erase(it);
+                    grew = true;
+                    break;
+                }
+        }
+        out.push_back(in);
+    }
+    return out;
+}
+
+bool Painter::Settled(const Key& k, const Key& source) {
+    if (!exact_) return false;
+    const auto asked = asked_.find(k);
+    const auto miss = lastMiss_.find(source);
+    const bool again = asked != asked_.end() && asked->second + 1 >= frame_;
+    const bool quiet = miss == lastMiss_.end() || miss->second + 2 < frame_;
+    if (again || quiet) {
+        lastMiss_[source] = frame_;
+        return true;
+    }
+    asked_[k] = frame_;
+    return false;
+}
+
+Painter::Tex* Painter::Make(const Key& k, SDL_Surface* plain, SDL_Color tint) {
+    Tex t;
+    t.used = frame_;
+    if (plain) {
+        Tint(plain, tint);
+        t.texture = SDL_CreateTextureFromSurface(renderer_, plain);
+        t.w = plain->w;
+        t.h = plain->h;
+        // A picture without a transparent pixel is copied, not blended.
+        if (t.texture)
+            SDL_SetTextureBlendMode(t.texture, Opaque(plain) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(plain);
+    }
+    Tex& kept = textures_[k] = t;
+    return kept.texture ? &kept : nullptr;
+}
+
+Painter::Tex* Painter::Find(const Key& k) {
+    const auto it = textures_.find(k);
+    if (it == textures_.end()) return nullptr;
     it->second.used = frame_;
-    return it->second.texture ? &it->second : nullptr;
+    return &it->second;
+}
+
+SDL_Surface* Painter::SpriteSurface(const Sprite& s, int w, int h) {
+    SDL_Surface* surf = nullptr;
+    if (s.svg) {
+        auto& bytes = svgBytes_[s.file.string()];
+        if (bytes.empty()) bytes = ReadBytes(s.file);
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        surf = Resized(InScreenFormat(IMG_LoadSizedSVG_RW(rw, w, h)), w, h);
+        SDL_RWclose(rw);
+    } else {
+        surf = InScreenFormat(IMG_Load(s.file.string().c_str()));
+    }
+    if (!surf) Log::Warning("cannot draw sprite '" + s.name + "': " + IMG_GetError());
+    return surf;
+}
+
+Painter::Pick Painter::SpritePick(const Sprite& s, float w, float h, SDL_Color tint) {
+    // Exactly the drawn size, so that drawing copies without scaling; the tint baked in.
+    const Key exact{&s, s.svg ? std::max(1, static_cast<int>(std::lround(w))) : 0,
+                    s.svg ? std::max(1, static_cast<int>(std::lround(h))) : 0, Pack(tint)};
+    if (Tex* t = Find(exact)) return {t->texture ? t : nullptr, kWhite};
+    if (Settled(exact, Key{&s})) return {Make(exact, SpriteSurface(s, exact.w, exact.h), tint), kWhite};
+    // Its size or tint is changing: a white picture on the size ladder, scaled and tinted as drawn.
+    const Key ladder{&s, s.svg ? Bucket(w) : 0, s.svg ? Bucket(h) : 0};
+    Tex* t = Find(ladder);
+    if (!t) t = Make(ladder, SpriteSurface(s, ladder.w, ladder.h), kWhite);
+    return {t && t->texture ? t : nullptr, tint};
+}
+
+void Painter::Copy(const Pick& p, const SDL_Rect& src, SDL_FRect dst, float angle, SDL_FPoint pivot,
+                   bool flip) {
+    SDL_SetTextureColorMod(p.tex->texture, p.mod.r, p.mod.g, p.mod.b);
+    SDL_SetTextureAlphaMod(p.tex->texture, p.mod.a);
+    if (std::fabs(angle) < 0.01f && !flip) {
+        // On whole pixels: a picture of the drawn size is copied as it is, never resampled.
+        const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                          static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+        if (std::abs(at.w - src.w) <= 1 && std::abs(at.h - src.h) <= 1) {
+            const SDL_Rect same{at.x, at.y, src.w, src.h};
+            SDL_RenderCopy(renderer_, p.tex->texture, &src, &same);
+        } else {
+            SDL_RenderCopyF(renderer_, p.tex->texture, &src, &dst);
+        }
+        return;
+    }
+    SDL_RenderCopyExF(renderer_, p.tex->texture, &src, &dst, -angle, &pivot,
+                      flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void Painter::DrawSprite(const DrawItem& d) {
     if (!d.sprite) return DrawRect(d);
-    Tex* t = SpriteTexture(*d.sprite, std::fabs(d.size.x), std::fabs(d.size.y));
-    if (!t) return;
-    SDL_Color c = ToSdl(d.color);
-    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t->texture, c.a);
-    if (d.fillAmount < 1 && d.fillMethod == Image::FillMethod::Radial360) return DrawRadial(d, t);
+    const SDL_Color c = ToSdl(d.color);
+    const bool radial = d.fillAmount < 1 && d.fillMethod == Image::FillMethod::Radial360;
+    // A fan takes its colour from its vertices: its picture stays white.
+    const Pick p = SpritePick(*d.sprite, std::fabs(d.size.x), std::fabs(d.size.y), radial ? kWhite : c);
+    if (!p.tex) return;
+    if (radial) return DrawRadial(d, p.tex, c);
+    const Tex* t = p.tex;
     SDL_FRect dst{d.center.x - d.size.x / 2, d.center.y - d.size.y / 2, d.size.x, d.size.y};
     SDL_Rect src{0, 0, t->w, t->h};
     SDL_FPoint pivot{d.size.x / 2, d.size.y / 2};
@@ -174,23 +381,24 @@ void Painter::DrawSprite(const DrawItem& d) {
         float f = d.fillAmount;
         if (d.fillMethod == Image::FillMethod::Horizontal) {
             src.w = static_cast<int>(std::lround(t->w * f));
-            if (d.fillOrigin == 1) src.x = t->w - src.w, dst.x += dst.w * (1 - f), pivot.x -= d.size.x * (1 - f);
+            if (d.fillOrigin == 1)
+                src.x = t->w - src.w, dst.x += dst.w * (1 - f), pivot.x -= d.size.x * (1 - f);
             dst.w *= f;
         } else {
             src.h = static_cast<int>(std::lround(t->h * f));
-            if (d.fillOrigin == 0) src.y = t->h - src.h, dst.y += dst.h * (1 - f), pivot.y -= d.size.y * (1 - f);
+            if (d.fillOrigin == 0)
+                src.y = t->h - src.h, dst.y += dst.h * (1 - f), pivot.y -= d.size.y * (1 - f);
             dst.h *= f;
         }
         if (src.w <= 0 || src.h <= 0) return;
     }
-    SDL_RenderCopyExF(renderer_, t->texture, &src, &dst, -d.angle, &pivot, d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    Copy(p, src, dst, d.angle, pivot, d.flipX);
 }
 
-void Painter::DrawRadial(const DrawItem& d, const Tex* t) {
+void Painter::DrawRadial(const DrawItem& d, const Tex* t, SDL_Color c) {
     // A fan from the centre, clockwise from the top, over the filled fraction of the turn.
     const int segments = 48;
     int n = std::max(1, static_cast<int>(std::ceil(segments * d.fillAmount)));
-    SDL_Color c = ToSdl(d.color);
     std::vector<SDL_Vertex> v;
     float rad = -d.angle * 3.14159265f / 180.f, cs = std::cos(rad), sn = std::sin(rad);
     auto vertex = [&](float u, float w) {  // u, w in [-1, 1], box space
@@ -213,13 +421,17 @@ void Painter::DrawRadial(const DrawItem& d, const Tex* t) {
         v.push_back(edge(a0));
         v.push_back(edge(a1));
     }
+    if (t) {
+        SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t->texture, c.a);
+    }
     SDL_RenderGeometry(renderer_, t ? t->texture : nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
 void Painter::DrawRect(const DrawItem& d) {
     SDL_Color c = ToSdl(d.color);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (d.fillAmount < 1 && d.fillMethod == Image::FillMethod::Radial360) return DrawRadial(d, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (d.fillAmount < 1 && d.fillMethod == Image::FillMethod::Radial360) return DrawRadial(d, nullptr, c);
     DrawItem r = d;
     if (d.fillAmount < 1) {
         float f = d.fillAmount;
@@ -232,8 +444,21 @@ void Painter::DrawRect(const DrawItem& d) {
         (horizontal ? r.size.x : r.size.y) *= f;
     }
     if (std::fabs(r.angle) < 0.01f) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_FRect rect{r.center.x - r.size.x / 2, r.center.y - r.size.y / 2, r.size.x, r.size.y};
+        if (c.a < 255) {
+            // Translucent: a picture of the rectangle, blended as a whole, not pixel by pixel.
+            const Key k{nullptr, std::max(1, static_cast<int>(std::lround(rect.w))),
+                        std::max(1, static_cast<int>(std::lround(rect.h))), Pack(c), "rect"};
+            Tex* t = Find(k);
+            if (!t &&
+                Settled(k, Key{nullptr, static_cast<int>(rect.x), static_cast<int>(rect.y), 0, "rect"})) {
+                SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, k.w, k.h, 32, kScreenFormat);
+                if (plain) SDL_FillRect(plain, nullptr, SDL_MapRGBA(plain->format, 255, 255, 255, 255));
+                t = Make(k, plain, c);
+            }
+            if (t) return Copy({t, kWhite}, SDL_Rect{0, 0, t->w, t->h}, rect, 0, {}, false);
+        }
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &rect);
         return;
     }
@@ -250,15 +475,24 @@ void Painter::DrawRect(const DrawItem& d) {
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
-Painter::Tex* Painter::TextTexture(const DrawItem& d) {
-    int boxW = static_cast<int>(d.size.x), boxH = static_cast<int>(d.size.y);
-    std::string key = std::to_string(static_cast<int>(d.fontPx)) + "/" + std::to_string(static_cast<int>(d.minFontPx)) +
-                      "/" + std::to_string(boxW) + "x" + std::to_string(boxH) + "/" +
-                      std::to_string(static_cast<int>(d.alignment)) + (d.wrap ? "w" : "n") + "/" + d.text;
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.used = frame_;
-        return it->second.texture ? &it->second : nullptr;
-    }
+Painter::Pick Painter::TextPick(const DrawItem& d, SDL_Color tint) {
+    const int boxW = static_cast<int>(d.size.x), boxH = static_cast<int>(d.size.y);
+    Key plain{nullptr, 0, 0, Pack(kWhite),
+              std::to_string(static_cast<int>(d.fontPx)) + "/" +
+                  std::to_string(static_cast<int>(d.minFontPx)) + "/" + std::to_string(boxW) + "x" +
+                  std::to_string(boxH) + "/" + std::to_string(static_cast<int>(d.alignment)) +
+                  (d.wrap ? "w" : "n") + "/" + d.text};
+    Key baked = plain;
+    baked.tint = Pack(tint);
+    if (Tex* t = Find(baked)) return {t->texture ? t : nullptr, kWhite};
+    if (Settled(baked, plain)) return {Make(baked, TextSurface(d), tint), kWhite};
+    Tex* t = Find(plain);
+    if (!t) t = Make(plain, TextSurface(d), kWhite);
+    return {t && t->texture ? t : nullptr, tint};
+}
+
+SDL_Surface* Painter::TextSurface(const DrawItem& d) {
+    const int boxW = static_cast<int>(d.size.x), boxH = static_cast<int>(d.size.y);
     int wrapW = d.wrap && boxW > 0 ? boxW : 0;
     int px = static_cast<int>(d.fontPx);
     TTF_Font* font = fonts_.Get(px);
@@ -279,8 +513,10 @@ Painter::Tex* Painter::TextTexture(const DrawItem& d) {
             while (lo < hi - 1) {
                 int mid = (lo + hi) / 2;
                 Measured mm;
-                if (fits(mid, mm)) lo = found = mid, best = mm;
-                else hi = mid;
+                if (fits(mid, mm))
+                    lo = found = mid, best = mm;
+                else
+                    hi = mid;
             }
             px = found;
             font = fonts_.Get(px);
@@ -296,50 +532,36 @@ Painter::Tex* Painter::TextTexture(const DrawItem& d) {
         if (m.lines[i].empty()) continue;
         SDL_Surface* line = TTF_RenderUTF8_Blended(font, m.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!line) continue;
-        int x = HorizontalAlign(d.alignment) == 0 ? 0 : HorizontalAlign(d.alignment) == 1 ? (w - line->w) / 2 : w - line->w;
+        int x = HorizontalAlign(d.alignment) == 0   ? 0
+                : HorizontalAlign(d.alignment) == 1 ? (w - line->w) / 2
+                                                    : w - line->w;
         SDL_Rect dst{x, static_cast<int>(i) * skip, line->w, line->h};
         SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(line, nullptr, all, &dst);
         SDL_FreeSurface(line);
     }
-    Tex t;
-    t.texture = SDL_CreateTextureFromSurface(renderer_, all);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    t.w = w;
-    t.h = h;
-    t.used = frame_;
-    SDL_FreeSurface(all);
-    return &(texts_[key] = t);
+    return all;
 }
 
 void Painter::DrawText(const DrawItem& d) {
-    Tex* t = TextTexture(d);
-    if (!t) return;
-    SDL_Color c = ToSdl(d.color);
-    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t->texture, c.a);
-    // Place the text block inside its box by the alignment, then rotate about the box centre.
-    float bx = d.size.x > 0 ? d.size.x : t->w, by = d.size.y > 0 ? d.size.y : t->h;
-    int ha = HorizontalAlign(d.alignment), va = VerticalAlign(d.alignment);
-    float ox = ha == 0 ? -bx / 2 : ha == 1 ? -t->w / 2.f : bx / 2 - t->w;
-    float oy = va == 0 ? -by / 2 : va == 1 ? -t->h / 2.f : by / 2 - t->h;
-    SDL_FRect dst{d.center.x + ox, d.center.y + oy, static_cast<float>(t->w), static_cast<float>(t->h)};
-    SDL_FPoint pivot{-ox, -oy};
-    SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -d.angle, &pivot, SDL_FLIP_NONE);
+    const Pick p = TextPick(d, ToSdl(d.color));
+    if (!p.tex) return;
+    const Tex* t = p.tex;
+    const SDL_FPoint o = TextOffset(d, static_cast<float>(t->w), static_cast<float>(t->h));
+    SDL_FRect dst{d.center.x + o.x, d.center.y + o.y, static_cast<float>(t->w), static_cast<float>(t->h)};
+    Copy(p, SDL_Rect{0, 0, t->w, t->h}, dst, d.angle, SDL_FPoint{-o.x, -o.y}, false);
 }
 
 void Painter::Evict() {
-    auto sweep = [&](auto& cache) {
-        for (auto it = cache.begin(); it != cache.end();)
-            if (frame_ - it->second.used > kKeepFrames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = cache.erase(it);
-            } else {
-                ++it;
-            }
-    };
-    sweep(sprites_);
-    sweep(texts_);
+    for (auto it = textures_.begin(); it != textures_.end();)
+        if (frame_ - it->second.used > kKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    for (auto* seen : {&asked_, &lastMiss_})
+        std::erase_if(*seen, [&](const auto& e) { return frame_ - e.second > kKeepFrames; });
 }
 
 }  // namespace fourteen::sdl

@@ -4,11 +4,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <compare>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/draw_list.h"
 
@@ -16,46 +19,84 @@ namespace fourteen::sdl {
 
 // Opens the font once per pixel size.
 class Fonts {
-public:
+  public:
     ~Fonts();
     TTF_Font* Get(int px);
     bool Available();
 
-private:
+  private:
     std::map<int, TTF_Font*> fonts_;
     std::string file_;
     bool looked_ = false;
 };
 
 class Painter {
-public:
-    Painter(SDL_Renderer* r, Fonts& fonts) : renderer_(r), fonts_(fonts) {}
+  public:
+    // A persistent target keeps its pixels from one frame to the next (a software surface), so
+    // only what changed is drawn again.
+    // Exact pictures (made at the drawn size, tint baked in) are the normal case; without them
+    // every picture is drawn from the size ladder, scaled and tinted as it is drawn.
+    Painter(SDL_Renderer* r, Fonts& fonts, bool persistent, bool exact = true)
+        : renderer_(r), fonts_(fonts), persistent_(persistent), exact_(exact) {}
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
     void Draw(const DrawList& list);
+    // The next frame is drawn whole.
+    void Invalidate() { last_ = DrawList{}; }
     // Textures not used for this many frames are freed.
     static constexpr int kKeepFrames = 120;
 
-private:
+  private:
     struct Tex {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::uint64_t used = 0;
     };
+    // A picture as it is drawn: a sprite rasterised at its drawn size (or on the size ladder while
+    // that size changes), a text block, or a translucent rectangle; with the tint baked in, or white.
+    struct Key {
+        const Sprite* sprite = nullptr;
+        int w = 0, h = 0;
+        std::uint32_t tint = 0xffffffff;
+        std::string text;
+        auto operator<=>(const Key&) const = default;
+    };
+    // The texture to draw and the colour still to apply to it (white when baked in).
+    struct Pick {
+        Tex* tex = nullptr;
+        SDL_Color mod{255, 255, 255, 255};
+    };
+    void DrawItemNow(const DrawItem& d);
+    // The pixels an item may touch.
+    SDL_Rect Bounds(const DrawItem& d);
+    static std::vector<SDL_Rect> Merged(std::vector<SDL_Rect> rects, int w, int h);
     void DrawSprite(const DrawItem& d);
     void DrawRect(const DrawItem& d);
     void DrawText(const DrawItem& d);
-    void DrawRadial(const DrawItem& d, const Tex* t);
-    Tex* SpriteTexture(const Sprite& s, float w, float h);
-    Tex* TextTexture(const DrawItem& d);
+    void DrawRadial(const DrawItem& d, const Tex* t, SDL_Color c);
+    void Copy(const Pick& p, const SDL_Rect& src, SDL_FRect dst, float angle, SDL_FPoint pivot, bool flip);
+    Pick SpritePick(const Sprite& s, float w, float h, SDL_Color tint);
+    Pick TextPick(const DrawItem& d, SDL_Color tint);
+    // Whether a picture not yet made is to be made now with its tint and exact size, or stood in for
+    // by one already made and drawn scaled and tinted: its size or tint is changing.
+    bool Settled(const Key& k, const Key& source);
+    // A texture of the white picture with the tint multiplied in (the surface is used up).
+    Tex* Make(const Key& k, SDL_Surface* plain, SDL_Color tint);
+    Tex* Find(const Key& k);
+    SDL_Surface* SpriteSurface(const Sprite& s, int w, int h);
+    SDL_Surface* TextSurface(const DrawItem& d);
     void Evict();
 
     SDL_Renderer* renderer_;
     Fonts& fonts_;
+    bool persistent_, exact_;
+    DrawList last_;                    // what the target shows (persistent targets)
+    std::vector<SDL_Rect> lastBoxes_;  // and where each of its items reaches
     std::uint64_t frame_ = 0;
-    std::map<std::tuple<const Sprite*, int, int>, Tex> sprites_;
-    std::unordered_map<std::string, Tex> texts_;
+    std::map<Key, Tex> textures_;
+    std::map<Key, std::uint64_t> asked_;     // pictures stood in for, by the frame last asked
+    std::map<Key, std::uint64_t> lastMiss_;  // sources by the frame a picture of one was last made
     std::unordered_map<std::string, std::string> svgBytes_;
 };
 
