@@ -109,6 +109,9 @@ void WindowedGame(benchmark::State& state) {
     for (auto _ : state) {
         const fs::path save = fs::temp_directory_path() / ("fourteen-window-" + std::to_string(getpid()));
         fs::remove_all(save);
+        fs::create_directories(save);
+        std::ofstream(save / "prefs.json")
+            << R"({"Tutorial":1})";  // a returning player: straight to the board
         {
             Launch l;
             const auto t0 = Clock::now();
