@@ -111,7 +111,7 @@ void WindowedGame(benchmark::State& state) {
         fs::remove_all(save);
         fs::create_directories(save);
         std::ofstream(save / "prefs.json")
-            << R"({"Tutorial":1})";  // a returning player: straight to the board
+            << R"({"Tutorial":1})";  // a returning player: logo, title, board
         {
             Launch l;
             const auto t0 = Clock::now();
