@@ -1,0 +1,240 @@
+"""Every panel of the main scene with its frame and body. Bodies that later screens fill (shop pages,
+task entries, reward days, leaderboard rows) are plain groups here."""
+from menus import BLUE, DARK, GREEN, ORANGE, PURPLE, RED
+from widgets import (PAPER, WHITE, anim_panel, at, button, icon_button, image, label, minor_panel,
+                     note, rect, row, text_button, title, ui)
+
+YELLOW = [0.96, 0.76, 0.25, 1]
+
+
+def close_icon(name, call=None, arg=None):
+    return icon_button(name, rect((0.84, 0.84), (0.96, 0.96)), RED, "icon_close", call, arg)
+
+
+def group(name, children, r=None, active=True):
+    return ui(name, r or rect(), [], children, active=active)
+
+
+def pause():
+    return anim_panel("Pause", [
+        title("Pause_Text"),
+        text_button("Close=Pause", row(0, 3, 0.72), GREEN, "Continue_Text", icon_sprite="icon_play"),
+        text_button("Restart", row(1, 3, 0.72), YELLOW, "Restart_Text", "OpenTwo", "Restart", "icon_restart"),
+        text_button("ExitLvl", row(2, 3, 0.72), RED, "Exit_Text", "OpenTwo", "ExitLvl", "icon_back"),
+        # In Infinity the board is stored as it is and the game goes on next time.
+        text_button("Close=PauseBackToMenu", row(2, 3, 0.72), RED, "Exit_Text", "BackSave", None, "icon_back"),
+    ], badge="icon_settings")
+
+
+def confirm(name, heading, texts, yes, no_call_arg):
+    """A minor confirmation panel: its texts, a yes button and a no button."""
+    return minor_panel(name, [
+        title(heading, 80),
+        *texts,
+        yes,
+        close_icon(name + "No", "CloseTwo", no_call_arg),
+    ], badge="icon_restart")
+
+
+def restart():
+    return confirm("Restart", "Restart_Text", [
+        group("RestInf", [note("Description11_Text", rect((0.1, 0.45), (0.9, 0.75)))]),
+        group("RestLvl", [note("Description12_Text", rect((0.1, 0.45), (0.9, 0.75)))], active=False)],
+        text_button("Close=Restart", row(0, 1, 0.38), YELLOW, "Restart_Text", "Restarted", None, "icon_restart"),
+        "Restart")
+
+
+def exit_level():
+    return confirm("ExitLvl", "Exit_Text", [
+        group("StartOver", [note("StartOver_Text", rect((0.1, 0.45), (0.9, 0.75)))]),
+        group("TextExt", [note("TextExt_Text", rect((0.1, 0.45), (0.9, 0.75)))], active=False)],
+        text_button("Close=ExitLvlMenu", row(0, 1, 0.38), RED, "Exit_Text", "ExitLevel", None, "icon_back"),
+        "ExitLvl")
+
+
+def chance():
+    return anim_panel("Chance", [
+        title("GameOver_Text"),
+        note("NotMoving0_Text", rect((0.1, 0.66), (0.9, 0.8))),
+        group("Continue", [
+            note("Description8_Text", rect((0.1, 0.5), (0.9, 0.64)), 44),
+            text_button("ContinueBttn", row(0, 1, 0.46, 0.3), GREEN, "Continue_Text", "Continue", None,
+                        "icon_video")]),
+        group("ContinueLvl", [
+            note("Description9_Text", rect((0.1, 0.5), (0.9, 0.64)), 44),
+            text_button("ContinueLvlBttn", row(0, 1, 0.46, 0.3), GREEN, "Continue_Text", "ContinueMove", None,
+                        "coin")], active=False),
+        text_button("GameOver", row(0, 1, 0.24, 0.08), RED, "Exit_Text", "OpenTwo", "GameOver", "icon_close"),
+    ], badge="heart")
+
+
+def result_body(prefix, cancel=None):
+    """What the end of a game shows: the score, a new record, and the ways on, by mode."""
+    body = [
+        label("GameOver", rect((0.08, 0.8), (0.92, 0.94)), 96),
+        label("NewRecord", rect((0.08, 0.8), (0.92, 0.94)), 96, [0.85, 0.45, 0.1, 1], active=False),
+        group("GOInf", [
+            label("OverScore", rect((0.1, 0.56), (0.9, 0.76)), 130, [0.85, 0.45, 0.1, 1], value="0"),
+            text_button("Close=%sRestart" % prefix, row(0, 2, 0.5), YELLOW, "Restart_Text", "Restarted", None,
+                        "icon_restart"),
+            text_button("Close=%sMenu" % prefix, row(1, 2, 0.5), RED, "Exit_Text", "BackNotSave", None,
+                        "icon_back")]),
+        group("GOLvl", [
+            note("Description10_Text", rect((0.1, 0.56), (0.9, 0.76))),
+            text_button("Close=%sReset" % prefix, row(0, 2, 0.5), YELLOW, "Restart_Text", "BackIdslvl", None,
+                        "icon_restart"),
+            text_button("Close=%sLvl" % prefix, row(1, 2, 0.5), RED, "Exit_Text", "BackIdslvl", None,
+                        "icon_back")], active=False),
+    ]
+    if cancel:
+        body.append(close_icon(cancel, "CloseTwo", "GameOver"))
+    return body
+
+
+def no_chance():
+    return anim_panel("NoChance", result_body("NoChance"), badge="heart")
+
+
+def game_over():
+    return minor_panel("GameOver", result_body("GameOver", "GameOverNo"), badge="heart")
+
+
+def win():
+    stars = ui("StarsWin", rect((0.2, 0.5), (0.8, 0.72)),
+               [{"type": "GridLayout", "cellSize": [150, 150], "spacing": [20, 0], "columns": 3, "centered": True}],
+               [ui("Star%d" % k, rect(), [image("UI/star_empty", raycast=False, preserveAspect=True)],
+                   [ui("On", rect(), [image("UI/star", raycast=False, preserveAspect=True)], active=False)])
+                for k in range(3)])
+    score = ui("WinPanel", at(0.5, 0.79, 0.5, 0.06), [], [label("WinScore", rect(), 90, WHITE, value="0")],
+               active=False)
+    return anim_panel("Win", [
+        title("Winner_Text"),
+        stars,
+        label("MyScore_Win", rect((0.1, 0.36), (0.9, 0.48)), 90),
+        text_button("Close=Win", row(0, 1, 0.28, 0.1), GREEN, "Continue_Text", "BackWin", None, "icon_play"),
+    ], badge="star", children=[score])
+
+
+def heart():
+    return anim_panel("Heart", [
+        title("Title26_Text", 84),
+        note("Description7_Text", rect((0.1, 0.64), (0.9, 0.8)), 44),
+        label("TimeHeart_Text", rect((0.1, 0.52), (0.9, 0.64)), 52),
+        text_button("BuyHeart", row(0, 2, 0.48), GREEN, "Buy_Text", "BuyHeart", None, "heart"),
+        text_button("HeartPlay", row(1, 2, 0.48), BLUE, "Play_Text", "CloseTwo", "HeartPlay", "icon_play"),
+        text_button("Close=NoHeartMenu", row(1, 2, 0.48), RED, "Exit_Text", "BackIdslvl", None, "icon_back",
+                    active=False),
+        close_icon("Close=Heart"),
+    ], badge="heart")
+
+
+def shop_page(name):
+    return ui(name, rect((0.06, 0.14), (0.94, 0.8)), [], [label("Title%d_Text" % {"Items": 6, "Coins": 7, "Skins": 8}[name],
+                                                              rect((0, 0.85), (1, 1)), 64)],
+              active=(name == "Items"), tag="ShopPanel")
+
+
+def shop():
+    extras = [ui("ShopTitle", rect((0.1, 0.82), (0.9, 0.95)), [], [label("Shop_Text", rect(), 90)], active=False),
+              ui("ShopTabs", rect((0.06, 0.04), (0.94, 0.13)), [], [], active=False),
+              ui("ShopCoins", rect((0.06, 0.95), (0.5, 1.0)), [], [], active=False)]
+    body = [shop_page("Items"), shop_page("Coins"), shop_page("Skins"), close_icon("Close=Shop")]
+    return anim_panel("Shop", body, extra=extras, badge="icon_shop")
+
+
+def second_shop():
+    return anim_panel("2Shop", [title("Shop_Text"), close_icon("Close=2Shop")], badge="icon_shop")
+
+
+def everyday():
+    return anim_panel("Everyday", [
+        title("Everyday_Text"),
+        ui("RewardEveryday_Panel", rect((0.06, 0.34), (0.94, 0.78))),
+        label("TimeNextReward_Text", rect((0.1, 0.24), (0.9, 0.33)), 48, active=False),
+        text_button("RewardEveryday_Bttn", row(0, 1, 0.22, 0.08), GREEN, "GetanAward_Text", "RewardEveryDay", None,
+                    "coin"),
+        text_button("VideoRewardEveryday_Bttn", row(0, 1, 0.22, 0.08), BLUE, "GetanAward_Text", None, None,
+                    "icon_video", active=False),
+        close_icon("Close=Everyday"),
+    ], badge="icon_calendar")
+
+
+def level_info_game():
+    return anim_panel("LvlInfoGame", [
+        title("LevelNow_Info", 84),
+        label("LevelMove_Text", rect((0.1, 0.62), (0.9, 0.76)), 56),
+        ui("LvlTaskPanel", rect((0.08, 0.36), (0.92, 0.6))),
+        text_button("Close=LvlInfoGameBooster", row(0, 2, 0.34), ORANGE, "Booster_Text", None, None, "icon_levelup"),
+        text_button("Play_Close=LvlInfoGame", row(1, 2, 0.34), GREEN, "Play_Text", None, None, "icon_play"),
+    ], badge="star")
+
+
+def play_level_info():
+    return anim_panel("PlayLvlInfo", [
+        title("LevelTargetTask_Text", 84),
+        ui("LvlTaskInGamePanel", rect((0.08, 0.3), (0.92, 0.78))),
+        text_button("Close=PlayLvlInfo", row(0, 1, 0.26, 0.1), GREEN, "Continue_Text", None, None, "icon_play"),
+    ], badge="icon_tasks")
+
+
+def arcade_level_info():
+    return anim_panel("Arcade_Lvl_Info", [
+        title("LevelNow_Arcade", 84),
+        label("LevelTargetTask_Text", rect((0.1, 0.66), (0.9, 0.78)), 56),
+        ui("TaskLvl", rect((0.08, 0.34), (0.92, 0.64))),
+        # The level's board is built (one heart spent) before the screen changes.
+        text_button("Close=Arcade_Lvl_Play", row(0, 1, 0.28, 0.1), GREEN, "Play_Text", "NewRestartLvl", None,
+                    "icon_play"),
+        close_icon("Close=Arcade_Lvl_Info"),
+    ], badge="star")
+
+
+def record_level_info():
+    return anim_panel("Record_Lvl_Info", [
+        title("Title17_Text", 84),
+        ui("LeaderboardTable", rect((0.06, 0.14), (0.94, 0.8))),
+        close_icon("Close=Record_Lvl_Info"),
+    ], badge="icon_trophy")
+
+
+def setting():
+    return anim_panel("Setting", [
+        title("Setting_Text"),
+        text_button("SwitchLanguage", row(0, 3, 0.74), BLUE, "Title16_Text", "SwitchLanguage"),
+        text_button("Tutorials", row(1, 3, 0.74), PURPLE, "Tutorial_Text", "OpenTwo", "Tutorials"),
+        close_icon("Close=Setting"),
+    ], badge="icon_settings")
+
+
+def tutorials():
+    return minor_panel("Tutorials", [
+        title("Tutorial_Text", 80),
+        note("Description19_Text", rect((0.1, 0.4), (0.9, 0.75))),
+        close_icon("TutorialsNo", "CloseTwo", "Tutorials"),
+    ], badge="icon_play")
+
+
+def tasks():
+    return anim_panel("Tasks", [
+        title("Tasks_Text"),
+        ui("Tasks_Panel", rect((0.06, 0.14), (0.94, 0.8)), [], [ui("TasksWin_Panel", rect())]),
+        close_icon("Close=Tasks"),
+    ], badge="icon_tasks")
+
+
+def google_services():
+    return anim_panel("GoogleServices", [
+        title("Title19_Text"),
+        ui("ServicesBody", rect((0.06, 0.14), (0.94, 0.8))),
+        close_icon("Close=GoogleServices"),
+    ], badge="icon_trophy")
+
+
+def black(name):
+    return ui(name, rect(), [image(None, [0.02, 0.02, 0.06, 0])], active=False)
+
+
+def all_panels():
+    return [pause(), chance(), no_chance(), win(), heart(), shop(), second_shop(), everyday(), level_info_game(),
+            play_level_info(), arcade_level_info(), record_level_info(), setting(), tasks(), google_services(),
+            restart(), exit_level(), game_over(), tutorials()]
