@@ -9,6 +9,7 @@
 #include "app/parse.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
+#include "engine/screen_dump.h"
 
 namespace fourteen {
 
@@ -74,6 +75,9 @@ ParsedScript ParseScript(const std::string& text) {
             c.point = {static_cast<float>(width), static_cast<float>(height)};
         } else if (verb == "end" && w.size() == 3) {
             c.kind = ScriptCommand::Kind::End;
+        } else if (verb == "dump" && w.size() == 4) {
+            c.kind = ScriptCommand::Kind::Dump;
+            c.name = w[3];
         } else if (verb == "clock" && w.size() == 4) {
             std::string n = w[3][0] == '+' ? w[3].substr(1) : w[3];
             if (!ParseWhole(n, c.seconds)) return fail("clock takes a whole number of seconds");
@@ -119,7 +123,7 @@ bool ScriptRunner::BeforeFrame(Engine& engine, std::string* error) {
         switch (c.kind) {
             case ScriptCommand::Kind::Tap: {
                 engine.Layout();
-                Obj target = engine.world().Find(c.name);
+                Obj target = FindShown(engine, c.name);
                 auto at = engine.ScreenCenter(target);
                 if (!at) {
                     *error = "script line " + std::to_string(c.line) + ": no active object named '" + c.name + "'";
@@ -151,6 +155,14 @@ bool ScriptRunner::BeforeFrame(Engine& engine, std::string* error) {
             case ScriptCommand::Kind::End:
                 ended_ = true;
                 return true;
+            case ScriptCommand::Kind::Dump: {
+                std::string why;
+                if (!WriteScreenDump(engine, c.name, &why)) {
+                    *error = "script line " + std::to_string(c.line) + ": cannot write " + c.name + ": " + why;
+                    return false;
+                }
+                break;
+            }
         }
     }
     return true;

@@ -15,10 +15,10 @@ class Engine;
 class Backend;
 
 struct ScriptCommand {
-    enum class Kind { Tap, Press, Move, Release, Key, KeyDown, KeyUp, Clock, Resize, End } kind = Kind::Tap;
+    enum class Kind { Tap, Press, Move, Release, Key, KeyDown, KeyUp, Clock, Resize, End, Dump } kind = Kind::Tap;
     double at = 0;
     int line = 0;
-    std::string name;          // Tap: object; Key, KeyDown, KeyUp: key name
+    std::string name;          // Tap: object; Key, KeyDown, KeyUp: key name; Dump: file
     Vec2 point;                // Press, Move, Release: reference canvas coordinates; Resize: pixels
     std::int64_t seconds = 0;  // Clock
 };

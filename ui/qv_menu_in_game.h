@@ -1,8 +1,16 @@
 #pragma once
-// The menu on the main canvas: it gathers the interface objects of the scene, shows and hides
-// panels, and runs the in-game display: hearts, the level bar, the combo display, the board's
-// buttons and hints, the end of a game, and the reward pop-ups.
-#include <map>
+// The menu on the main canvas. It gathers every interface object of the scene by name and tag, wires
+// the buttons by their names, shows screens and panels through `Open`/`Close` and their animations,
+// and runs the in-game display: hearts, the level bar, the combo display, the board's buttons and
+// hints, the end of a game, and the reward pop-ups.
+//
+// Its definitions are split by concern:
+//   menu_collect.cpp     gathering the interface, wiring buttons, lookups, button locking, actions
+//   menu_navigation.cpp  Open, Close, OpenTwo, CloseTwo, screen changes, the window-end rule
+//   menu_animations.cpp  panel windows, ornaments, the darkening layer, pop animations, menu tiles
+//   menu_display.cpp     hearts, level bar, stars, combo, best scores, hints, sound
+//   menu_keys.cpp        Escape and Enter on panels and screens, the screen dump key
+//   menu_shadow.cpp      the board shadow of the delete and swap items
 #include <string>
 #include <vector>
 
@@ -14,7 +22,45 @@ namespace fourteen {
 
 class QV_MenuInGame : public QV_Player {
 public:
-    // The last reward pop-up asked for (the pop-up itself comes with the reward screens).
+    enum class StatusMain { Close = 0, Open = 1 };
+
+    // ---- collected at scene start ----
+    std::vector<Obj> CanvasChild;
+    std::vector<Obj> buttons;
+    std::vector<Obj> Panels;
+    std::vector<Obj> mainPanels;
+    std::vector<Obj> minorPanels;
+    std::vector<Obj> shopPanels;
+    std::vector<Obj> LvlTaskInGamePanel;
+    std::vector<Obj> bttnSound, bttnTut, bttnRed, bttnGreen, bttnBlack, bttnYellow;
+    Obj Black, BlackReward, LvlPanel, RecPanel, WinPanel;
+    Obj MCamera, NightStars, MenuTiles;
+    Obj bttnblack, bttnminimalism, bttnGameCoinVideo;
+    Vec2 rast;
+
+    // ---- navigation state ----
+    StatusMain statusMain = StatusMain::Close;
+    std::string OpenPanel;  // the shop panel opened through Open("Shop") or Open("2Shop")
+    std::string Next;       // where to go on after an interstitial advert
+    int Counter = 0;
+    int CounterMax = 5;
+    int CounterVideo = 0;
+    bool Chance = false;   // the "Continue" offer was made in this game
+    bool Chance2 = false;  // the "ContinueLvl" offer was made in this game
+    bool comboActiv = false;
+
+    // ---- set in the scene ----
+    std::vector<Obj> HeartPanels;
+    Ref<Image> Filled;
+    Obj StarProgress;
+    Obj StarsInGame;
+    Obj Combos;
+    Obj Shadow;
+    const Template* Ntile = nullptr;
+    // Developer option: the first board is this arcade level of the table instead (0: Infinity).
+    static int startArcadeLevel;
+
+    // ---- display state ----
     struct RewardPopup {
         std::string i;
         int kol = 0;
@@ -22,39 +68,60 @@ public:
         int count = 0;  // pop-ups asked for so far
     };
     RewardPopup lastReward;
-    // The last heart count shown; -1 before any.
-    int shownHearts = -1;
-    bool comboActiv = false;
-    // Whether the board's buttons are enabled.
+    int shownHearts = -1;  // the last heart count shown; -1 before any
     bool boardButtons = false;
-
-    // Set in the scene.
-    std::vector<Obj> HeartPanels;
-    Ref<Image> Filled;
-    Obj StarProgress;
-    Obj StarsInGame;
-    Obj Combos;
-    Obj Shadow;
-    // Until the title screen exists, the game scene goes straight onto the board.
-    bool enterBoard = false;
-    // Developer option: the first board is this arcade level of the table instead (0: Infinity).
-    static int startArcadeLevel;
+    bool lastNewRecord = false;
 
     void Register() override;
     void Awake() override;
     void Start() override;
+    void Update() override;
     void Load(const SceneFields& f) override;
 
-    // Panels by name, shown and hidden at once.
+    // ---- navigation ----
     void Open(const std::string& i);
-    void OpenTwo(const std::string& i);
     void Close(const std::string& i);
-    // An interface object of the canvas by its exact name (inactive ones included).
-    Obj FindUI(const std::string& name) const;
+    void OpenTwo(const std::string& i);
+    void CloseTwo(const std::string& i);
+    void MenCont();
+    Obj FindObj(std::string_view i) const;
+    Obj FindBttn(std::string_view i) const;
+    Obj FindPanel(std::string_view i) const;
+    Obj FindPanelShop(std::string_view i) const;
+    // Kept for the callers that look objects up by name (inactive ones included).
+    Obj FindUI(std::string_view name) const { return FindObj(name); }
+    void BttnHide(const std::string& i);
+    void BttnSerialize(const std::string& i);
+    void ActivBttn(bool Activ);
+    void RecordGame(bool activ);
+    // The screen now shown; empty during the hidden step of a change.
+    std::string ShownScreen() const;
+    bool PanelShown(std::string_view panel) const;
 
+    // Level buttons of the plain level pages: select a level and open its panel, or go straight
+    // into a record game.
+    void KlickLvl(int Lvl);
+    void KlickRcrd(int Lvl);
+
+    // ---- animations ----
+    void OpenANIM(const std::string& i);
+    void CloseANIM(const std::string& i);
+    Routine Blacking(Obj black, bool OnOff);
+    void ObjHide(Obj parent);
+    void ObjSerializable(Obj parent);
+    void TileHide(Obj parent);
+    void TileSerializable(Obj parent);
+    void MenuTile();
+    // The largest square centred in a panel, as anchors of its window.
+    static std::pair<Vec2, Vec2> comparison(Vec2 panelSize);
+    static std::pair<Vec2, Vec2> Razmer(std::string_view name, bool open);
+    static Vec3 Tarfpos();
+
+    // ---- in-game display ----
     void BlackRewardOpen(const std::string& i, int kol, bool activ);
     void Heartss(int hearts);
     void HeartBuy(bool i);
+    void Resetlevelheart(bool i);
     void Combo();
     void SetComboText(const std::string& text);
     void BNN(bool i);
@@ -62,37 +129,83 @@ public:
     void ShowStar(int k, bool shown);
     void SetStarProgress(float fill);
     void HighScore(int score);
-    bool lastNewRecord = false;
-
-    // The board's hint buttons.
     void WhatMerge();
     void WhatLvl();
-
     void SoundPlay();
     void SaveDataCloud();
     void UnlockLvl();
-
-    // Enters the board as the first start does: an Infinity game, grown in and settled.
-    void EnterBoard();
 
     // The board shadow of the delete and swap items: fades in to 0.9 with the shop button "Open=Shop"
     // off, or out to 0 with it on again. A new fade replaces one still running.
     void Shadows(bool OnOff);
     Routine Shadowing(int OnOff);
-    // The overlay's alpha; without an overlay in the scene, where its fade would be.
     float ShadowAlpha() const;
     RoutineRef shadowFade;
     float shadowAlpha = 0;
 
+    // ---- keys ----
+    // Escape: the back or close control of what is shown; Enter: the panel's main button.
+    void BackKey();
+    void EnterKey();
+
 private:
-    void Collect(Obj o);
-    void WireButtons();
+    // Collecting and wiring.
+    void MyChildrens();
+    void Sort(Obj o);
+    void BBBB(Obj button);
+    void ColourGroups(Obj button);
     void DefineActions();
+
+    // Navigation.
+    Routine Men(std::string c, std::string o, float zaderzhka);
+    Routine ContinueMen(std::string o);
+    void ShowScreen(const std::string& o);
+    void BoardIn();
+    Routine OPEN(float zaderzhka, std::string i);
+    Routine CloseTwoPanel(std::string i);
+    Routine CloseThreePanel(std::string i);
+    Routine MMMM();
+    Routine HertClose();
+    Routine HertCloseLvl();
+    Routine ShowAdsReset(float i);
+    Routine ActivBttnTrue();
+    Routine Bttnnoactiv(std::string i, bool activ);
+    void OpenChance();
+    void ShowResult(Obj content);
+    void CloseX(const std::string& x);
+    void OpenByName(const std::string& i);
+    void CloseByName(const std::string& i);
+    void LeaveScreen(const std::string& i);
+    void AfterOpen();
+    void ScreenChange(const std::string& c, const std::string& o, float zaderzhka);
+    void Arm(bool& flag);
+
+    // Animations.
+    void OpenPanelAnim(Obj panel);
+    void ClosePanelAnim(Obj panel);
+    Routine ChildMin(Obj child, Vec2 target, int p);
+    Routine ChildMax(Obj child, Vec2 target);
+    void WindowEnd(Obj window, int p);
+    void WindowEndRule(Obj window);
+    void MoveOrnaments(Obj content, bool open);
+    Routine HJ(Obj o);
+    Routine SB(Obj o);
+    Routine THJ(Obj o);
+    Routine TSB(Obj o);
+
+    // Display.
     Routine Bttnactivity(float i);
-    Routine FirstBoard();
     bool InGameScreen(Obj button) const;
-    std::map<std::string, Obj> named_;
-    std::vector<Obj> buttons_;
+
+    Obj Canvas_;  // this object
 };
+
+// The window of a panel (its first child, or that child's first child under "Indent").
+Obj PanelWindow(Obj panel);
+// The content of a window (its first child's first child) and the content's "Panel".
+Obj WindowContent(Obj window);
+Obj ContentPanel(Obj panel);
+// The first object named `name` under `root`, breadth first, inactive ones included.
+Obj FindUnder(Obj root, std::string_view name);
 
 }  // namespace fourteen

@@ -32,7 +32,7 @@ def coins(r):
 def top_bar():
     return ui("TopBar", rect((0, 1), (1, 1), (0, -330), (0, 0)), [image(None, BAR)], [
         hearts(),
-        coins(rect((0.5, 0.6), (0.82, 0.9))),
+        coins(rect((0.5, 0.6), (0.84, 0.9))),
         label("MyScore", rect((0.25, 0.22), (0.75, 0.62)), 120, WHITE),
         ui("BestPanel", rect((0.33, 0.02), (0.67, 0.22)), [], [
             ui("Trophy", rect((0, 0.05), (0.22, 0.95)), [image("UI/icon_trophy", raycast=False, preserveAspect=True)]),
@@ -75,20 +75,27 @@ def mode_faces(sprite_record, sprite_arcade):
                                    dict(icon(sprite_arcade, rect(), name="LvlGame"), active=False)])
 
 
+def origin(name, r, children=()):
+    """A button that only marks where a panel's window grows from: nothing to see, nothing to press."""
+    return ui(name, r, [image(None, [1, 1, 1, 0], raycast=False), {"type": "Button"}], children)
+
+
 def home_buttons():
     """Buttons the panels grow out of. They sit directly in a full-screen parent, so their anchors
     are the window's collapsed anchors."""
     dark = [0.2, 0.2, 0.3, 0.9]
-    chance = button("Open=Chance", square_at(0.5, 0.79, 100), [1, 1, 1, 0],
-                    [ui("Icon", rect(), [], [mode_faces("icon_restart", "icon_play")])], sprite=None)
-    win = button("Open=Win", square_at(0.5, 0.79, 100), [1, 1, 1, 0],
-                 [ui("Icon", rect(), [], [ui("A", rect()), ui("B", rect()), mode_faces("star", "star")])],
-                 sprite=None)
+    # The continue offer grows out of the mode badge; its faces follow the mode.
+    chance = button("Open=Chance", square_at(0.5, 0.79, 96), dark,
+                    [ui("Icon", rect((0.2, 0.2), (0.8, 0.8)), [], [mode_faces("icon_trophy", "star")])],
+                    sprite="UI/panel")
+    win = origin("Open=Win", square_at(0.5, 0.79, 96),
+                 [ui("Icon", rect(), [], [ui("A", rect()), ui("B", rect()), ui("Face", rect(), [], [
+                     ui("RecordGame", rect()), ui("LvlGame", rect(), active=False)])])])
     return [
-        icon_button("Open=Pause", square_at(0.92, 0.9, 120), dark, "icon_settings"),
-        icon_button("Open=Shop", square_at(0.92, 0.975, 80), [0.95, 0.75, 0.3, 1], "icon_shop"),
-        icon_button("Open=LvlInfoGame", square_at(0.08, 0.79, 96), dark, "star"),
-        icon_button("Open=PlayLvlInfo", square_at(0.92, 0.79, 96), dark, "icon_tasks"),
+        icon_button("Open=Pause", square_at(0.92, 0.79, 110), dark, "icon_settings"),
+        icon_button("Open=Shop", square_at(0.92, 0.965, 86), [0.95, 0.75, 0.3, 1], "icon_shop"),
+        icon_button("Open=PlayLvlInfo", square_at(0.08, 0.79, 96), dark, "icon_tasks"),
+        origin("Open=LvlInfoGame", square_at(0.5, 0.5, 200)),
         chance, win,
     ]
 

@@ -144,7 +144,7 @@ def window(body, color=PAPER, badge="star", extra=()):
         ui("Panel", rect(), [], list(body)),
         ui("Badge", rect((0.2, 0.2), (0.8, 0.8)), [image("UI/" + badge, WHITE, raycast=False, preserveAspect=True)]),
     ])
-    return ui("Button", rect((0.5, 0.5), (0.5, 0.5)), [], [ui("Body", rect(), [], [content])] + list(extra),
+    return ui("Button", rect((0.5, 0.5), (0.5, 0.5)), [], [ui("Body", rect((0.03, 0.03), (0.97, 0.97)), [], [content])] + list(extra),
               active=False)
 
 

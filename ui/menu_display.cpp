@@ -1,0 +1,142 @@
+// The in-game display: hearts, the level bar, stars, the combo display, the board's buttons and
+// hints, best scores at the end of a game, the click sound and the reward pop-ups.
+#include "board/qv_game_manager.h"
+#include "board/qv_grid.h"
+#include "core/pref_keys.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "online/qv_google_services.h"
+#include "ui/qv_menu_in_game.h"
+#include "ui/qv_text_game.h"
+#include "ui/ui_names.h"
+
+namespace fourteen {
+namespace N = UiNames;
+
+void QV_MenuInGame::BlackRewardOpen(const std::string& i, int kol, bool activ) {
+    lastReward = {i, kol, activ, lastReward.count + 1};
+}
+
+void QV_MenuInGame::Heartss(int hearts) {
+    shownHearts = hearts;
+    for (Obj panel : HeartPanels) {
+        if (!panel) continue;
+        for (int k = 0; k < panel->ChildCount(); ++k) {
+            Obj heart = panel->Child(k);
+            Obj fill = heart ? heart->Child(0) : Obj{};
+            if (auto* img = fill ? fill->GetComponent<Image>() : nullptr) img->fillAmount = k < hearts ? 1.f : 0.f;
+        }
+    }
+}
+
+void QV_MenuInGame::HeartBuy(bool i) {
+    for (const char* name : {"BuyHeart", "BuyHeartInGame"})
+        if (Obj b = FindObj(name)) b->SetActive(i);
+}
+
+// In a game the heart panel offers to play on or go back to the list; on the list only to close.
+void QV_MenuInGame::Resetlevelheart(bool i) {
+    if (Obj b = FindBttn(N::HeartPlay)) b->SetActive(i);
+    if (Obj b = FindBttn(N::NoHeartMenu)) b->SetActive(i);
+}
+
+void QV_MenuInGame::Combo() {
+    Obj display = Combos ? Combos->Parent() : Obj{};
+    comboActiv = !comboActiv;
+    if (display) display->SetActive(comboActiv);
+}
+
+void QV_MenuInGame::SetComboText(const std::string& text) {
+    Obj o = Combos;
+    for (int depth = 0; depth < 3 && o; ++depth) o = o->Child(0);
+    if (auto* t = o ? o->GetComponent<Text>() : nullptr) t->text = text;
+}
+
+bool QV_MenuInGame::InGameScreen(Obj b) const {
+    Obj p = b->Parent();
+    for (int up = 0; up < 6 && p; ++up, p = p->Parent())
+        if (p->name == N::Game) return true;
+    return false;
+}
+
+void QV_MenuInGame::BNN(bool i) {
+    boardButtons = i;
+    for (Obj b : buttons) {
+        if (!b || b->name == N::GameCoinVideo || b->name == N::CoinVideoBttn || !InGameScreen(b)) continue;
+        if (b->name.find(N::OpenPrefix) != std::string::npos) continue;  // panels keep their own locking
+        if (auto* button = b->GetComponent<Button>()) button->interactable = i;
+    }
+}
+
+void QV_MenuInGame::SetFilled(float fill) {
+    if (Filled) Filled->fillAmount = fill;
+}
+
+void QV_MenuInGame::ShowStar(int k, bool shown) {
+    Obj row = StarsInGame;
+    Obj star = row && row->Child(k) ? row->Child(k)->Child(0) : Obj{};
+    if (star) star->SetActive(shown);
+}
+
+void QV_MenuInGame::SetStarProgress(float fill) {
+    if (auto* img = StarProgress ? StarProgress->GetComponent<Image>() : nullptr) img->fillAmount = fill;
+}
+
+// Settles the best score when a game has ended for good and shows whether it is a new record.
+void QV_MenuInGame::HighScore(int score) {
+    QV_GameManager* gm = GameManager_script.get();
+    if (!gm) return;
+    if (gm->Game_Mode == GameMode::Infinity) Player.Attempt += 1;
+    lastNewRecord = score > gm->HighScore;
+    if (lastNewRecord) {
+        if (gm->Game_Mode == GameMode::Infinity) {
+            Player.HighScore = score;
+            if (GoogleServices_script) GoogleServices_script->HighScore();
+        } else {
+            for (auto& e : Player.LevelHighScore)
+                if (e.Level == gm->LevelNow) e.HighScore = score;
+            if (GoogleServices_script) GoogleServices_script->HighScoreLevel(gm->LevelNow);
+        }
+        gm->HighScore = score;
+        if (TextGame_script) TextGame_script->TextUpdate("MyHighScore");
+    }
+    for (const char* panel : {"GameOver", "NoChance"}) {
+        Obj c = ContentPanel(FindPanel(panel));
+        if (Obj t = FindUnder(c, N::NewRecordText)) t->SetActive(lastNewRecord);
+        if (Obj t = FindUnder(c, N::GameOverText)) t->SetActive(!lastNewRecord);
+    }
+}
+
+void QV_MenuInGame::WhatMerge() {
+    SoundPlay();
+    if (GameManager_script) GameManager_script->WhatMerge();
+    StartRoutine(Bttnactivity(1));
+}
+
+void QV_MenuInGame::WhatLvl() {
+    SoundPlay();
+    if (GameManager_script) GameManager_script->Lvlop(QV_Obj::Status::LvNum);
+    StartRoutine(Bttnactivity(1.5f));
+}
+
+Routine QV_MenuInGame::Bttnactivity(float i) {
+    if (GameManager_script) GameManager_script->Game_status = GameStatus::Pausa;
+    co_await Seconds(i);
+    if (QV_GameManager* gm = GameManager_script.get()) {
+        gm->Game_status = GameStatus::Play;
+        gm->Lvlop(QV_Obj::Status::Smile);
+    }
+}
+
+void QV_MenuInGame::SoundPlay() {
+    if (PlayerPrefs().GetString(PrefKeys::Sound) != "On") return;
+    if (auto* src = gameObject().GetComponent<AudioSource>()) src->Play();
+}
+
+void QV_MenuInGame::SaveDataCloud() {
+    SoundPlay();
+    Log::Message("menu: cloud save asked for");
+}
+
+}  // namespace fourteen

@@ -1,0 +1,104 @@
+// Keys a desktop player expects: Escape goes back (it presses the close control of the open panel,
+// or pauses the board, or leaves the screen), Enter presses the open panel's main button, and F12
+// writes what is on screen to "screen.json" in the save folder.
+#include "board/qv_game_manager.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/screen_dump.h"
+#include "ui/qv_menu_in_game.h"
+#include "ui/ui_names.h"
+
+namespace fourteen {
+namespace N = UiNames;
+
+namespace {
+// The open panel on top whose window has finished opening (its content is shown).
+Obj TopPanel(const QV_MenuInGame& m) {
+    for (auto it = m.Panels.rbegin(); it != m.Panels.rend(); ++it) {
+        Obj body = ContentPanel(*it);
+        if (body && body->ActiveInHierarchy()) return *it;
+    }
+    return {};
+}
+
+bool Usable(Obj b) {
+    auto* button = b ? b->GetComponent<Button>() : nullptr;
+    return button && button->interactable && b->ActiveInHierarchy();
+}
+
+// Presses a button as a tap does: only when it is shown and enabled.
+bool Press(Obj b) {
+    if (!Usable(b)) return false;
+    b->GetComponent<Button>()->Click();
+    return true;
+}
+
+// A panel's back control: its own close button, or its "No" button, or for the continue offer the
+// button that declines it.
+Obj BackButton(const QV_MenuInGame& m, Obj panel) {
+    Obj body = ContentPanel(panel);
+    const std::string& name = panel->name;
+    for (const std::string& candidate :
+         {std::string(N::ClosePrefix) + name, name + "No", std::string(name == "Chance" ? "GameOver" : "")})
+        if (Obj b = candidate.empty() ? Obj{} : FindUnder(body, candidate); Usable(b)) return b;
+    (void)m;
+    return {};
+}
+
+// The main button: the first shown, enabled button of the panel's body.
+Obj MainButton(Obj panel) {
+    std::vector<Obj> level{ContentPanel(panel)};
+    while (!level.empty()) {
+        std::vector<Obj> next;
+        for (Obj o : level)
+            for (Obj c : o ? o->Children() : std::vector<Obj>{}) {
+                if (Usable(c)) return c;
+                next.push_back(c);
+            }
+        level = std::move(next);
+    }
+    return {};
+}
+}  // namespace
+
+void QV_MenuInGame::Update() {
+    const Input& in = GetInput();
+    if (in.GetKeyDown("Escape")) BackKey();
+    if (in.GetKeyDown("Return") || in.GetKeyDown("Keypad Enter")) EnterKey();
+    if (in.GetKeyDown("F12") && Engine::HasCurrent()) {
+        Engine& e = Engine::Current();
+        std::filesystem::path file = e.prefs().File().parent_path() / "screen.json";
+        std::string error;
+        if (WriteScreenDump(e, file, &error)) Log::Message("screen written to " + file.string());
+        else Log::Warning("cannot write the screen: " + error);
+    }
+}
+
+void QV_MenuInGame::BackKey() {
+    if (Obj panel = TopPanel(*this)) {
+        Press(BackButton(*this, panel));
+        return;
+    }
+    const std::string screen = ShownScreen();
+    if (screen == N::Game) {
+        QV_GameManager* gm = GameManager_script.get();
+        if (gm && gm->Game_status == GameStatus::Play) Press(FindBttn("Open=Pause"));
+    } else if (screen == N::PlayLvl || screen == N::RecordLvl) {
+        Press(FindBttn(std::string(N::ClosePrefix) + screen));
+    } else if (screen == N::MainMenu) {
+        Press(FindBttn("Open=Load"));
+    }
+}
+
+void QV_MenuInGame::EnterKey() {
+    if (Obj panel = TopPanel(*this)) {
+        Press(MainButton(panel));
+        return;
+    }
+    const std::string screen = ShownScreen();
+    if (screen == N::Load) Press(FindBttn("Close=Load"));
+    else if (screen == N::MainMenu) Press(FindBttn("Open=RecordGame"));
+}
+
+}  // namespace fourteen

@@ -1,0 +1,90 @@
+#pragma once
+// One home for the names of interface objects that the code looks up. The shipped scene is checked
+// against these tables by a test (tests/game/test_scene_names.cpp): a typo in the scene or here fails
+// that test, never a player.
+#include <string_view>
+
+namespace fourteen::UiNames {
+
+// Screens: shown one at a time; a screen change runs `Men`.
+inline constexpr std::string_view Load = "Load";
+inline constexpr std::string_view MainMenu = "MainMenu";
+inline constexpr std::string_view PlayLvl = "Play_Lvl";
+inline constexpr std::string_view RecordLvl = "Record_Lvl";
+inline constexpr std::string_view Game = "Game";
+inline constexpr std::string_view kScreens[] = {Load, MainMenu, PlayLvl, RecordLvl, Game};
+
+// Panels (tag "AnimPanel") the navigation names. Minor panels sit under "Indent".
+inline constexpr std::string_view kPanels[] = {
+    "Pause", "Chance", "NoChance", "Win", "Heart", "Shop", "2Shop", "Everyday", "LvlInfoGame", "PlayLvlInfo",
+    "Arcade_Lvl_Info", "Record_Lvl_Info", "Setting", "Tasks", "GoogleServices"};
+inline constexpr std::string_view kMinorPanels[] = {"Restart", "ExitLvl", "GameOver", "Tutorials"};
+
+// The skeleton of a panel, walked by position and name.
+inline constexpr std::string_view AnimPanelTag = "AnimPanel";
+inline constexpr std::string_view ShopPanelTag = "ShopPanel";
+inline constexpr std::string_view Window = "Button";
+inline constexpr std::string_view Indent = "Indent";
+inline constexpr std::string_view PanelBody = "Panel";
+inline constexpr std::string_view Aspect = "Aspect";
+inline constexpr std::string_view HideSerizObj = "HideSerizObj";
+inline constexpr std::string_view kOrnaments[] = {"в", "н", "л", "п", "вл", "вп", "нл", "нп", "с"};
+
+// Single objects, by exact name.
+inline constexpr std::string_view Black = "Black";
+inline constexpr std::string_view BlackReward = "BlackReward";
+inline constexpr std::string_view MainCamera = "Main Camera";
+inline constexpr std::string_view NightStars = "Stars";
+inline constexpr std::string_view MenuTiles = "Parent";
+inline constexpr std::string_view LvlPanel = "LvlPanel";
+inline constexpr std::string_view RecPanel = "RecPanel";
+inline constexpr std::string_view WinPanelOwner = "Win";  // its second child is `WinPanel`
+
+// Buttons the navigation shows, hides or finds by name.
+inline constexpr std::string_view OpenPrefix = "Open=";
+inline constexpr std::string_view ClosePrefix = "Close=";
+inline constexpr std::string_view OpenPlayLvlInfo = "Open=PlayLvlInfo";
+inline constexpr std::string_view OpenChance = "Open=Chance";
+inline constexpr std::string_view OpenWin = "Open=Win";
+inline constexpr std::string_view ExitLvl = "ExitLvl";
+inline constexpr std::string_view PauseBackToMenu = "Close=PauseBackToMenu";
+inline constexpr std::string_view GameCoinVideo = "GameCoinVideo";
+inline constexpr std::string_view CoinVideoBttn = "Coin_Video_Bttn";
+inline constexpr std::string_view RewardEverydayBttn = "RewardEveryday_Bttn";
+inline constexpr std::string_view ExclamationEveryday = "ExclamationEveryday";
+inline constexpr std::string_view TimeNextRewardText = "TimeNextReward_Text";
+inline constexpr std::string_view VideoRewardEverydayBttn = "VideoRewardEveryday_Bttn";
+inline constexpr std::string_view BlackOnOff = "BlackOnOff";
+inline constexpr std::string_view MinimalismOnOff = "MinimalismOnOff";
+// "Open" buttons of these panels are only where the window grows from: the game opens them.
+inline constexpr std::string_view kOriginOnly[] = {"Arcade_Lvl_Info", "Win", "Chance", "Heart"};
+
+// Parts of panel contents ("C's X"): looked up inside the content "Panel" of a panel.
+inline constexpr std::string_view ContinueOffer = "Continue";
+inline constexpr std::string_view ContinueLvlOffer = "ContinueLvl";
+inline constexpr std::string_view GOInf = "GOInf";
+inline constexpr std::string_view GOLvl = "GOLvl";
+inline constexpr std::string_view OverScore = "OverScore";
+inline constexpr std::string_view GameOverText = "GameOver";
+inline constexpr std::string_view NewRecordText = "NewRecord";
+inline constexpr std::string_view StartOver = "StartOver";
+inline constexpr std::string_view TextExt = "TextExt";
+inline constexpr std::string_view RestInf = "RestInf";
+inline constexpr std::string_view RestLvl = "RestLvl";
+inline constexpr std::string_view RecordFace = "RecordGame";
+inline constexpr std::string_view LevelFace = "LvlGame";
+inline constexpr std::string_view NoHeartMenu = "Close=NoHeartMenu";
+inline constexpr std::string_view HeartPlay = "HeartPlay";
+
+// What each panel's content must hold, for the scene check: {panel, part}.
+struct Part {
+    std::string_view panel, part;
+};
+inline constexpr Part kPanelParts[] = {
+    {"Chance", ContinueOffer}, {"Chance", ContinueLvlOffer}, {"NoChance", GOInf},        {"NoChance", GOLvl},
+    {"NoChance", OverScore},   {"NoChance", GameOverText},   {"NoChance", NewRecordText}, {"GameOver", GOInf},
+    {"GameOver", GOLvl},       {"GameOver", OverScore},      {"GameOver", GameOverText},  {"GameOver", NewRecordText},
+    {"ExitLvl", StartOver},    {"ExitLvl", TextExt},         {"Restart", RestInf},        {"Restart", RestLvl},
+    {"Heart", NoHeartMenu},    {"Heart", HeartPlay}};
+
+}  // namespace fourteen::UiNames
