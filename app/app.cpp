@@ -25,52 +25,6 @@
 
 namespace fourteen {
 
-void RegisterGameComponents();  // game/registry: every behaviour of the game
-
-void RegisterAllComponents() {
-    RegisterEngineComponents();
-    RegisterDemoComponents();
-    RegisterGameComponents();
-}
-
-namespace {
-#ifdef FOURTEEN_INSTALLED_DATA
-// An installed game keeps its data at this path from its executable's folder.
-std::optional<std::filesystem::path> InstalledDataDir() {
-    const std::filesystem::path exe = ExecutablePath();
-    if (exe.empty()) return std::nullopt;
-    std::filesystem::path dir = (exe.parent_path() / FOURTEEN_INSTALLED_DATA).lexically_normal();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir / "scenes", ec)) return std::nullopt;
-    return dir;
-}
-#else
-std::optional<std::filesystem::path> InstalledDataDir() { return std::nullopt; }
-#endif
-}  // namespace
-
-bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
-    std::filesystem::path save = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
-    if (!engine.prefs().Open(save)) {
-        *error = "cannot use the save folder " + save.string();
-        return false;
-    }
-    Log::SetFile(save / "fourteen.log");
-    // The data given, else the installed copy beside the executable, else the one built with it.
-    if (!o.dataDir.empty()) Resources::SetDataDir(o.dataDir);
-    else if (auto installed = InstalledDataDir()) Resources::SetDataDir(*installed);
-    Log::Message("data folder " + Resources::DataDir().string());
-    std::uint64_t seed = o.seed ? *o.seed : Random::FreshSeed();
-    Random::Seed(seed);
-    Log::Message("seed " + std::to_string(seed));
-    SetLanguageOverride(o.lang);
-    QV_MenuInGame::startArcadeLevel = o.arcadeLevel;
-    UseAdverts(ParseAdvertMode(o.adverts).value_or(AdvertMode::Local));
-    RegisterAllComponents();
-    AddDesktopControls();
-    return true;
-}
-
 namespace {
 int Fail(const std::string& message) {
     std::cerr << "fourteen: " << message << "\n";

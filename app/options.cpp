@@ -53,14 +53,21 @@ since start; coordinates are of the 1080 x 1920 reference canvas, origin top lef
   at 7.0 press 540 960
   at 7.1 move 600 960
   at 7.2 release 600 960
-  at 8.0 key L
+  at 8.0 key Escape        keys by their usual names: Escape, Return, Space, Left, F12, L
   at 9.0 clock +3600       shift the device clock by this many seconds
   at 9.5 keydown Space     hold a key (keyup lets it go)
   at 10 resize 540 960     set the window size in pixels
   at 30 end                stop the run here
+  at 31 dump screen.json   write what is on screen as JSON (name, path, rect, text, button)
 Recordings start with 'seed N' (the run's seed unless --seed is given) and
 'start DATE TIME UNIX' (the device clock then runs with game time).
 A line that does not parse, or a tap on a name no active object has, stops the run with an error.
+
+Keys in the game:
+  Escape    back: closes the open panel, pauses the board, leaves a list or the main menu
+  Enter     presses the main button of the open panel (on the title: play)
+  L         switches between English and Russian
+  F12       writes what is on screen to screen.json in the save folder
 )";
 }
 

@@ -1,5 +1,7 @@
 #include "engine/scene_fields.h"
 
+#include <algorithm>
+
 #include <limits>
 
 #include "engine/log.h"
@@ -28,7 +30,16 @@ bool AsInt(const nlohmann::ordered_json& j, int& out) {
 }
 }  // namespace
 
+std::vector<std::string> SceneFields::Unread() const {
+    std::vector<std::string> out;
+    if (!j_.is_object() || std::find(read_.begin(), read_.end(), "*") != read_.end()) return out;
+    for (auto& [k, v] : j_.items())
+        if (k != "type" && k != "enabled" && std::find(read_.begin(), read_.end(), k) == read_.end()) out.push_back(k);
+    return out;
+}
+
 const SceneFields::Json* SceneFields::Field(std::string_view key) const {
+    Mark(key);
     if (!j_.is_object()) return nullptr;
     auto it = j_.find(key);
     return it == j_.end() ? nullptr : &*it;

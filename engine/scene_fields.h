@@ -24,8 +24,17 @@ public:
     using Json = nlohmann::ordered_json;
     SceneFields(const Json& fields, SceneBuild* build) : j_(fields), build_(build) {}
 
-    bool Has(std::string_view key) const { return j_.is_object() && j_.contains(key); }
-    const Json& Raw() const { return j_; }
+    bool Has(std::string_view key) const {
+        Mark(key);
+        return j_.is_object() && j_.contains(key);
+    }
+    // The whole description: every key counts as read.
+    const Json& Raw() const {
+        Mark("*");
+        return j_;
+    }
+    // The keys of the description that no Get, Has or Raw asked for (but "type" and "enabled").
+    std::vector<std::string> Unread() const;
 
     // Plain values; a field that is absent leaves `out` as it is, one of the wrong type is logged.
     void Get(std::string_view key, bool& out) const;
@@ -73,7 +82,9 @@ private:
     void Defer(std::string_view key, std::function<void(Obj)> assign) const;
     void DeferList(std::string_view key, std::function<void(std::vector<Obj>)> assign) const;
     const Json* Field(std::string_view key) const;
+    void Mark(std::string_view key) const { read_.emplace_back(key); }
     const Json& j_;
+    mutable std::vector<std::string> read_;
     SceneBuild* build_;
 };
 

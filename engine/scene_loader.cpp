@@ -1,5 +1,6 @@
 #include "engine/scene_loader.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/animator.h"
@@ -42,6 +43,30 @@ void Note(SceneBuild& b, const std::string& e) {
     if (b.error.empty()) b.error = e;
 }
 
+// Keys that nothing reads are reported, so a misspelt field cannot pass for a default.
+void NoteUnread(SceneBuild& b, const std::string& where, const std::vector<std::string>& keys) {
+    if (keys.empty()) return;
+    std::string list;
+    for (const auto& k : keys) list += (list.empty() ? "'" : ", '") + k + "'";
+    std::string w = where + ": unread " + (keys.size() == 1 ? "key " : "keys ") + list;
+    Log::Warning(w);
+    b.warnings.push_back(std::move(w));
+}
+
+template <std::size_t N>
+std::vector<std::string> UnknownKeys(const Json& j, const char* const (&known)[N]) {
+    std::vector<std::string> out;
+    if (!j.is_object()) return out;
+    for (auto& [k, v] : j.items())
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* n) { return k == n; }) == std::end(known))
+            out.push_back(k);
+    return out;
+}
+
+constexpr const char* kObjectKeys[] = {"name",     "tag",      "layer",      "active",  "ui",      "position",
+                                       "scale",    "rotation", "rect",       "components", "children", "template"};
+constexpr const char* kRectKeys[] = {"anchorMin", "anchorMax", "offsetMin", "offsetMax", "pivot", "size", "position"};
+
 template <class T>
 void ReadVec(const Json& j, std::string_view key, T& out) {
     SceneFields(j, nullptr).Get(key, out);
@@ -80,7 +105,9 @@ void BuildComponents(const Json& list, GameObject& o, SceneBuild& b) {
         }
         Component* c = it->second(o);
         c->enabled = Flag(cj, "enabled", c->enabled);
-        c->Load(SceneFields(cj, &b));
+        SceneFields fields(cj, &b);
+        c->Load(fields);
+        NoteUnread(b, "object '" + o.name + "', component " + type, fields.Unread());
     }
 }
 
@@ -113,6 +140,8 @@ Obj Build(const Json& desc, Obj parent, SceneBuild& b, int depth) {
     bool ui = Flag(desc, "ui", false) || desc.contains("rect");
     if (GameObject* p = parent.get(); p && p->IsUI() && !desc.contains("ui")) ui = true;
     Obj o = World::Current().CreateObject(Str(desc, "name", "Object"), parent, ui);
+    NoteUnread(b, "object '" + Str(desc, "name", "Object") + "'", UnknownKeys(desc, kObjectKeys));
+    if (desc.contains("rect")) NoteUnread(b, "object '" + Str(desc, "name", "Object") + "', rect", UnknownKeys(desc["rect"], kRectKeys));
     b.built.push_back(o);
     GameObject& g = *o;
     g.tag = Str(desc, "tag");
@@ -254,6 +283,7 @@ SceneLoadResult LoadSceneJson(const Json& scene) {
     w.EndBuild(roots);
     r.ok = b.error.empty();
     r.error = b.error;
+    r.warnings = std::move(b.warnings);
     return r;
 }
 

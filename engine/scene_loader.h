@@ -48,6 +48,7 @@ public:
     std::vector<Obj> built;  // every object of this build, in creation order
     std::vector<Pending> pending;
     std::string error;  // first error met; the build goes on where it can
+    std::vector<std::string> warnings;  // keys of the description that nothing reads
     Obj Resolve(std::string_view path) const;
     void ResolveAll();
 };
@@ -63,6 +64,7 @@ struct SceneLoadResult {
     bool ok = false;
     std::string name;
     std::string error;
+    std::vector<std::string> warnings;  // keys nothing reads: a typo in the scene or a field not built
 };
 SceneLoadResult LoadSceneFile(const std::string& name);
 SceneLoadResult LoadSceneJson(const nlohmann::ordered_json& scene);

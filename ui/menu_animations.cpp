@@ -4,6 +4,7 @@
 //
 // Every animation is a routine on the menu that keeps a handle to the object it moves and checks it
 // after every wait. A window moves its anchors in exactly ten frames, whatever the distance.
+#include <algorithm>
 #include <cmath>
 
 #include "board/qv_game_manager.h"
@@ -197,6 +198,23 @@ void QV_MenuInGame::WindowEnd(Obj window, int p) {
 }
 
 // ---- the darkening layer ----------------------------------------------------------------------
+
+void QV_MenuInGame::Darken(Obj black, bool OnOff) {
+    if (!black) return;
+    auto running = std::find_if(fadeIns_.begin(), fadeIns_.end(), [&](const auto& f) { return f.first == black; });
+    if (!OnOff) {
+        if (running != fadeIns_.end()) {
+            StopRoutine(running->second);
+            fadeIns_.erase(running);
+        }
+        StartRoutine(Blacking(black, false));
+        return;
+    }
+    if (black->ActiveSelf()) return;  // shown already: nothing to do, even while it fades out
+    RoutineRef r = StartRoutine(Blacking(black, true));
+    if (running != fadeIns_.end()) running->second = r;
+    else fadeIns_.emplace_back(black, r);
+}
 
 Routine QV_MenuInGame::Blacking(Obj black, bool OnOff) {
     Color* c = LayerColor(black);

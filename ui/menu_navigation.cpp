@@ -47,6 +47,7 @@ constexpr std::string_view kOpenActions[] = {"Play_Lvl", "Record_Lvl", "Record_L
 void QV_MenuInGame::Open(const std::string& i) {
     SoundPlay();
     if (statusMain == StatusMain::Open) return;
+    Log::Message("menu: open " + i);
     bool known = FindPanel(i) || std::find(std::begin(kOpenActions), std::end(kOpenActions), i) != std::end(kOpenActions);
     if (!known) {
         Log::Error("menu: no panel or screen named '" + i + "' to open");
@@ -70,7 +71,7 @@ void QV_MenuInGame::ScreenChange(const std::string& c, const std::string& o, flo
 }
 
 void QV_MenuInGame::OpenByName(const std::string& i) {
-    auto darkening = [this] { StartRoutine(Blacking(Black, true)); };
+    auto darkening = [this] { Darken(Black, true); };
     QV_GameManager* gm = GM();
     if (i == N::PlayLvl || i == N::RecordLvl) {
         ScreenChange(std::string(N::MainMenu), i, 0);
@@ -192,7 +193,7 @@ void QV_MenuInGame::Close(const std::string& i) {
 
 void QV_MenuInGame::CloseX(const std::string& x) {
     CloseANIM(x);
-    StartRoutine(Blacking(Black, false));
+    Darken(Black, false);
 }
 
 void QV_MenuInGame::CloseByName(const std::string& i) {
@@ -248,7 +249,7 @@ void QV_MenuInGame::CloseByName(const std::string& i) {
         if (Grid_script && !Grid_script->Tiles.empty()) StartPlay(0);
         CloseANIM(OpenPanel.empty() ? i : OpenPanel);
         OpenPanel.clear();
-        StartRoutine(Blacking(Black, false));
+        Darken(Black, false);
     } else if (i == "Heart") {
         CloseX("Heart");
     } else if (i == "LvlInfoGame" || i == "PlayLvlInfo") {
@@ -293,19 +294,20 @@ void QV_MenuInGame::LeaveScreen(const std::string& i) {
 
 void QV_MenuInGame::OpenTwo(const std::string& i) {
     SoundPlay();
+    Log::Message("menu: open " + i);
     OpenANIM(i);
     ActivBttn(false);
     Obj c = ContentPanel(FindPanel(i));
     const bool arcade = IsArcade();
     if (i == "Chance") {
-        StartRoutine(Blacking(Black, true));
+        Darken(Black, true);
     } else if (i == "Shop") {
         OpenPanel.clear();
         Refresh("Item_");
         Refresh("VideoCoin");
-        StartRoutine(Blacking(Black, true));
+        Darken(Black, true);
     } else if (i == N::MainMenu) {
-        StartRoutine(Blacking(Black, false));
+        Darken(Black, false);
     } else if (i == "GameOver") {
         ShowResult(c);
         if (arcade) {
@@ -470,7 +472,7 @@ Routine QV_MenuInGame::OPEN(float zaderzhka, std::string i) {
 Routine QV_MenuInGame::CloseTwoPanel(std::string i) {
     co_await Seconds(1);
     CloseANIM(i);
-    StartRoutine(Blacking(Black, false));
+    Darken(Black, false);
 }
 
 Routine QV_MenuInGame::CloseThreePanel(std::string i) {
@@ -554,7 +556,7 @@ void QV_MenuInGame::WindowEndRule(Obj window) {
         const std::string below = panel && panel->name == "Restart" ? "Pause" : "Chance";
         if (gm->Game_status == GameStatus::Gameover) {
             CloseANIM(panel && panel->name == "ExitLvl" ? "Pause" : "Chance");
-            StartRoutine(Blacking(Black, false));
+            Darken(Black, false);
         } else if (gm->Game_status == GameStatus::Restart) {
             Counter += 1;
             CloseANIM(below);

@@ -107,6 +107,9 @@ public:
     void OpenANIM(const std::string& i);
     void CloseANIM(const std::string& i);
     Routine Blacking(Obj black, bool OnOff);
+    // Starts the fade; a fade-out first stops a fade-in still running on the same layer (the two
+    // would hold the alpha where it is and leave the layer over the board).
+    void Darken(Obj black, bool OnOff);
     void ObjHide(Obj parent);
     void ObjSerializable(Obj parent);
     void TileHide(Obj parent);
@@ -198,6 +201,7 @@ private:
     bool InGameScreen(Obj button) const;
 
     Obj Canvas_;  // this object
+    std::vector<std::pair<Obj, RoutineRef>> fadeIns_;
 };
 
 // The window of a panel (its first child, or that child's first child under "Indent").

@@ -74,10 +74,21 @@ TEST_P(PlayThrough, InfinityGameToGameOver) {
         lastScore = gm->Score;
     }
     ASSERT_EQ(gm->Game_status, GameStatus::Gameover) << "after " << moves << " moves";
-    for (int f = 0; f < 3; ++f) frame();
-    Obj chance = QV_Player::MenuInGame_script->FindUI("Chance");
-    ASSERT_TRUE(chance);
-    EXPECT_TRUE(chance->ActiveSelf()) << "the continue offer is shown";
+    QV_MenuInGame* menu = QV_Player::MenuInGame_script.get();
+    for (int f = 0; f < 30; ++f) frame();
+    ASSERT_TRUE(menu->PanelShown("Chance")) << "the continue offer is shown";
+    EXPECT_EQ(QV_Player::Player.Attempt, 0) << "an offer does not end the game";
+    // Declining the offer ends the game for good.
+    Obj decline = menu->FindBttn("GameOver");
+    ASSERT_TRUE(decline);
+    auto at = engine.ScreenCenter(decline);
+    ASSERT_TRUE(at);
+    engine.PointerEvent(RawPointer::Kind::Move, *at);
+    engine.PointerEvent(RawPointer::Kind::Press, *at);
+    frame();
+    engine.PointerEvent(RawPointer::Kind::Release, *at);
+    for (int f = 0; f < 30; ++f) frame();
+    EXPECT_TRUE(menu->PanelShown("GameOver"));
 
     // The stored board is the board as it stands; the stored record holds the score.
     auto snapshot = nlohmann::json::parse(engine.prefs().GetString(PrefKeys::SaveGrid));

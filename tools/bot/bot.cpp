@@ -32,8 +32,7 @@ QV_MenuInGame* Menu() { return QV_Player::MenuInGame_script.get(); }
 
 bool PanelOpen(const char* name) {
     QV_MenuInGame* m = Menu();
-    Obj p = m ? m->FindUI(name) : Obj{};
-    return p && p->ActiveInHierarchy();
+    return m && m->PanelShown(name);
 }
 
 int PieceCount(const bot::BoardModel& b, int level = 0) {
@@ -95,6 +94,7 @@ void Bot::BeforeFrame() {
     switch (phase_) {
         case Phase::Starting:
             if (gm->Game_status == GameStatus::Play) StartMode();
+            else ThroughTheMenus();
             break;
         case Phase::Idle:
             OnIdle(*gm, *grid);
@@ -116,7 +116,22 @@ void Bot::BeforeFrame() {
     }
 }
 
-// The first board is the Infinity one the game enters by itself; the other modes start on it.
+// A returning player's game opens on the title: on to the main menu and into an Infinity game.
+void Bot::ThroughTheMenus() {
+    QV_MenuInGame* m = Menu();
+    if (!m) return;
+    const std::string screen = m->ShownScreen();
+    const char* next = screen == "Load" ? "Close=Load" : screen == "MainMenu" ? "Open=RecordGame" : nullptr;
+    Obj b = next ? m->FindBttn(next) : Obj{};
+    auto* button = b ? b->GetComponent<Button>() : nullptr;
+    if (button && button->interactable && b->ActiveInHierarchy()) {
+        afterRelease_ = Phase::Starting;
+        Press(b);
+    }
+}
+
+// The first board is the Infinity one the game enters (by itself at the first start, or through
+// the menus); the other modes start on it.
 void Bot::StartMode() {
     QV_GameManager& gm = *QV_Player::GameManager_script;
     countMove_ = false;
@@ -136,7 +151,7 @@ void Bot::NextArcadeLevel(QV_GameManager& gm, int level) {
     if (adven && adven->ADven.levels.empty()) adven->LoadTable();
     const int count = adven ? static_cast<int>(adven->ADven.levels.size()) : 0;
     level_ = count > 0 ? ((level % count) + count) % count : level;
-    if (QV_MenuInGame* m = Menu()) m->Close("Chance");
+    if (QV_MenuInGame* m = Menu()) m->Close(PanelOpen("NoChance") ? "NoChance" : "Chance");
     if (gm.Game_status == GameStatus::Play) gm.Game_status = GameStatus::Pausa;  // no taps on the old board
     gm.ArcadeTestLevel(level_);
     movesOnLevel_ = 0;
@@ -293,7 +308,7 @@ void Bot::OnSettling(QV_GameManager& gm) {
         case GameStatus::Play:
             return Settled(gm);
         case GameStatus::Gameover:
-            if (PanelOpen("Chance")) return Enter(Phase::Ending);
+            if (PanelOpen("Chance") || PanelOpen("NoChance")) return Enter(Phase::Ending);
             break;
         case GameStatus::Win:
             return Enter(Phase::Winning);
@@ -328,6 +343,11 @@ void Bot::OnEnding(QV_GameManager& gm) {
     if (!continued_ && go && Press(go)) {
         continued_ = true;
         ++stats_.continues;
+        return;
+    }
+    // Without the continue on offer, the offer is declined first; the restart is on the next panel.
+    if (Obj decline = DeclineButton(); decline && !ActionButton("Restarted")) {
+        Press(decline);
         return;
     }
     if (gm.Game_Mode == GameMode::Arcade && (config_.arcadeMoves > 0 || attempts_ >= 1)) {
@@ -395,6 +415,14 @@ bool Bot::Press(Obj target) {
 bool Bot::PressCell(const QV_Grid& grid, bot::Cell c) {
     QV_Tile* t = grid.At(c.column, c.row);
     return t && Press(t->object());
+}
+
+// The shown button that declines the continue offer.
+Obj Bot::DeclineButton() const {
+    QV_MenuInGame* m = Menu();
+    Obj b = m ? m->FindBttn("GameOver") : Obj{};
+    auto* button = b ? b->GetComponent<Button>() : nullptr;
+    return button && button->interactable && b->ActiveInHierarchy() ? b : Obj{};
 }
 
 // The active, interactable button whose action has this name.

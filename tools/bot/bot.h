@@ -86,6 +86,8 @@ class Bot {
     bool PressCell(const QV_Grid& grid, bot::Cell c);
     Obj ActionButton(const std::string& call) const;
     void PassTitle();
+    Obj DeclineButton() const;
+    void ThroughTheMenus();
 
     Engine& engine_;
     BotConfig config_;

@@ -1,0 +1,103 @@
+#pragma once
+// The real main scene, headless, stepped frame by frame and driven through the pointer by object
+// name, as a player taps it. `Screen()` reads the shown screen from the screen dump.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "board/qv_game_manager.h"
+#include "board/qv_grid.h"
+#include "board/qv_tile.h"
+#include "core/pref_keys.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/screen_dump.h"
+#include "progression/qv_adven.h"
+#include "ui/qv_menu_in_game.h"
+#include "ui/ui_action.h"
+#include "ui/ui_names.h"
+
+namespace fourteen::testing_menu {
+
+class MenuTest : public ::testing::Test {
+protected:
+    static constexpr std::uint64_t kSeed = 4242;
+    HeadlessBackend backend{1080, 1920};
+    std::unique_ptr<Engine> engine;
+    QV_MenuInGame* menu = nullptr;
+    QV_GameManager* gm = nullptr;
+
+    void SetUp() override {
+        Log::SetQuiet(true);
+        Log::ClearRecent();
+        engine = std::make_unique<Engine>(backend);
+        QV_Player::ResetStatics();
+        QV_Tile::ResetStatics();
+        Random::Seed(kSeed);
+        RecordProperty("seed", std::to_string(kSeed));
+        RegisterAllComponents();
+    }
+
+    void TearDown() override {
+        engine.reset();
+        QV_Player::ResetStatics();
+        QV_Tile::ResetStatics();
+    }
+
+    // The main scene; a returning player (preference "Tutorial" 1) sees the title screen.
+    void Load(bool firstStart = false) {
+        if (!firstStart) engine->prefs().SetInt(PrefKeys::Tutorial, 1);
+        engine->LoadScene(1);
+        ASSERT_EQ(engine->ActiveSceneName(), "Game") << engine->LastSceneError();
+        Step(1);
+        menu = QV_Player::MenuInGame_script.get();
+        gm = QV_Player::GameManager_script.get();
+        ASSERT_TRUE(menu && gm);
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->Frame(1.f / 60.f, false);
+    }
+    void Wait(double seconds) { Step(static_cast<int>(std::lround(seconds * 60))); }
+
+    // A press and a release a frame later on the shown object of that name.
+    void Tap(const std::string& name) {
+        Obj o = FindShown(*engine, name);
+        ASSERT_TRUE(o) << "nothing named " << name << " is shown";
+        auto at = engine->ScreenCenter(o);
+        ASSERT_TRUE(at);
+        engine->PointerEvent(RawPointer::Kind::Move, *at);
+        engine->PointerEvent(RawPointer::Kind::Press, *at);
+        Step(1);
+        engine->PointerEvent(RawPointer::Kind::Release, *at);
+        Step(1);
+    }
+
+    // The screen whose object the dump lists (a screen is shown when its own entry is there).
+    std::string Screen() {
+        std::string shown;
+        for (auto& e : ScreenDump(*engine))
+            for (std::string_view s : UiNames::kScreens)
+                if (e["path"] == "Canvas/" + std::string(s)) shown += (shown.empty() ? "" : "+") + std::string(s);
+        return shown;
+    }
+
+    // From the title to the main menu.
+    void ToMainMenu() {
+        Tap("Close=Load");
+        Wait(3.1);
+        ASSERT_EQ(Screen(), "MainMenu");
+    }
+
+    static int Count(const std::string& text) {
+        int n = 0;
+        for (const auto& l : Log::Recent()) n += l.text.find(text) != std::string::npos;
+        return n;
+    }
+};
+
+}  // namespace fourteen::testing_menu

@@ -1,0 +1,147 @@
+// The shipped scenes against the names the code looks up: every screen, panel, skeleton part,
+// home button and action named in ui/ui_names.h or wired by a button's name must be there, once.
+#include <filesystem>
+#include <set>
+
+#include "engine/resources.h"
+#include "engine/scene_loader.h"
+#include "menu_fixture.h"
+
+namespace fourteen::testing_menu {
+namespace N = UiNames;
+
+namespace {
+int CountNamed(const std::vector<Obj>& list, std::string_view name) {
+    int n = 0;
+    for (Obj o : list) n += o && o->name == name;
+    return n;
+}
+}  // namespace
+
+class SceneNames : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        Load();
+    }
+};
+
+TEST_F(SceneNames, ScreensAndSingleObjectsExistOnce) {
+    for (std::string_view s : N::kScreens) {
+        EXPECT_EQ(CountNamed(menu->CanvasChild, s), 1) << s;
+        EXPECT_TRUE(FindUnder(menu->FindObj(s), N::HideSerizObj)) << s << " has no " << N::HideSerizObj;
+    }
+    for (std::string_view s : {N::Black, N::BlackReward, N::LvlPanel, N::RecPanel})
+        EXPECT_EQ(CountNamed(menu->CanvasChild, s), 1) << s;
+    EXPECT_TRUE(menu->Black && menu->BlackReward && menu->LvlPanel && menu->RecPanel && menu->WinPanel);
+    EXPECT_TRUE(menu->MCamera && menu->MenuTiles && menu->NightStars) << "world objects the menu finds";
+    EXPECT_TRUE(menu->Ntile) << "the menu tile template";
+}
+
+TEST_F(SceneNames, EveryPanelHasTheSkeletonTheAnimationsWalk) {
+    auto check = [&](std::string_view name, bool minor) {
+        SCOPED_TRACE(std::string(name));
+        Obj panel = menu->FindPanel(name);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(CountNamed(menu->Panels, name), 1);
+        EXPECT_EQ(panel->tag, N::AnimPanelTag);
+        EXPECT_EQ(panel->Child(0)->name, minor ? N::Indent : N::Window);
+        Obj window = PanelWindow(panel);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->name, N::Window);
+        Obj content = WindowContent(window);
+        ASSERT_TRUE(content);
+        ASSERT_GE(content->ChildCount(), 4) << "the corner element is the content's fourth child";
+        EXPECT_TRUE(content->FindChild(N::PanelBody));
+        int ornamentGroups = 0;
+        for (Obj x : content->Children()) {
+            if (x->name == N::PanelBody || x->ChildCount() == 0) continue;
+            ++ornamentGroups;
+            std::set<std::string> names;
+            for (Obj y : x->Children()) names.insert(y->name);
+            for (std::string_view o : N::kOrnaments) EXPECT_TRUE(names.count(std::string(o))) << x->name << " lacks " << o;
+            EXPECT_EQ(names.size(), std::size(N::kOrnaments)) << x->name << " holds something that is no ornament";
+        }
+        EXPECT_GE(ornamentGroups, 1);
+        // Where the window grows from and shrinks back to.
+        std::string home = minor ? std::string(name) : std::string(N::OpenPrefix) + std::string(name == "NoChance" ? "Chance" : name);
+        EXPECT_TRUE(menu->FindBttn(home)) << "no home button " << home;
+    };
+    for (std::string_view p : N::kPanels) check(p, false);
+    check("NoChance", false);
+    for (std::string_view p : N::kMinorPanels) check(p, true);
+    EXPECT_EQ(menu->minorPanels.size(), std::size(N::kMinorPanels));
+    EXPECT_EQ(menu->Panels.size(), std::size(N::kPanels) + std::size(N::kMinorPanels));
+    EXPECT_EQ(menu->shopPanels.size(), 3u);
+}
+
+TEST_F(SceneNames, PanelContentsHoldThePartsTheNavigationShows) {
+    for (const N::Part& p : N::kPanelParts)
+        EXPECT_TRUE(FindUnder(ContentPanel(menu->FindPanel(p.panel)), p.part)) << p.panel << " lacks " << p.part;
+    for (std::string_view b : {N::OpenPlayLvlInfo, N::OpenChance, N::OpenWin, N::ExitLvl, N::PauseBackToMenu,
+                               N::RewardEverydayBttn, N::VideoRewardEverydayBttn})
+        EXPECT_EQ(CountNamed(menu->buttons, b), 1) << b;
+    EXPECT_TRUE(menu->FindObj(N::ExclamationEveryday));
+}
+
+// Every button wired by its name names something Open or Close acts on, and every button bound to
+// an action names one that exists.
+TEST_F(SceneNames, EveryButtonLeadsSomewhere) {
+    static const std::set<std::string> opens = {"Play_Lvl", "Record_Lvl", "Record_Lvl_Game", "Load", "RecordGame",
+                                                "ShopBooster"};
+    static const std::set<std::string> closes = {
+        "NoHeartMenu",   "Arcade_Lvl_Play", "Record_Lvl_Play", "Win",           "GameOverRestart", "Restart",
+        "NoChanceRestart", "PauseBackToMenu", "GameOverReset", "NoChanceReset", "GameOverLvl",     "NoChanceLvl",
+        "Shop",          "2Shop",           "Heart",           "LvlInfoGame",   "PlayLvlInfo",     "LvlInfoGameBooster",
+        "Chance",        "ExitLvlMenu",     "GameOverMenu",    "NoChanceMenu",  "Play_Lvl",        "Record_Lvl",
+        "Load"};
+    for (Obj b : menu->buttons) {
+        const std::string& n = b->name;
+        auto eq = n.find('=');
+        std::string x = eq == std::string::npos ? "" : n.substr(eq + 1);
+        if (n.find("Open") != std::string::npos)
+            EXPECT_TRUE(menu->FindPanel(x) || opens.count(x)) << n;
+        else if (n.find("Close") != std::string::npos)
+            EXPECT_TRUE(menu->FindPanel(x) || closes.count(x)) << n;
+        if (auto* a = b->GetComponent<UiAction>()) {
+            EXPECT_TRUE(UiAction::Defined(a->call)) << n << " calls " << a->call;
+            if (a->call == "OpenTwo" || a->call == "CloseTwo")
+                EXPECT_TRUE(menu->FindPanel(a->arg) || a->arg == "HeartPlay") << n << " " << a->call << " " << a->arg;
+        }
+    }
+}
+
+// Every key of every shipped scene and template is read by something: a typo fails here.
+TEST_F(SceneNames, ShippedScenesAndTemplatesHaveNoUnreadKeys) {
+    for (const char* scene : {"0", "1", "demo"}) {
+        World::Current().ClearScene();
+        SceneLoadResult r = LoadSceneFile(scene);
+        EXPECT_TRUE(r.ok) << scene << ": " << r.error;
+        for (const auto& w : r.warnings) ADD_FAILURE() << "scene " << scene << ": " << w;
+    }
+    for (auto& f : std::filesystem::directory_iterator(Resources::DataDir() / "templates")) {
+        const Template* t = Resources::GetTemplate(f.path().stem().string());
+        ASSERT_TRUE(t) << f.path();
+        SceneBuild b;
+        nlohmann::ordered_json scene = {{"name", "t"}, {"objects", nlohmann::ordered_json::array({t->root})}};
+        SceneLoadResult r = LoadSceneJson(scene);
+        for (const auto& w : r.warnings) ADD_FAILURE() << f.path().filename() << ": " << w;
+    }
+}
+
+TEST(SceneLoaderKeys, AnUnreadKeyIsReported) {
+    Log::SetQuiet(true);
+    HeadlessBackend backend(100, 100);
+    Engine engine(backend);
+    RegisterEngineComponents();
+    auto scene = nlohmann::ordered_json::parse(R"({"name": "s", "objects": [
+        {"name": "A", "positon": [1, 2, 3], "components": [{"type": "Camera", "orthographicSize": 3, "colour": [1, 1, 1, 1]}]},
+        {"name": "B", "ui": true, "rect": {"anchorMin": [0, 0], "ancorMax": [1, 1]}}]})");
+    SceneLoadResult r = LoadSceneJson(scene);
+    ASSERT_EQ(r.warnings.size(), 3u);
+    EXPECT_NE(r.warnings[0].find("'positon'"), std::string::npos) << r.warnings[0];
+    EXPECT_NE(r.warnings[1].find("'colour'"), std::string::npos) << r.warnings[1];
+    EXPECT_NE(r.warnings[2].find("'ancorMax'"), std::string::npos) << r.warnings[2];
+}
+
+}  // namespace fourteen::testing_menu
