@@ -8,6 +8,7 @@
 namespace fourteen {
 
 void DemoSpinner::Start() { StartRoutine(Spin()); }
+void DemoSpinner::Load(const SceneFields& f) { f.Get("degreesPerSecond", degreesPerSecond); }
 
 Routine DemoSpinner::Spin() {
     float t = 0;

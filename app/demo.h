@@ -8,32 +8,33 @@ namespace fourteen {
 
 // Spins and pulses its object in a routine while active.
 class DemoSpinner : public Component {
-public:
+  public:
     float degreesPerSecond = 90;
     void Start() override;
+    void Load(const SceneFields& f) override;
 
-private:
+  private:
     Routine Spin();
 };
 
 // Moves an image's fill amount back and forth.
 class DemoFill : public Component {
-public:
+  public:
     void Start() override;
 
-private:
+  private:
     Routine Fill();
 };
 
 // A button that switches the spinner on and off and says so on its label.
 class DemoToggle : public Component {
-public:
+  public:
     Obj spinner;
     Ref<Text> label;
     void Awake() override;
     void Load(const SceneFields& f) override;
 
-private:
+  private:
     void Toggle();
 };
 

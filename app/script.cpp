@@ -56,7 +56,7 @@ ParsedScript ParseScript(const std::string& text) {
         } else if ((verb == "press" || verb == "move" || verb == "release") && w.size() == 5) {
             double x, y;
             if (!ParseWhole(w[3], x) || !ParseWhole(w[4], y)) return fail("coordinates must be numbers");
-            c.kind = verb == "press" ? ScriptCommand::Kind::Press
+            c.kind = verb == "press"  ? ScriptCommand::Kind::Press
                      : verb == "move" ? ScriptCommand::Kind::Move
                                       : ScriptCommand::Kind::Release;
             c.point = {static_cast<float>(x), static_cast<float>(y)};
@@ -126,7 +126,8 @@ bool ScriptRunner::BeforeFrame(Engine& engine, std::string* error) {
                 Obj target = FindShown(engine, c.name);
                 auto at = engine.ScreenCenter(target);
                 if (!at) {
-                    *error = "script line " + std::to_string(c.line) + ": no active object named '" + c.name + "'";
+                    *error =
+                        "script line " + std::to_string(c.line) + ": no active object named '" + c.name + "'";
                     return false;
                 }
                 in.QueuePointer(RawPointer::Kind::Move, *at);
@@ -134,8 +135,12 @@ bool ScriptRunner::BeforeFrame(Engine& engine, std::string* error) {
                 pendingRelease_ = *at;
                 return true;  // the release goes out next frame; later commands wait for it
             }
-            case ScriptCommand::Kind::Press: in.QueuePointer(RawPointer::Kind::Press, engine.ScriptToScreen(c.point)); break;
-            case ScriptCommand::Kind::Move: in.QueuePointer(RawPointer::Kind::Move, engine.ScriptToScreen(c.point)); break;
+            case ScriptCommand::Kind::Press:
+                in.QueuePointer(RawPointer::Kind::Press, engine.ScriptToScreen(c.point));
+                break;
+            case ScriptCommand::Kind::Move:
+                in.QueuePointer(RawPointer::Kind::Move, engine.ScriptToScreen(c.point));
+                break;
             case ScriptCommand::Kind::Release:
                 in.QueuePointer(RawPointer::Kind::Release, engine.ScriptToScreen(c.point));
                 break;
@@ -158,7 +163,8 @@ bool ScriptRunner::BeforeFrame(Engine& engine, std::string* error) {
             case ScriptCommand::Kind::Dump: {
                 std::string why;
                 if (!WriteScreenDump(engine, c.name, &why)) {
-                    *error = "script line " + std::to_string(c.line) + ": cannot write " + c.name + ": " + why;
+                    *error =
+                        "script line " + std::to_string(c.line) + ": cannot write " + c.name + ": " + why;
                     return false;
                 }
                 break;

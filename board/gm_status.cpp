@@ -4,6 +4,7 @@
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
 #include "board/settle_stages.h"
+#include "engine/world.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
 
@@ -105,6 +106,30 @@ void QV_GameManager::EtapCancel() {
 
 Routine QV_GameManager::Play(float zaderzhka) {
     co_await Seconds(zaderzhka);
+    // A board that is still growing in (a restart's new cells) is checked once it stands.
+    const double until = Time::Total() + 1;
+    auto standing = [until] {
+        QV_Grid* g = Grid_script.get();
+        if (!g || Time::Total() >= until) return true;
+        for (const auto& t : g->Tiles)
+            if (t && !(t->gameObject().localScale == Vec3{1, 1, 1})) return false;
+        return true;
+    };
+    if (!standing()) co_await Until(standing);
+    // A resume that comes due while a move runs (a continue's resume after the panel already
+    // resumed play) would cut the move short: play is resumed only from a resting status.
+    switch (Game_status) {
+        case GameStatus::Menu:
+        case GameStatus::Play:
+        case GameStatus::Pausa:
+        case GameStatus::Restart:
+        case GameStatus::Gameover:
+            break;
+        default:
+            co_return;
+    }
+    // A press preview shows a raised level: the save pass must see the board as it is.
+    if (QV_Tile* pressed = QV_Tile::MouseDown.get(); pressed && QV_Tile::Anim) pressed->CancelPreview();
     Game_status = GameStatus::Save;
 }
 

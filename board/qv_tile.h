@@ -172,6 +172,9 @@ class QV_Tile : public QV_Grid::Tile {
     void JHY();
     void JUUU();
 
+    // The preview of a press that will not merge goes back (the piece, its neighbours, the flags).
+    void CancelPreview();
+
   protected:
     // The board this cell belongs to; the game's cells reach the game's grid.
     virtual CellBoard* Board() const;

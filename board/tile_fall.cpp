@@ -286,6 +286,8 @@ Routine QV_Tile::SerizTile() {
 }
 
 Routine QV_Tile::HideTile() {
+    // A cell on its way out takes no taps: the new board's cell grows in at the same place.
+    if (auto* collider = gameObject().GetComponent<BoxCollider>()) collider->enabled = false;
     gameObject().localScale = {1.1f, 1.1f, 1.1f};
     while (!(gameObject().localScale == Vec3{0, 0, 0})) {
         gameObject().localScale = MoveTowards(gameObject().localScale, Vec3{0, 0, 0}, 4 * Time::Delta());

@@ -39,6 +39,13 @@ bool QV_Tile::OnPointerExit(const PointerEvent&) {
 }
 
 bool QV_Tile::OnPointerUp(const PointerEvent&) {
+    // The game left Play while the preview was shown (a pause, a resume's save pass): the tap
+    // cannot merge, so the preview goes back, or every later press would find a preview running.
+    QV_GameManager* gm = GameManager_script.get();
+    if (MouseDown == this && Anim && gm && gm->Game_status != GameStatus::Play) {
+        CancelPreview();
+        return true;
+    }
     if (!(dragbox == MouseDown)) {
         MouseDown = {};
         merge = false;
@@ -85,6 +92,12 @@ void QV_Tile::MYAnim() {
             if (faces) n->MyObj->SetPlayerStatus(QV_Obj::Status::Happy);
         }
     p->SetLvl(ProfitNum >= 15 ? 14 : ProfitNum);
+}
+
+void QV_Tile::CancelPreview() {
+    MYAnimNormal();
+    MouseDown = {};
+    merge = false;
 }
 
 void QV_Tile::MYAnimNormal() {

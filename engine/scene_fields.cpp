@@ -1,7 +1,6 @@
 #include "engine/scene_fields.h"
 
 #include <algorithm>
-
 #include <limits>
 
 #include "engine/log.h"
@@ -34,7 +33,8 @@ std::vector<std::string> SceneFields::Unread() const {
     std::vector<std::string> out;
     if (!j_.is_object() || std::find(read_.begin(), read_.end(), "*") != read_.end()) return out;
     for (auto& [k, v] : j_.items())
-        if (k != "type" && k != "enabled" && std::find(read_.begin(), read_.end(), k) == read_.end()) out.push_back(k);
+        if (k != "type" && k != "enabled" && std::find(read_.begin(), read_.end(), k) == read_.end())
+            out.push_back(k);
     return out;
 }
 
@@ -63,11 +63,13 @@ void SceneFields::Get(std::string_view key, Vec2& out) const {
 }
 void SceneFields::Get(std::string_view key, Vec3& out) const {
     float f[3] = {0, 0, 0};
-    if (auto* v = Field(key)) Floats(*v, f, 3, 2) ? void(out = {f[0], f[1], f[2]}) : WrongType(key, "[x, y, z]");
+    if (auto* v = Field(key))
+        Floats(*v, f, 3, 2) ? void(out = {f[0], f[1], f[2]}) : WrongType(key, "[x, y, z]");
 }
 void SceneFields::Get(std::string_view key, Color& out) const {
     float f[4] = {1, 1, 1, 1};
-    if (auto* v = Field(key)) Floats(*v, f, 4, 3) ? void(out = {f[0], f[1], f[2], f[3]}) : WrongType(key, "[r, g, b, a]");
+    if (auto* v = Field(key))
+        Floats(*v, f, 4, 3) ? void(out = {f[0], f[1], f[2], f[3]}) : WrongType(key, "[r, g, b, a]");
 }
 void SceneFields::Get(std::string_view key, std::vector<std::string>& out) const {
     auto* v = Field(key);

@@ -5,11 +5,10 @@
 // the whole tree is built, before any Awake, first among the objects of the same build, then in
 // the world (inactive objects included).
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -20,7 +19,7 @@ namespace fourteen {
 class SceneBuild;
 
 class SceneFields {
-public:
+  public:
     using Json = nlohmann::ordered_json;
     SceneFields(const Json& fields, SceneBuild* build) : j_(fields), build_(build) {}
 
@@ -48,7 +47,7 @@ public:
     void Get(std::string_view key, std::vector<int>& out) const;
     void Get(std::string_view key, std::vector<float>& out) const;
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Get(std::string_view key, E& out) const {
         int v = static_cast<int>(out);
         Get(key, v);
@@ -78,7 +77,7 @@ public:
         });
     }
 
-private:
+  private:
     void Defer(std::string_view key, std::function<void(Obj)> assign) const;
     void DeferList(std::string_view key, std::function<void(std::vector<Obj>)> assign) const;
     const Json* Field(std::string_view key) const;

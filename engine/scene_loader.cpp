@@ -58,14 +58,16 @@ std::vector<std::string> UnknownKeys(const Json& j, const char* const (&known)[N
     std::vector<std::string> out;
     if (!j.is_object()) return out;
     for (auto& [k, v] : j.items())
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* n) { return k == n; }) == std::end(known))
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* n) { return k == n; }) ==
+            std::end(known))
             out.push_back(k);
     return out;
 }
 
-constexpr const char* kObjectKeys[] = {"name",     "tag",      "layer",      "active",  "ui",      "position",
-                                       "scale",    "rotation", "rect",       "components", "children", "template"};
-constexpr const char* kRectKeys[] = {"anchorMin", "anchorMax", "offsetMin", "offsetMax", "pivot", "size", "position"};
+constexpr const char* kObjectKeys[] = {"name",  "tag",      "layer", "active",     "ui",       "position",
+                                       "scale", "rotation", "rect",  "components", "children", "template"};
+constexpr const char* kRectKeys[] = {"anchorMin", "anchorMax", "offsetMin", "offsetMax",
+                                     "pivot",     "size",      "position"};
 
 template <class T>
 void ReadVec(const Json& j, std::string_view key, T& out) {
@@ -141,7 +143,9 @@ Obj Build(const Json& desc, Obj parent, SceneBuild& b, int depth) {
     if (GameObject* p = parent.get(); p && p->IsUI() && !desc.contains("ui")) ui = true;
     Obj o = World::Current().CreateObject(Str(desc, "name", "Object"), parent, ui);
     NoteUnread(b, "object '" + Str(desc, "name", "Object") + "'", UnknownKeys(desc, kObjectKeys));
-    if (desc.contains("rect")) NoteUnread(b, "object '" + Str(desc, "name", "Object") + "', rect", UnknownKeys(desc["rect"], kRectKeys));
+    if (desc.contains("rect"))
+        NoteUnread(b, "object '" + Str(desc, "name", "Object") + "', rect",
+                   UnknownKeys(desc["rect"], kRectKeys));
     b.built.push_back(o);
     GameObject& g = *o;
     g.tag = Str(desc, "tag");
@@ -153,7 +157,8 @@ Obj Build(const Json& desc, Obj parent, SceneBuild& b, int depth) {
     if (desc.contains("active")) g.SetActive(Flag(desc, "active", true));
     if (desc.contains("components")) BuildComponents(desc["components"], g, b);
     if (desc.contains("children")) {
-        if (!desc["children"].is_array()) Note(b, "object '" + g.name + "': children must be a list");
+        if (!desc["children"].is_array())
+            Note(b, "object '" + g.name + "': children must be a list");
         else
             for (auto& c : desc["children"]) Build(c, o, b, depth + 1);
     }
@@ -180,7 +185,9 @@ Obj FindPath(std::string_view path) {
 }
 }  // namespace
 
-void RegisterComponent(std::string type, ComponentFactory factory) { Factories()[std::move(type)] = std::move(factory); }
+void RegisterComponent(std::string type, ComponentFactory factory) {
+    Factories()[std::move(type)] = std::move(factory);
+}
 
 void RegisterEngineComponents() {
     RegisterComponent<Canvas>("Canvas");
@@ -212,7 +219,9 @@ Obj SceneBuild::Resolve(std::string_view path) const {
     for (Obj o : built)
         if (o && o->name == path) return o;
     Obj found;
-    World::Current().ForEachObject([&](GameObject& g) { if (!found && g.name == path) found = g.self(); });
+    World::Current().ForEachObject([&](GameObject& g) {
+        if (!found && g.name == path) found = g.self();
+    });
     return found;
 }
 

@@ -5,8 +5,8 @@
 //    "objects": [
 //      {"name": "Canvas", "tag": "", "active": true, "ui": true,
 //       "position": [x, y, z], "scale": [x, y, z], "rotation": [x, y, z],
-//       "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0], "pivot": [0.5, 0.5]},
-//       "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}, ...],
+//       "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0], "pivot":
+//       [0.5, 0.5]}, "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}, ...],
 //       "children": [ ... ]},
 //      {"template": "Piece", "name": "P", "position": [...]}      // an instance of data/templates/Piece.json
 //    ]}
@@ -16,11 +16,10 @@
 // the engine fills with its own widgets and the game with its behaviours.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/object.h"
 #include "engine/resources.h"
@@ -37,7 +36,7 @@ void RegisterEngineComponents();
 
 // Collects the deferred references of one build.
 class SceneBuild {
-public:
+  public:
     using Json = nlohmann::ordered_json;
     struct Pending {
         std::string path;
@@ -47,7 +46,7 @@ public:
     };
     std::vector<Obj> built;  // every object of this build, in creation order
     std::vector<Pending> pending;
-    std::string error;  // first error met; the build goes on where it can
+    std::string error;                  // first error met; the build goes on where it can
     std::vector<std::string> warnings;  // keys of the description that nothing reads
     Obj Resolve(std::string_view path) const;
     void ResolveAll();
@@ -59,7 +58,8 @@ Obj BuildObject(const nlohmann::ordered_json& desc, Obj parent, std::string* err
 Obj Instantiate(const Template& t, Vec3 position = {}, Vec3 euler = {}, Obj parent = {});
 Obj Instantiate(std::string_view templateName, Vec3 position = {}, Vec3 euler = {}, Obj parent = {});
 
-// A whole scene from data/scenes/<name>.json (scenes by number are named "0", "1", ...). Returns the scene's name, or an error text.
+// A whole scene from data/scenes/<name>.json (scenes by number are named "0", "1", ...). Returns the scene's
+// name, or an error text.
 struct SceneLoadResult {
     bool ok = false;
     std::string name;

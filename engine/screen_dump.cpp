@@ -69,8 +69,10 @@ Json ScreenDump(Engine& engine) {
             entry["name"] = g.name;
             entry["path"] = ObjectPath(g);
             entry["rect"] = e["rect"];
-            if (auto* t = g.GetComponent<Text>()) entry["text"] = t->text;
-            else if (auto* m = g.GetComponent<TextMesh>()) entry["text"] = m->text;
+            if (auto* t = g.GetComponent<Text>())
+                entry["text"] = t->text;
+            else if (auto* m = g.GetComponent<TextMesh>())
+                entry["text"] = m->text;
             auto* b = g.GetComponent<Button>();
             entry["button"] = b != nullptr;
             entry["interactable"] = b ? b->interactable : false;

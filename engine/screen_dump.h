@@ -7,10 +7,9 @@
 //   [{"name": "Open=Pause", "path": "Canvas/Game/HideSerizObj/Open=Pause",
 //     "rect": [x, y, w, h], "text": "...", "button": true, "interactable": true}, ...]
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/object.h"
 

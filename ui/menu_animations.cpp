@@ -20,8 +20,8 @@ namespace fourteen {
 namespace N = UiNames;
 
 namespace {
-constexpr float kPopSpeed = 4;      // scale per second
-constexpr float kBlackSpeed = 2;    // alpha per second
+constexpr float kPopSpeed = 4;    // scale per second
+constexpr float kBlackSpeed = 2;  // alpha per second
 constexpr float kBlackFull = 0.75f;
 constexpr int kWindowSteps = 10;
 
@@ -46,7 +46,8 @@ bool ShopWindow(Obj window) {
 // The parts of a window hidden while it moves: the content's "Panel", the window's second child,
 // and the shop's third and fourth.
 void InnerParts(Obj window, bool shown) {
-    if (Obj p = ContentPanel(window->Parent()->name == N::Indent ? window->Parent()->Parent() : window->Parent()))
+    if (Obj p =
+            ContentPanel(window->Parent()->name == N::Indent ? window->Parent()->Parent() : window->Parent()))
         p->SetActive(shown);
     if (window->ChildCount() > 1) window->Child(1)->SetActive(shown);
     if (ShopWindow(window))
@@ -78,20 +79,22 @@ std::pair<Vec2, Vec2> QV_MenuInGame::Razmer(std::string_view name, bool open) {
     return {{0, 0}, {0, 0}};
 }
 
-Vec3 QV_MenuInGame::Tarfpos() {
-    return {Random::Range(0.f, 8.f), Random::Range(-3.f, 10.f), 0};
-}
+Vec3 QV_MenuInGame::Tarfpos() { return {Random::Range(0.f, 8.f), Random::Range(-3.f, 10.f), 0}; }
 
 // ---- panel windows ----------------------------------------------------------------------------
 
 void QV_MenuInGame::OpenANIM(const std::string& i) {
-    if (Obj p = FindPanel(i)) OpenPanelAnim(p);
-    else Log::Error("menu: no panel named '" + i + "'");
+    if (Obj p = FindPanel(i))
+        OpenPanelAnim(p);
+    else
+        Log::Error("menu: no panel named '" + i + "'");
 }
 
 void QV_MenuInGame::CloseANIM(const std::string& i) {
-    if (Obj p = FindPanel(i)) ClosePanelAnim(p);
-    else Log::Error("menu: no panel named '" + i + "'");
+    if (Obj p = FindPanel(i))
+        ClosePanelAnim(p);
+    else
+        Log::Error("menu: no panel named '" + i + "'");
 }
 
 void QV_MenuInGame::MoveOrnaments(Obj content, bool open) {
@@ -201,7 +204,8 @@ void QV_MenuInGame::WindowEnd(Obj window, int p) {
 
 void QV_MenuInGame::Darken(Obj black, bool OnOff) {
     if (!black) return;
-    auto running = std::find_if(fadeIns_.begin(), fadeIns_.end(), [&](const auto& f) { return f.first == black; });
+    auto running =
+        std::find_if(fadeIns_.begin(), fadeIns_.end(), [&](const auto& f) { return f.first == black; });
     if (!OnOff) {
         if (running != fadeIns_.end()) {
             StopRoutine(running->second);
@@ -212,8 +216,10 @@ void QV_MenuInGame::Darken(Obj black, bool OnOff) {
     }
     if (black->ActiveSelf()) return;  // shown already: nothing to do, even while it fades out
     RoutineRef r = StartRoutine(Blacking(black, true));
-    if (running != fadeIns_.end()) running->second = r;
-    else fadeIns_.emplace_back(black, r);
+    if (running != fadeIns_.end())
+        running->second = r;
+    else
+        fadeIns_.emplace_back(black, r);
 }
 
 Routine QV_MenuInGame::Blacking(Obj black, bool OnOff) {

@@ -144,8 +144,10 @@ void QV_MenuInGame::Sort(Obj o) {
     if (g.tag == N::AnimPanelTag) {
         Panels.push_back(o);
         Obj first = g.Child(0);
-        if (first && first->name == N::Indent) minorPanels.push_back(o);
-        else if (first && first->Child(0) && first->Child(0)->name == N::Aspect) mainPanels.push_back(o);
+        if (first && first->name == N::Indent)
+            minorPanels.push_back(o);
+        else if (first && first->Child(0) && first->Child(0)->name == N::Aspect)
+            mainPanels.push_back(o);
     }
     if (g.tag == N::ShopPanelTag) shopPanels.push_back(o);
     if (g.name == "LvlTaskInGamePanel") LvlTaskInGamePanel.push_back(o);
@@ -178,13 +180,21 @@ void QV_MenuInGame::ColourGroups(Obj b) {
     const std::string& n = b->name;
     if (n == "Sound") bttnSound.push_back(b);
     if (n == "Tutorials") bttnTut.push_back(b);
-    static constexpr std::string_view red[] = {"GameOver",       "BackToMenu", "VideoRewardEveryday_Bttn",
+    static constexpr std::string_view red[] = {"GameOver",        "BackToMenu",    "VideoRewardEveryday_Bttn",
                                                "Coin_Video_Bttn", "GameCoinVideo", "BackToGame"};
     if (Contains(n, "Exit=") || Contains(n, "Close=") || IsOneOf(n, red)) bttnRed.push_back(b);
-    static constexpr std::string_view green[] = {
-        "Reset=Play",  "RewardEveryday_Bttn", "Video",       "Buy",
-        "ShowLeaderboard", "ShowAchievements", "LvlInfo", "SaveData",
-        "BackToLevel", "Play_Close=LvlInfoGame", "Close=Arcade_Lvl_Play", "Close=Record_Lvl_Play"};
+    static constexpr std::string_view green[] = {"Reset=Play",
+                                                 "RewardEveryday_Bttn",
+                                                 "Video",
+                                                 "Buy",
+                                                 "ShowLeaderboard",
+                                                 "ShowAchievements",
+                                                 "LvlInfo",
+                                                 "SaveData",
+                                                 "BackToLevel",
+                                                 "Play_Close=LvlInfoGame",
+                                                 "Close=Arcade_Lvl_Play",
+                                                 "Close=Record_Lvl_Play"};
     if (Contains(n, "RecordGame") || Contains(n, "PlayLvlInfo") || IsOneOf(n, green)) bttnGreen.push_back(b);
     if (n == N::MinimalismOnOff || n == N::BlackOnOff || Contains(n, "Load") || n == "N" || n == "WhatMerge")
         bttnBlack.push_back(b);
@@ -220,7 +230,8 @@ void ShowButton(QV_MenuInGame& m, const std::string& i, bool shown) {
     if (Obj e = m.FindObj(N::ExclamationEveryday)) e->SetActive(shown);
     if (QV_TextGame* t = QV_Player::TextGame_script.get())
         for (const Ref<Text>& label : t->AllTextGame)
-            if (label && label->gameObject().name == N::TimeNextRewardText) label->gameObject().SetActive(!shown);
+            if (label && label->gameObject().name == N::TimeNextRewardText)
+                label->gameObject().SetActive(!shown);
 }
 }  // namespace
 
@@ -243,12 +254,18 @@ void QV_MenuInGame::DefineActions() {
     });
     // Game manager operations bound to buttons, each with its click.
     const std::pair<const char*, void (QV_GameManager::*)()> calls[] = {
-        {"ContinueMove", &QV_GameManager::ContinueMove}, {"Restarted", &QV_GameManager::Restarted},
-        {"Newbox", &QV_GameManager::Newbox},             {"NewRestartLvl", &QV_GameManager::NewRestartLvl},
-        {"BuyHeart", &QV_GameManager::BuyHeart},         {"BackNotSave", &QV_GameManager::BackNotSave},
-        {"BackSave", &QV_GameManager::BackSave},         {"BackIdslvl", &QV_GameManager::BackIdslvl},
-        {"BackWin", &QV_GameManager::BackWin},           {"ItemCancel", &QV_GameManager::Cancellation},
-        {"ItemDel", &QV_GameManager::DelNum},            {"ItemSwap", &QV_GameManager::SwipeNum},
+        {"ContinueMove", &QV_GameManager::ContinueMove},
+        {"Restarted", &QV_GameManager::Restarted},
+        {"Newbox", &QV_GameManager::Newbox},
+        {"NewRestartLvl", &QV_GameManager::NewRestartLvl},
+        {"BuyHeart", &QV_GameManager::BuyHeart},
+        {"BackNotSave", &QV_GameManager::BackNotSave},
+        {"BackSave", &QV_GameManager::BackSave},
+        {"BackIdslvl", &QV_GameManager::BackIdslvl},
+        {"BackWin", &QV_GameManager::BackWin},
+        {"ItemCancel", &QV_GameManager::Cancellation},
+        {"ItemDel", &QV_GameManager::DelNum},
+        {"ItemSwap", &QV_GameManager::SwipeNum},
         {"ItemUP", &QV_GameManager::UPNum}};
     for (auto [name, use] : calls)
         UiAction::Define(*this, name, [gm, use] {
@@ -258,8 +275,10 @@ void QV_MenuInGame::DefineActions() {
     UiAction::Define(*this, "ExitLevel", [gm] {
         QV_GameManager* g = gm();
         if (!g) return;
-        if (g->Game_Mode == GameMode::Arcade) g->BackIdslvl();
-        else g->BackNotSave();
+        if (g->Game_Mode == GameMode::Arcade)
+            g->BackIdslvl();
+        else
+            g->BackNotSave();
     });
     UiAction::Define(*this, "SwitchLanguage", [] {
         if (QV_TextGame* t = TextGame_script.get()) t->SwitchLanguage();

@@ -25,7 +25,8 @@ void QV_MenuInGame::Heartss(int hearts) {
         for (int k = 0; k < panel->ChildCount(); ++k) {
             Obj heart = panel->Child(k);
             Obj fill = heart ? heart->Child(0) : Obj{};
-            if (auto* img = fill ? fill->GetComponent<Image>() : nullptr) img->fillAmount = k < hearts ? 1.f : 0.f;
+            if (auto* img = fill ? fill->GetComponent<Image>() : nullptr)
+                img->fillAmount = k < hearts ? 1.f : 0.f;
         }
     }
 }

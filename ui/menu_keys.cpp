@@ -70,8 +70,10 @@ void QV_MenuInGame::Update() {
         Engine& e = Engine::Current();
         std::filesystem::path file = e.prefs().File().parent_path() / "screen.json";
         std::string error;
-        if (WriteScreenDump(e, file, &error)) Log::Message("screen written to " + file.string());
-        else Log::Warning("cannot write the screen: " + error);
+        if (WriteScreenDump(e, file, &error))
+            Log::Message("screen written to " + file.string());
+        else
+            Log::Warning("cannot write the screen: " + error);
     }
 }
 
@@ -97,8 +99,10 @@ void QV_MenuInGame::EnterKey() {
         return;
     }
     const std::string screen = ShownScreen();
-    if (screen == N::Load) Press(FindBttn("Close=Load"));
-    else if (screen == N::MainMenu) Press(FindBttn("Open=RecordGame"));
+    if (screen == N::Load)
+        Press(FindBttn("Close=Load"));
+    else if (screen == N::MainMenu)
+        Press(FindBttn("Open=RecordGame"));
 }
 
 }  // namespace fourteen

@@ -10,8 +10,8 @@
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "progression/qv_adven.h"
 #include "progression/qv_ads.h"
+#include "progression/qv_adven.h"
 #include "progression/qv_timer.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
@@ -38,8 +38,8 @@ void StartPlay(float delay) {
 }
 
 // The names Open acts on that are screens or actions rather than panels.
-constexpr std::string_view kOpenActions[] = {"Play_Lvl", "Record_Lvl", "Record_Lvl_Game", "Load",
-                                             "RecordGame", "ShopBooster"};
+constexpr std::string_view kOpenActions[] = {"Play_Lvl", "Record_Lvl", "Record_Lvl_Game",
+                                             "Load",     "RecordGame", "ShopBooster"};
 }  // namespace
 
 // ---- Open -------------------------------------------------------------------------------------
@@ -48,7 +48,8 @@ void QV_MenuInGame::Open(const std::string& i) {
     SoundPlay();
     if (statusMain == StatusMain::Open) return;
     Log::Message("menu: open " + i);
-    bool known = FindPanel(i) || std::find(std::begin(kOpenActions), std::end(kOpenActions), i) != std::end(kOpenActions);
+    bool known = FindPanel(i) ||
+                 std::find(std::begin(kOpenActions), std::end(kOpenActions), i) != std::end(kOpenActions);
     if (!known) {
         Log::Error("menu: no panel or screen named '" + i + "' to open");
         return;
@@ -330,8 +331,10 @@ void QV_MenuInGame::CloseTwo(const std::string& i) {
     SoundPlay();
     ActivBttn(false);
     if (i == "Shop") {
-        if (!OpenPanel.empty()) Close("Shop");
-        else CloseANIM("Shop");
+        if (!OpenPanel.empty())
+            Close("Shop");
+        else
+            CloseANIM("Shop");
     } else if (i == "HeartPlay") {
         Close("Heart");
         if (Grid_script) Grid_script->SerTile();
@@ -342,8 +345,10 @@ void QV_MenuInGame::CloseTwo(const std::string& i) {
 }
 
 void QV_MenuInGame::MenCont() {
-    if (Next != "Restart") StartRoutine(ContinueMen(Next));
-    else if (!IsArcade()) StartPlay(0);
+    if (Next != "Restart")
+        StartRoutine(ContinueMen(Next));
+    else if (!IsArcade())
+        StartPlay(0);
 }
 
 // ---- screen changes ---------------------------------------------------------------------------
@@ -381,8 +386,10 @@ void QV_MenuInGame::BoardIn() {
         PlayerPrefs().SetInt(PrefKeys::Tutorial, 1);
     }
     if (Grid_script && !built) Grid_script->SerTile();
-    if (IsArcade() && !built) StartRoutine(OPEN(0.5f, "LvlInfoGame"));
-    else if (!built) StartPlay(1);
+    if (IsArcade() && !built)
+        StartRoutine(OPEN(0.5f, "LvlInfoGame"));
+    else if (!built)
+        StartPlay(1);
 }
 
 Routine QV_MenuInGame::Men(std::string c, std::string o, float zaderzhka) {
@@ -408,8 +415,9 @@ Routine QV_MenuInGame::Men(std::string c, std::string o, float zaderzhka) {
     if (c == menu) TileHide(MenuTiles);
     ObjHide(FindUnder(old, N::HideSerizObj));
     if (c == N::PlayLvl || c == N::RecordLvl)
-        for (Obj page : (c == N::PlayLvl ? LvlPanel : RecPanel) ? (c == N::PlayLvl ? LvlPanel : RecPanel)->Children()
-                                                                : std::vector<Obj>{})
+        for (Obj page : (c == N::PlayLvl ? LvlPanel : RecPanel)
+                            ? (c == N::PlayLvl ? LvlPanel : RecPanel)->Children()
+                            : std::vector<Obj>{})
             ObjHide(page);
     if (c == game) {
         if (Grid_script) Grid_script->HideTile();
@@ -440,14 +448,23 @@ Routine QV_MenuInGame::Men(std::string c, std::string o, float zaderzhka) {
             BoardIn();
         } else {
             Next = o;
-            if (QV_ADS* ads = ADS_script.get()) ads->ShowADS();
-            else MenCont();
+            if (QV_ADS* ads = ADS_script.get())
+                ads->ShowADS();
+            else
+                MenCont();
         }
     }
     StartRoutine(ActivBttnTrue());
     co_await Seconds(1);
-    Obj info = PanelWindow(FindPanel("LvlInfoGame"));
-    if (!info || !info->ActiveSelf()) statusMain = StatusMain::Close;
+    ReleaseAfterChange();
+}
+
+// The end of a screen change unlocks the navigation, unless a panel has opened in the meantime (the
+// level's information panel, or one the player opened in the last second): its lock stays.
+void QV_MenuInGame::ReleaseAfterChange() {
+    for (Obj p : Panels)
+        if (Obj w = PanelWindow(p); w && w->ActiveSelf()) return;
+    statusMain = StatusMain::Close;
 }
 
 Routine QV_MenuInGame::ContinueMen(std::string o) {
@@ -458,8 +475,7 @@ Routine QV_MenuInGame::ContinueMen(std::string o) {
     if (o == N::Game) BoardIn();
     StartRoutine(ActivBttnTrue());
     co_await Seconds(1);
-    Obj info = PanelWindow(FindPanel("LvlInfoGame"));
-    if (!info || !info->ActiveSelf()) statusMain = StatusMain::Close;
+    ReleaseAfterChange();
 }
 
 // ---- short routines ---------------------------------------------------------------------------
@@ -520,8 +536,10 @@ Routine QV_MenuInGame::HertCloseLvl() {
 Routine QV_MenuInGame::ShowAdsReset(float i) {
     co_await Seconds(i);
     Next = "Restart";
-    if (QV_ADS* ads = ADS_script.get()) ads->ShowADS();
-    else MenCont();
+    if (QV_ADS* ads = ADS_script.get())
+        ads->ShowADS();
+    else
+        MenCont();
 }
 
 Routine QV_MenuInGame::ActivBttnTrue() {
@@ -572,8 +590,10 @@ void QV_MenuInGame::WindowEndRule(Obj window) {
         ScreenChange(std::string(N::Game), back, 0);
         Chance = Chance2 = false;
     } else if (gm->Game_status == GameStatus::Restart) {
-        if (Counter < CounterMax) StartPlay(0);
-        else StartRoutine(ShowAdsReset(0));
+        if (Counter < CounterMax)
+            StartPlay(0);
+        else
+            StartRoutine(ShowAdsReset(0));
         Chance = Chance2 = false;
     }
 }
@@ -618,7 +638,8 @@ void QV_MenuInGame::UnlockLvl() {
             for (Obj b : p ? p->Children() : std::vector<Obj>{}) {
                 if (!b || b->name.rfind(prefix, 0) != 0) continue;
                 int n = std::atoi(b->name.c_str() + std::char_traits<char>::length(prefix));
-                if (auto* button = b->GetComponent<Button>()) button->interactable = button->interactable && n <= upTo;
+                if (auto* button = b->GetComponent<Button>())
+                    button->interactable = button->interactable && n <= upTo;
             }
     };
     lock(LvlPanel, "Lvl", Player.levelUnlock + 1);

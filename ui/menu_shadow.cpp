@@ -1,8 +1,7 @@
 // The board shadow that the delete and swap items fade in while they wait for a tap.
-#include "ui/qv_menu_in_game.h"
-
 #include "engine/render2d.h"
 #include "engine/world.h"
+#include "ui/qv_menu_in_game.h"
 
 namespace fourteen {
 namespace {

@@ -21,7 +21,7 @@
 namespace fourteen {
 
 class QV_MenuInGame : public QV_Player {
-public:
+  public:
     enum class StatusMain { Close = 0, Open = 1 };
 
     // ---- collected at scene start ----
@@ -151,7 +151,7 @@ public:
     void BackKey();
     void EnterKey();
 
-private:
+  private:
     // Collecting and wiring.
     void MyChildrens();
     void Sort(Obj o);
@@ -164,6 +164,7 @@ private:
     Routine ContinueMen(std::string o);
     void ShowScreen(const std::string& o);
     void BoardIn();
+    void ReleaseAfterChange();
     Routine OPEN(float zaderzhka, std::string i);
     Routine CloseTwoPanel(std::string i);
     Routine CloseThreePanel(std::string i);

@@ -14,7 +14,7 @@
 namespace fourteen {
 
 class UiAction : public Component {
-public:
+  public:
     std::string call;
     std::string arg;
     void Awake() override;

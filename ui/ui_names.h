@@ -16,8 +16,9 @@ inline constexpr std::string_view kScreens[] = {Load, MainMenu, PlayLvl, RecordL
 
 // Panels (tag "AnimPanel") the navigation names. Minor panels sit under "Indent".
 inline constexpr std::string_view kPanels[] = {
-    "Pause", "Chance", "NoChance", "Win", "Heart", "Shop", "2Shop", "Everyday", "LvlInfoGame", "PlayLvlInfo",
-    "Arcade_Lvl_Info", "Record_Lvl_Info", "Setting", "Tasks", "GoogleServices"};
+    "Pause",   "Chance",   "NoChance",      "Win",         "Heart",           "Shop",
+    "2Shop",   "Everyday", "LvlInfoGame",   "PlayLvlInfo", "Arcade_Lvl_Info", "Record_Lvl_Info",
+    "Setting", "Tasks",    "GoogleServices"};
 inline constexpr std::string_view kMinorPanels[] = {"Restart", "ExitLvl", "GameOver", "Tutorials"};
 
 // The skeleton of a panel, walked by position and name.
@@ -81,10 +82,11 @@ struct Part {
     std::string_view panel, part;
 };
 inline constexpr Part kPanelParts[] = {
-    {"Chance", ContinueOffer}, {"Chance", ContinueLvlOffer}, {"NoChance", GOInf},        {"NoChance", GOLvl},
-    {"NoChance", OverScore},   {"NoChance", GameOverText},   {"NoChance", NewRecordText}, {"GameOver", GOInf},
-    {"GameOver", GOLvl},       {"GameOver", OverScore},      {"GameOver", GameOverText},  {"GameOver", NewRecordText},
-    {"ExitLvl", StartOver},    {"ExitLvl", TextExt},         {"Restart", RestInf},        {"Restart", RestLvl},
-    {"Heart", NoHeartMenu},    {"Heart", HeartPlay}};
+    {"Chance", ContinueOffer},   {"Chance", ContinueLvlOffer}, {"NoChance", GOInf},
+    {"NoChance", GOLvl},         {"NoChance", OverScore},      {"NoChance", GameOverText},
+    {"NoChance", NewRecordText}, {"GameOver", GOInf},          {"GameOver", GOLvl},
+    {"GameOver", OverScore},     {"GameOver", GameOverText},   {"GameOver", NewRecordText},
+    {"ExitLvl", StartOver},      {"ExitLvl", TextExt},         {"Restart", RestInf},
+    {"Restart", RestLvl},        {"Heart", NoHeartMenu},       {"Heart", HeartPlay}};
 
 }  // namespace fourteen::UiNames

@@ -24,7 +24,7 @@
 namespace fourteen::testing_menu {
 
 class MenuTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr std::uint64_t kSeed = 4242;
     HeadlessBackend backend{1080, 1920};
     std::unique_ptr<Engine> engine;
@@ -68,6 +68,7 @@ protected:
     void Tap(const std::string& name) {
         Obj o = FindShown(*engine, name);
         ASSERT_TRUE(o) << "nothing named " << name << " is shown";
+        engine->Layout();  // an object shown in this frame has its rectangle from the next layout
         auto at = engine->ScreenCenter(o);
         ASSERT_TRUE(at);
         engine->PointerEvent(RawPointer::Kind::Move, *at);
@@ -82,7 +83,8 @@ protected:
         std::string shown;
         for (auto& e : ScreenDump(*engine))
             for (std::string_view s : UiNames::kScreens)
-                if (e["path"] == "Canvas/" + std::string(s)) shown += (shown.empty() ? "" : "+") + std::string(s);
+                if (e["path"] == "Canvas/" + std::string(s))
+                    shown += (shown.empty() ? "" : "+") + std::string(s);
         return shown;
     }
 

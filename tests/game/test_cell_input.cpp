@@ -6,7 +6,7 @@ namespace fourteen::testing_board {
 namespace {
 
 class CellInput : public BoardTest {
-protected:
+  protected:
     void Ready(const std::vector<std::tuple<int, int, int>>& pieces) {
         Build();
         Lay(NoMergeRows());
@@ -16,6 +16,57 @@ protected:
     }
     GameObject& Piece(int c, int r) { return Cell(c, r)->MyObj->gameObject(); }
 };
+
+// A press while the game resumes (a save pass) or pauses cannot be left half done: the pass sees
+// the board without the preview, the preview ends, and the board takes taps again.
+TEST_F(CellInput, ASavePassDuringAPressNeverLeavesThePreviewRunning) {
+    for (bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "pause" : "resume");
+        Ready({{4, 4, 10}, {4, 5, 10}});
+        MoveTo(4, 4);
+        Press(4, 4);
+        Step(5);
+        ASSERT_TRUE(QV_Tile::Anim);
+        if (pause) {
+            gm->Game_status = GameStatus::Pausa;  // a panel opens over the board
+            Release(4, 4);
+            gm->StartRoutine(gm->Play(0));
+        } else {
+            gm->StartRoutine(gm->Play(0));
+            for (int f = 0; f < 120 && gm->Game_status != GameStatus::Play; ++f) Step(1);
+            Release(4, 4);
+        }
+        for (int f = 0; f < 120 && gm->Game_status != GameStatus::Play; ++f) Step(1);
+        Step(30);
+        EXPECT_FALSE(QV_Tile::Anim);
+        EXPECT_FALSE(QV_Tile::MouseDown);
+        ASSERT_EQ(gm->Game_status, GameStatus::Play);
+        QV_Tile* target = nullptr;
+        for (const auto& t : grid->Tiles)
+            if (t && t->MyMerge && t->MyObj) target = t.get();
+        ASSERT_TRUE(target) << "a merge is left on the board";
+        Tap(target->Mybox.column, target->Mybox.row);
+        Step(1);
+        EXPECT_NE(gm->Game_status, GameStatus::Play) << "the next tap merges";
+    }
+}
+
+// A resume that comes due while a move runs (the continue's own resume after the panel already
+// resumed play) leaves the move alone: it settles, and the next tap merges.
+TEST_F(CellInput, AResumeDuringAMoveLeavesTheMoveAlone) {
+    Ready({{4, 4, 10}, {4, 5, 10}, {2, 2, 6}, {2, 3, 6}});
+    Tap(4, 4);
+    Step(1);
+    ASSERT_NE(gm->Game_status, GameStatus::Play) << "the merge runs";
+    gm->StartRoutine(gm->Play(0));
+    RunUntilIdle();
+    EXPECT_EQ(gm->Game_status, GameStatus::Play);
+    EXPECT_FALSE(QV_Tile::Anim);
+    EXPECT_EQ(Level(4, 4), 11);
+    Tap(2, 2);
+    Step(1);
+    EXPECT_NE(gm->Game_status, GameStatus::Play) << "the next tap merges";
+}
 
 TEST_F(CellInput, PressShowsTheResultAndSlidingOffTakesItBack) {
     Ready({{4, 4, 10}, {4, 5, 10}, {3, 4, 10}});  // 10 with two equal neighbours previews 12

@@ -10,7 +10,7 @@ Vec2 AnchorMin(Obj o) { return o->Rect().anchorMin; }
 Vec2 AnchorMax(Obj o) { return o->Rect().anchorMax; }
 
 class Navigation : public MenuTest {
-protected:
+  protected:
     Obj Window(const char* panel) { return PanelWindow(menu->FindPanel(panel)); }
     float BlackAlpha() { return menu->Black->GetComponent<Image>()->color.a; }
 
@@ -51,7 +51,8 @@ TEST_F(Navigation, ASecondOpenWhileOneRunsIsIgnored) {
     auto [amin, amax] = QV_MenuInGame::comparison({1080, 1920});
     EXPECT_EQ(AnchorMin(Window("Setting")), amin);
     EXPECT_EQ(AnchorMax(Window("Setting")), amax);
-    EXPECT_TRUE(ContentPanel(menu->FindPanel("Setting"))->ActiveSelf()) << "the body shows once the window is open";
+    EXPECT_TRUE(ContentPanel(menu->FindPanel("Setting"))->ActiveSelf())
+        << "the body shows once the window is open";
 }
 
 TEST_F(Navigation, AWindowGrowsOutOfItsButtonInTenFramesAndShrinksBackIntoIt) {
@@ -92,7 +93,9 @@ TEST_F(Navigation, AWindowAlreadyAtItsTargetFinishesInOneFrame) {
 TEST(PanelGeometry, TheLargestCentredSquareAndTheOrnaments) {
     struct Case {
         Vec2 size, min, max;
-    } cases[] = {{{1600, 800}, {0.25f, 0}, {0.75f, 1}}, {{800, 1600}, {0, 0.25f}, {1, 0.75f}}, {{900, 900}, {0, 0}, {1, 1}}};
+    } cases[] = {{{1600, 800}, {0.25f, 0}, {0.75f, 1}},
+                 {{800, 1600}, {0, 0.25f}, {1, 0.75f}},
+                 {{900, 900}, {0, 0}, {1, 1}}};
     for (const Case& c : cases) {
         auto [amin, amax] = QV_MenuInGame::comparison(c.size);
         EXPECT_EQ(amin, c.min) << c.size.x << "x" << c.size.y;
@@ -220,25 +223,39 @@ TEST_F(Navigation, TheBoosterButtonWithoutItemsOpensTheBoosterShop) {
     EXPECT_FALSE(menu->PanelShown("LvlInfoGame")) << "with an item the panel closes";
 }
 
+// The coin shop opened over another panel closes by its animation only; the shop opened from the
+// board closes through Close, which clears the darkening and unlocks the navigation.
 TEST_F(Navigation, ClosingTheCoinShopOnlyAnimatesButTheOpenedShopResumesPlay) {
     Load();
     ToInfinityBoard();
+    menu->Open("Pause");
+    Step(11);
     menu->OpenTwo("Shop");
     Step(11);
-    gm->Game_status = GameStatus::Pausa;
+    ASSERT_TRUE(menu->PanelShown("Shop"));
     menu->CloseTwo("Shop");
     Step(12);
     EXPECT_FALSE(menu->PanelShown("Shop"));
-    EXPECT_EQ(gm->Game_status, GameStatus::Pausa) << "closed by its animation only";
+    EXPECT_TRUE(menu->PanelShown("Pause")) << "the panel below stays";
+    EXPECT_TRUE(menu->Black->ActiveSelf()) << "and so does the darkening";
+    EXPECT_EQ(menu->statusMain, QV_MenuInGame::StatusMain::Open);
+    Tap("Close=Pause");
+    Step(12);
+    ASSERT_EQ(menu->statusMain, QV_MenuInGame::StatusMain::Close);
 
-    menu->statusMain = QV_MenuInGame::StatusMain::Close;
-    menu->Open("Shop");
+    Wait(0.5);  // the darkening fades out and lets taps through again
+    ASSERT_EQ(gm->Game_status, GameStatus::Play);
+    Tap("Open=Shop");
     Step(11);
-    EXPECT_EQ(gm->Game_status, GameStatus::Pausa);
+    EXPECT_EQ(gm->Game_status, GameStatus::Pausa) << "a panel pauses the game";
+    EXPECT_EQ(menu->OpenPanel, "Shop");
     menu->CloseTwo("Shop");
-    Step(12);
+    EXPECT_EQ(menu->statusMain, QV_MenuInGame::StatusMain::Close);
+    EXPECT_TRUE(menu->OpenPanel.empty());
+    Wait(0.5);
     EXPECT_FALSE(menu->PanelShown("Shop"));
-    EXPECT_EQ(gm->Game_status, GameStatus::Play) << "a board is there: play resumes";
+    EXPECT_FALSE(menu->Black->ActiveSelf());
+    EXPECT_EQ(gm->Game_status, GameStatus::Play) << "the board has cells: play resumes";
 }
 
 TEST_F(Navigation, TheFirstStartGoesStraightOntoTheBoard) {
@@ -322,10 +339,13 @@ TEST_F(Navigation, AWalkThroughEveryScreen) {
     Key("Return");
     for (int f = 0; f < 200 && gm->Game_status != GameStatus::Play; ++f) Step(1);
     EXPECT_EQ(gm->Game_status, GameStatus::Play);
-    Key("Escape");
+    Key("Escape");  // at once, while the screen change is still ending: the pause keeps its lock
     Step(10);
+    ASSERT_TRUE(menu->PanelShown("Pause"));
     Tap("ExitLvl");
     Step(11);
+    Wait(1.0);  // past the end of the screen change
+    EXPECT_EQ(menu->statusMain, QV_MenuInGame::StatusMain::Open) << "the open panels keep the lock";
     Tap("Close=ExitLvlMenu");
     Wait(3.5);
     EXPECT_EQ(Screen(), "Play_Lvl") << "a level left goes back to its list";

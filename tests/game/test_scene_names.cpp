@@ -19,7 +19,7 @@ int CountNamed(const std::vector<Obj>& list, std::string_view name) {
 }  // namespace
 
 class SceneNames : public MenuTest {
-protected:
+  protected:
     void SetUp() override {
         MenuTest::SetUp();
         Load();
@@ -59,12 +59,16 @@ TEST_F(SceneNames, EveryPanelHasTheSkeletonTheAnimationsWalk) {
             ++ornamentGroups;
             std::set<std::string> names;
             for (Obj y : x->Children()) names.insert(y->name);
-            for (std::string_view o : N::kOrnaments) EXPECT_TRUE(names.count(std::string(o))) << x->name << " lacks " << o;
-            EXPECT_EQ(names.size(), std::size(N::kOrnaments)) << x->name << " holds something that is no ornament";
+            for (std::string_view o : N::kOrnaments)
+                EXPECT_TRUE(names.count(std::string(o))) << x->name << " lacks " << o;
+            EXPECT_EQ(names.size(), std::size(N::kOrnaments))
+                << x->name << " holds something that is no ornament";
         }
         EXPECT_GE(ornamentGroups, 1);
         // Where the window grows from and shrinks back to.
-        std::string home = minor ? std::string(name) : std::string(N::OpenPrefix) + std::string(name == "NoChance" ? "Chance" : name);
+        std::string home =
+            minor ? std::string(name)
+                  : std::string(N::OpenPrefix) + std::string(name == "NoChance" ? "Chance" : name);
         EXPECT_TRUE(menu->FindBttn(home)) << "no home button " << home;
     };
     for (std::string_view p : N::kPanels) check(p, false);
@@ -77,7 +81,8 @@ TEST_F(SceneNames, EveryPanelHasTheSkeletonTheAnimationsWalk) {
 
 TEST_F(SceneNames, PanelContentsHoldThePartsTheNavigationShows) {
     for (const N::Part& p : N::kPanelParts)
-        EXPECT_TRUE(FindUnder(ContentPanel(menu->FindPanel(p.panel)), p.part)) << p.panel << " lacks " << p.part;
+        EXPECT_TRUE(FindUnder(ContentPanel(menu->FindPanel(p.panel)), p.part))
+            << p.panel << " lacks " << p.part;
     for (std::string_view b : {N::OpenPlayLvlInfo, N::OpenChance, N::OpenWin, N::ExitLvl, N::PauseBackToMenu,
                                N::RewardEverydayBttn, N::VideoRewardEverydayBttn})
         EXPECT_EQ(CountNamed(menu->buttons, b), 1) << b;
@@ -87,26 +92,48 @@ TEST_F(SceneNames, PanelContentsHoldThePartsTheNavigationShows) {
 // Every button wired by its name names something Open or Close acts on, and every button bound to
 // an action names one that exists.
 TEST_F(SceneNames, EveryButtonLeadsSomewhere) {
-    static const std::set<std::string> opens = {"Play_Lvl", "Record_Lvl", "Record_Lvl_Game", "Load", "RecordGame",
-                                                "ShopBooster"};
-    static const std::set<std::string> closes = {
-        "NoHeartMenu",   "Arcade_Lvl_Play", "Record_Lvl_Play", "Win",           "GameOverRestart", "Restart",
-        "NoChanceRestart", "PauseBackToMenu", "GameOverReset", "NoChanceReset", "GameOverLvl",     "NoChanceLvl",
-        "Shop",          "2Shop",           "Heart",           "LvlInfoGame",   "PlayLvlInfo",     "LvlInfoGameBooster",
-        "Chance",        "ExitLvlMenu",     "GameOverMenu",    "NoChanceMenu",  "Play_Lvl",        "Record_Lvl",
-        "Load"};
+    static const std::set<std::string> opens = {"Play_Lvl", "Record_Lvl", "Record_Lvl_Game",
+                                                "Load",     "RecordGame", "ShopBooster"};
+    static const std::set<std::string> closes = {"NoHeartMenu",
+                                                 "Arcade_Lvl_Play",
+                                                 "Record_Lvl_Play",
+                                                 "Win",
+                                                 "GameOverRestart",
+                                                 "Restart",
+                                                 "NoChanceRestart",
+                                                 "PauseBackToMenu",
+                                                 "GameOverReset",
+                                                 "NoChanceReset",
+                                                 "GameOverLvl",
+                                                 "NoChanceLvl",
+                                                 "Shop",
+                                                 "2Shop",
+                                                 "Heart",
+                                                 "LvlInfoGame",
+                                                 "PlayLvlInfo",
+                                                 "LvlInfoGameBooster",
+                                                 "Chance",
+                                                 "ExitLvlMenu",
+                                                 "GameOverMenu",
+                                                 "NoChanceMenu",
+                                                 "Play_Lvl",
+                                                 "Record_Lvl",
+                                                 "Load"};
     for (Obj b : menu->buttons) {
         const std::string& n = b->name;
         auto eq = n.find('=');
         std::string x = eq == std::string::npos ? "" : n.substr(eq + 1);
-        if (n.find("Open") != std::string::npos)
+        if (n.find("Open") != std::string::npos) {
             EXPECT_TRUE(menu->FindPanel(x) || opens.count(x)) << n;
-        else if (n.find("Close") != std::string::npos)
+        } else if (n.find("Close") != std::string::npos) {
             EXPECT_TRUE(menu->FindPanel(x) || closes.count(x)) << n;
+        }
         if (auto* a = b->GetComponent<UiAction>()) {
             EXPECT_TRUE(UiAction::Defined(a->call)) << n << " calls " << a->call;
-            if (a->call == "OpenTwo" || a->call == "CloseTwo")
-                EXPECT_TRUE(menu->FindPanel(a->arg) || a->arg == "HeartPlay") << n << " " << a->call << " " << a->arg;
+            if (a->call == "OpenTwo" || a->call == "CloseTwo") {
+                EXPECT_TRUE(menu->FindPanel(a->arg) || a->arg == "HeartPlay")
+                    << n << " " << a->call << " " << a->arg;
+            }
         }
     }
 }

@@ -93,8 +93,27 @@ void Bot::BeforeFrame() {
     if (!gm || !grid) return;
     switch (phase_) {
         case Phase::Starting:
-            if (gm->Game_status == GameStatus::Play) StartMode();
-            else ThroughTheMenus();
+            if (gm->Game_status == GameStatus::Play)
+                StartMode();
+            else
+                ThroughTheMenus();
+            break;
+        case Phase::Idle:
+            OnIdle(*gm, *grid);
+            break;
+        case Phase::Settling:
+            OnSettling(*gm);
+            break;
+        case Phase::Armed:
+            OnArmed(*gm, *grid);
+            break;
+        case Phase::Ending:
+            OnEnding(*gm);
+            break;
+        case Phase::Winning:
+            OnWinning(*gm);
+            break;
+        case Phase::Release:
             break;
         case Phase::Idle:
             OnIdle(*gm, *grid);

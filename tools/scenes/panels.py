@@ -151,7 +151,7 @@ def everyday():
         title("Everyday_Text"),
         ui("RewardEveryday_Panel", rect((0.06, 0.34), (0.94, 0.78))),
         label("TimeNextReward_Text", rect((0.1, 0.24), (0.9, 0.33)), 48, active=False),
-        text_button("RewardEveryday_Bttn", row(0, 1, 0.22, 0.08), GREEN, "GetanAward_Text", "RewardEveryDay", None,
+        text_button("RewardEveryday_Bttn", row(0, 1, 0.22, 0.08), GREEN, "GetanAward_Text", None, None,
                     "coin"),
         text_button("VideoRewardEveryday_Bttn", row(0, 1, 0.22, 0.08), BLUE, "GetanAward_Text", None, None,
                     "icon_video", active=False),
@@ -164,8 +164,8 @@ def level_info_game():
         title("LevelNow_Info", 84),
         label("LevelMove_Text", rect((0.1, 0.62), (0.9, 0.76)), 56),
         ui("LvlTaskPanel", rect((0.08, 0.36), (0.92, 0.6))),
-        text_button("Close=LvlInfoGameBooster", row(0, 2, 0.34), ORANGE, "Booster_Text", None, None, "icon_levelup"),
-        text_button("Play_Close=LvlInfoGame", row(1, 2, 0.34), GREEN, "Play_Text", None, None, "icon_play"),
+        text_button("Play_Close=LvlInfoGame", row(0, 2, 0.34), GREEN, "Play_Text", None, None, "icon_play"),
+        text_button("Close=LvlInfoGameBooster", row(1, 2, 0.34), ORANGE, "Booster_Text", None, None, "icon_levelup"),
     ], badge="star")
 
 

@@ -141,7 +141,7 @@ def window(body, color=PAPER, badge="star", extra=()):
     content = ui("Content", rect(), [], [
         ornaments("Drop", SHADE, (10, -14)),
         ornaments("Frame", color),
-        ui("Panel", rect(), [], list(body)),
+        ui("Panel", rect(), [], list(body), active=False),  # shown once the window is open
         ui("Badge", rect((0.2, 0.2), (0.8, 0.8)), [image("UI/" + badge, WHITE, raycast=False, preserveAspect=True)]),
     ])
     return ui("Button", rect((0.5, 0.5), (0.5, 0.5)), [], [ui("Body", rect((0.03, 0.03), (0.97, 0.97)), [], [content])] + list(extra),
