@@ -13,18 +13,18 @@ namespace fourteen {
 
 namespace {
 // The buttons of the tutorial scene that are bound by action name.
-void DefineActions() {
+void DefineActions(const Component& owner) {
     auto manager = [](void (QV_Tutorial::*op)()) {
         return [op] {
             if (QV_Tutorial* t = QV_Tutorial::tutorial_script.get()) (t->*op)();
         };
     };
-    UiAction::Define("TutorialNewBox", manager(&QV_Tutorial::NewBox));
-    UiAction::Define("TutorialUndo", manager(&QV_Tutorial::Cancellation));
-    UiAction::Define("TutorialDelete", manager(&QV_Tutorial::DelNum));
-    UiAction::Define("TutorialSwap", manager(&QV_Tutorial::SwipeNum));
-    UiAction::Define("TutorialLevelUp", manager(&QV_Tutorial::UPNum));
-    UiAction::Define("TutorialNumbers", [] {
+    UiAction::Define(owner, "TutorialNewBox", manager(&QV_Tutorial::NewBox));
+    UiAction::Define(owner, "TutorialUndo", manager(&QV_Tutorial::Cancellation));
+    UiAction::Define(owner, "TutorialDelete", manager(&QV_Tutorial::DelNum));
+    UiAction::Define(owner, "TutorialSwap", manager(&QV_Tutorial::SwipeNum));
+    UiAction::Define(owner, "TutorialLevelUp", manager(&QV_Tutorial::UPNum));
+    UiAction::Define(owner, "TutorialNumbers", [] {
         if (QV_TutorialMenu* m = QV_Tutorial::TutorialMenu_script.get()) m->WhatLvl();
     });
 }
@@ -38,7 +38,7 @@ void QV_Tutorial::Awake() {
     Contollers = QV_GameManager::LoadSkins();
     if (Obj canvas = World::Current().Find("Canvas"))
         TutorialMenu_script = Ref<QV_TutorialMenu>(canvas->GetComponent<QV_TutorialMenu>());
-    DefineActions();
+    DefineActions(*this);
 }
 
 void QV_Tutorial::NewBox() {

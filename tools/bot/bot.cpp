@@ -115,23 +115,6 @@ void Bot::BeforeFrame() {
             break;
         case Phase::Release:
             break;
-        case Phase::Idle:
-            OnIdle(*gm, *grid);
-            break;
-        case Phase::Settling:
-            OnSettling(*gm);
-            break;
-        case Phase::Armed:
-            OnArmed(*gm, *grid);
-            break;
-        case Phase::Ending:
-            OnEnding(*gm);
-            break;
-        case Phase::Winning:
-            OnWinning(*gm);
-            break;
-        case Phase::Release:
-            break;
     }
 }
 
