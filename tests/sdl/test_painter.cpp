@@ -100,16 +100,19 @@ TEST_P(PainterTest, FramesDrawnInPartsMatchWholeAndPlainFrames) {
     config.seed = GetParam();
     config.itemChance = 0;
     Bot bot(engine, config);
-    for (int f = 0; f < 240; ++f) {
-        engine.Frame(1.f / 60, false);
-        backend.RenderSoftware(engine.BuildDrawList());
-    }
-    ExpectSameAsWhole("the board grown in");
-    // Moves settling: pieces merge, fall and arrive while every frame is drawn in parts.
-    for (int f = 0; f < 900 && bot.Stats().moves < 6; ++f) {
+    const auto step = [&] {
         bot.BeforeFrame();
         engine.Frame(1.f / 60, false);
         backend.RenderSoftware(engine.BuildDrawList());
+    };
+    // From the title into the game: screens shrink out and pop in (a whole screen scaling is
+    // drawn from the ladder), until the board has grown in and the bot makes its first move.
+    for (int f = 0; f < 900 && bot.Stats().moves == 0; ++f) step();
+    ASSERT_GE(bot.Stats().moves, 1) << "the bot reached the board";
+    ExpectSameAsWhole("the board grown in, the first move starting");
+    // Moves settling: pieces merge, fall and arrive while every frame is drawn in parts.
+    for (int f = 0; f < 900 && bot.Stats().moves < 6; ++f) {
+        step();
         if (f % 150 == 75) ExpectSameAsWhole("frame " + std::to_string(f) + " of the moves");
     }
     EXPECT_GE(bot.Stats().moves, 3) << "the bot played";
