@@ -127,6 +127,8 @@ int RunApp(const Options& given) {
     if (recording) recorder.Finish(engine.world().Total());
     if (!o.screenshot.empty() && code == 0 && !engine.Screenshot(o.screenshot, &error))
         code = Fail("screenshot: " + error);
+    // A run whose progress never reached the disk is no success.
+    if (!engine.prefs().Flush() && code == 0) code = Fail("progress could not be saved: " + engine.prefs().WriteError());
     return code;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/demo.h"
+#include "app/save_notice.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -45,11 +46,11 @@ std::optional<std::filesystem::path> InstalledDataDir() { return std::nullopt; }
 
 bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     std::filesystem::path save = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
-    if (!engine.prefs().Open(save)) {
-        *error = "cannot use the save folder " + save.string();
-        return false;
-    }
-    Log::SetFile(save / "fourteen.log");
+    // The log first, so that what opening the store finds (a store moved aside) reaches the file.
+    if (EnsureDir(save, nullptr)) Log::SetFile(save / "fourteen.log");
+    // A store that cannot be opened or written keeps the game in memory; the player is told.
+    engine.prefs().Open(save);
+    SaveProblemNotice::Install(engine.world());
     // The data given, else the installed copy beside the executable, else the one built with it.
     if (!o.dataDir.empty()) Resources::SetDataDir(o.dataDir);
     else if (auto installed = InstalledDataDir()) Resources::SetDataDir(*installed);

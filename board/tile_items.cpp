@@ -76,8 +76,9 @@ void QV_Tile::DelNUm() {
     board->NewHistory();
     MyHistory.emplace_back(board->History, HistoryTile::Histor::Del, MyObj->Lvl());
     board->History += 1;
-    StartRoutine(HideMyObj(MyObj->object()));
     delnum = MyObj->Lvl();
+    // Last: at a long frame time the shrink ends at once and the delete clears MyObj in this call.
+    StartRoutine(HideMyObj(MyObj->object()));
 }
 
 void QV_Tile::Swaping() {

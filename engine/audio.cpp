@@ -14,8 +14,12 @@ AudioDevice& Audio() { return *device; }
 void SetAudioDevice(AudioDevice* d) { device = d ? d : &silent; }
 
 int NullAudio::Play(const AudioClip& clip, float, bool loop) {
+    if (played.size() >= kRecentClips) played.erase(played.begin());
     played.push_back(clip.name);
+    ++playedTotal;
     double now = World::HasCurrent() ? World::Current().Total() : 0;
+    // Voices that have run out are forgotten here; a looping one lives until it is stopped.
+    std::erase_if(voices_, [now](const Voice& v) { return !v.loop && now >= v.end; });
     voices_.push_back({next_, now + clip.seconds, loop});
     return next_++;
 }

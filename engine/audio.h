@@ -20,14 +20,20 @@ class AudioDevice {
     virtual void SetVolume(int voice, float volume) = 0;
 };
 
-// Silent device: a voice plays for its clip's length in game time. Keeps a list of what played.
+// Silent device: a voice plays for its clip's length in game time. Remembers the names of the last
+// clips it played and how many it played in all; a headless run plays for hours, so neither its
+// voices nor its memory of them may grow with time.
 class NullAudio : public AudioDevice {
   public:
+    static constexpr std::size_t kRecentClips = 64;
     int Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(int voice) override;
     bool Playing(int voice) const override;
     void SetVolume(int, float) override {}
+    // The last kRecentClips clip names, oldest first.
     std::vector<std::string> played;
+    long playedTotal = 0;
+    std::size_t VoiceCount() const { return voices_.size(); }
 
   private:
     struct Voice {

@@ -1,12 +1,14 @@
 #include "engine/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace fourteen {
 namespace {
@@ -69,6 +71,34 @@ std::filesystem::path TempPathFor(const std::filesystem::path& file) {
     return tmp;
 }
 
+std::filesystem::path WriteTarget(const std::filesystem::path& file, std::string* error) {
+    constexpr int kMaxLinks = 16;
+    std::filesystem::path at = file;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return at;
+        const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+        if (ec) break;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    if (error) *error = file.string() + " is a symlink that loops or never ends; not writing through it";
+    return {};
+}
+
+int RemoveLeftoverTemps(const std::filesystem::path& file) {
+    const std::string prefix = TempPathFor(file).filename().string();
+    const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (it->path().filename().string().starts_with(prefix)) found.push_back(it->path());
+    int removed = 0;
+    // unlink takes the name away, never what a symlink of that name points at; folders stay.
+    for (const auto& path : found) removed += ::unlink(path.c_str()) == 0;
+    return removed;
+}
+
 std::string_view WriteStepName(WriteStep step) {
     static constexpr std::array<std::string_view, kWriteStepCount> kNames = {
         "create temp", "write first half", "write second half", "sync temp",
@@ -78,16 +108,23 @@ std::string_view WriteStepName(WriteStep step) {
 
 void SetWriteStepHookForTesting(WriteStepHook hook) { Hook() = std::move(hook); }
 
-bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
-    const std::filesystem::path tmp = TempPathFor(file);
+bool WriteFileAtomic(const std::filesystem::path& link, std::string_view bytes, std::string* error) {
+    const std::filesystem::path file = WriteTarget(link, error);
+    if (file.empty()) return false;
+    std::string tmpName = TempPathFor(file).string() + "-XXXXXX";
+    std::filesystem::path tmp = tmpName;
     Descriptor fd(-1);
-    bool renamed = false;
+    bool created = false, renamed = false;
     const std::size_t half = bytes.size() / 2;
     // Each step returns an empty text on success, else the reason it failed.
     const std::array<std::function<std::string()>, kWriteStepCount> steps = {
         [&] {
-            fd.Reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-            return fd.get() < 0 ? Reason("cannot create", tmp) : "";
+            // A fresh name, created exclusively with mode 0600: never an existing path or a link.
+            fd.Reset(::mkostemp(tmpName.data(), O_CLOEXEC));
+            if (fd.get() < 0) return Reason("cannot create", tmp);
+            created = true;
+            tmp = tmpName;
+            return std::string();
         },
         [&] { return WriteAll(fd.get(), bytes.substr(0, half)) ? "" : Reason("cannot write", tmp); },
         [&] { return WriteAll(fd.get(), bytes.substr(half)) ? "" : Reason("cannot write", tmp); },
@@ -103,7 +140,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, 
         const auto step = static_cast<WriteStep>(i);
         if (std::string failure = steps[i](); !failure.empty()) {
             fd.Close();
-            if (!renamed) ::unlink(tmp.c_str());  // a file only: never a folder in the way
+            if (created && !renamed) ::unlink(tmp.c_str());  // only the file made here
             if (error) *error = failure;
             return false;
         }
@@ -117,18 +154,48 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, 
     return true;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
+namespace {
+// Reads to the end, or fails once more than `maxBytes` arrive.
+std::optional<std::string> ReadAll(int fd, std::size_t maxBytes) {
     std::string bytes;
     std::array<char, 65536> chunk;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) return bytes;
         bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        if (bytes.size() > maxBytes) return std::nullopt;
     }
+}
+}  // namespace
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::nullopt;
+    return ReadAll(fd.get(), std::string().max_size());
+}
+
+std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, std::size_t maxBytes,
+                                           std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a pipe with no writer cannot hang; reads are blocking again below.
+    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) return fail(Reason("cannot open", file));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return fail(Reason("cannot read", file));
+    if (S_ISDIR(st.st_mode)) return fail(file.string() + " is a folder, not a file");
+    if (!S_ISREG(st.st_mode)) return fail(file.string() + " is not a regular file");
+    const std::string limit = std::to_string(maxBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        return fail(file.string() + " is larger than " + limit);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    std::optional<std::string> bytes = ReadAll(fd.get(), maxBytes);
+    if (!bytes) return fail(Reason("cannot read", file) + " (or it grew past " + limit + ")");
+    return bytes;
 }
 
 }  // namespace fourteen

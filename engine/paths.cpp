@@ -1,8 +1,10 @@
 #include "engine/paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -55,7 +57,15 @@ std::filesystem::path ExecutablePath() {
 
 bool EnsureDir(const std::filesystem::path& dir, std::string* error) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    // Each missing folder is made for its owner alone: the save folder holds the player's data.
+    std::filesystem::path at;
+    for (const auto& part : dir) {
+        at /= part;
+        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) {
+            ec = std::error_code(errno, std::generic_category());
+            break;
+        }
+    }
     std::error_code statError;
     if (std::filesystem::is_directory(dir, statError)) return true;
     if (error) {

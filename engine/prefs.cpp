@@ -18,15 +18,24 @@ namespace {
 
 constexpr const char* kFileName = "prefs.json";
 
+// A store far larger than any the game writes is no store of ours.
+constexpr std::size_t kMaxStoreBytes = 64 * 1024 * 1024;
+
 // Why the parsed file is no valid store, or empty when it is one.
 std::string Defect(const nlohmann::ordered_json& parsed) {
     if (parsed.is_discarded()) return "not valid JSON";
     if (!parsed.is_object()) return "not a JSON object";
-    for (const auto& [key, value] : parsed.items()) {
-        if (!value.is_number() && !value.is_string())
-            return "key '" + key + "' holds neither number nor text";
-    }
     return {};
+}
+
+// Values of another kind (from an edited file or a later build) are kept as they are, written back
+// unchanged and read as absent; one line names them.
+void ReportOddValues(const nlohmann::ordered_json& parsed) {
+    std::string keys;
+    for (const auto& [key, value] : parsed.items())
+        if (!value.is_number() && !value.is_string()) keys += (keys.empty() ? "'" : ", '") + key + "'";
+    if (!keys.empty())
+        Log::Warning("prefs: " + keys + " hold neither number nor text; kept as they are and ignored");
 }
 
 std::string Stamp(const LocalDateTime& t) {
@@ -68,11 +77,14 @@ Prefs& Prefs::operator=(Prefs&&) noexcept = default;
 bool Prefs::Open(const std::filesystem::path& dir) {
     Reset();
     std::string error;
+    file_ = dir / kFileName;
     if (!EnsureDir(dir, &error)) {
-        Log::Error("prefs: " + error + "; keeping the store in memory only");
+        // The run goes on from memory; every flush tries the folder again.
+        Log::Error("prefs: " + error + "; progress cannot be saved until it can be created");
+        writeError_ = error;
+        failing_ = true;
         return false;
     }
-    file_ = dir / kFileName;
     Load();
     return true;
 }
@@ -87,20 +99,26 @@ void Prefs::Reset() {
     file_.clear();
     dirty_ = false;
     failing_ = false;
+    writeError_.clear();
     writesDone_ = 0;
+    failedWrites_ = 0;
 }
 
 void Prefs::Load() {
-    const std::filesystem::path tmp = TempPathFor(file_);
     std::error_code ec;
     // A temp file is only ever a write that never reached its rename: the real file is still whole.
-    if (std::filesystem::remove(tmp, ec))
-        Log::Message("prefs: removed " + tmp.string() + " left by a cut-off write");
+    std::string linkError;
+    if (const std::filesystem::path target = WriteTarget(file_, &linkError); !target.empty()) {
+        if (const int n = RemoveLeftoverTemps(target); n > 0)
+            Log::Message("prefs: removed " + std::to_string(n) + " temp file(s) left by a cut-off write");
+    }
     if (!std::filesystem::exists(file_, ec) && !ec) return;
-    const std::optional<std::string> text = ReadFile(file_);
-    if (!text) return MoveAside("it cannot be read");
+    std::string why;
+    const std::optional<std::string> text = ReadFileLimited(file_, kMaxStoreBytes, &why);
+    if (!text) return MoveAside("it cannot be read: " + why);
     Json parsed = Json::parse(*text, nullptr, false);
     if (const std::string defect = Defect(parsed); !defect.empty()) return MoveAside(defect);
+    ReportOddValues(parsed);
     values_ = std::move(parsed);
 }
 
@@ -182,13 +200,16 @@ std::string Prefs::Text() const {
 
 bool Prefs::Settle(bool ok, const std::string& error) {
     if (!ok) {
-        if (!failing_) Log::Error("prefs: cannot write the store: " + error + "; will retry");
+        if (!failing_ || writeError_.empty()) Log::Error("prefs: cannot write the store: " + error + "; will retry");
         failing_ = true;
+        writeError_ = error;
+        ++failedWrites_;
         dirty_ = true;
         return false;
     }
     if (failing_) Log::Message("prefs: store written again after earlier failures");
     failing_ = false;
+    writeError_.clear();
     ++writesDone_;
     return true;
 }
@@ -211,6 +232,8 @@ bool Prefs::Flush() {
     }
     std::string error;
     dirty_ = false;
+    // After a failure the folder may be what is missing.
+    if (failing_ && !EnsureDir(file_.parent_path(), &error)) return Settle(false, error);
     return Settle(WriteFileAtomic(file_, Text(), &error), error);
 }
 
@@ -219,6 +242,7 @@ void Prefs::FlushInBackground() {
     if (!dirty_) return;
     dirty_ = false;
     if (file_.empty()) return;
+    if (failing_) EnsureDir(file_.parent_path(), nullptr);  // the writer then says what is still wrong
     if (!writer_) writer_ = std::make_unique<StoreWriter>();
     lastHanded_ = writer_->Submit(file_, Text());
 }

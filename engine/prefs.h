@@ -19,11 +19,12 @@ class StoreWriter;
 
 class Prefs {
   public:
-    // Opens <dir>/prefs.json, creating the folder. A missing file is an empty store. A store that is
-    // unreadable or corrupt (bad JSON, not an object, values other than numbers and texts) is renamed
-    // to prefs.json.corrupt-<YYYYMMDD-HHMMSS>[-n] with a warning, and the store starts empty. A temp
-    // file left by a cut-off write is removed. False only if the folder cannot be created; the store
-    // then works in memory alone.
+    // Opens <dir>/prefs.json, creating the folder (0700). A missing file is an empty store. A store
+    // that is unreadable or corrupt (bad JSON, not an object, not a regular file, absurdly large) is
+    // renamed to prefs.json.corrupt-<YYYYMMDD-HHMMSS>[-n] with a warning, and the store starts empty.
+    // A value other than a number or a text is kept as it is and ignored. Temp files left by cut-off
+    // writes are removed. False only if the folder cannot be created; the store then works in memory
+    // and every flush tries again. A symlinked prefs.json is written through to its target.
     bool Open(const std::filesystem::path& dir);
     // An empty store that never touches the disk (tests and tools).
     void OpenInMemory();
@@ -59,6 +60,9 @@ class Prefs {
     void FlushInBackground();
 
     int WritesDone() const { return writesDone_; }
+    // Why the last write failed; empty once a write has succeeded (or none has failed).
+    const std::string& WriteError() const { return writeError_; }
+    int FailedWrites() const { return failedWrites_; }
     // The store's file; empty in memory.
     const std::filesystem::path& File() const { return file_; }
 
@@ -78,7 +82,9 @@ class Prefs {
     std::filesystem::path file_;
     bool dirty_ = false;
     bool failing_ = false;
+    std::string writeError_;
     int writesDone_ = 0;
+    int failedWrites_ = 0;
     std::unique_ptr<StoreWriter> writer_;  // started on the first write in the background
     std::uint64_t lastHanded_ = 0;
 };

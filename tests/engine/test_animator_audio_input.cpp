@@ -158,6 +158,28 @@ TEST_F(MediaTest, ASilentSourcePlaysForItsClipsLengthOfGameTime) {
     EXPECT_EQ(silent->played.back(), "Audio/tone");
 }
 
+TEST_F(MediaTest, TheSilentDeviceForgetsWhatHasFinishedPlaying) {
+    auto* source = Make("Speaker")->AddComponent<AudioSource>();
+    const AudioClip* tone = Resources::GetClip("Audio/tone");
+    ASSERT_NE(tone, nullptr);
+    NullAudio silent;
+    SetAudioDevice(&silent);
+    source->loop = true;
+    source->clip = tone;
+    source->Play();  // a looping voice outlives any number of one-shots
+    for (int i = 0; i < 1000; ++i) {
+        source->PlayOneShot(tone);
+        Frames(1);
+    }
+    EXPECT_EQ(silent.playedTotal, 1001);
+    EXPECT_EQ(silent.played.size(), NullAudio::kRecentClips);
+    EXPECT_EQ(silent.played.back(), "Audio/tone");
+    EXPECT_LE(silent.VoiceCount(), 40u) << "voices of clips that ended must be dropped";
+    EXPECT_TRUE(source->IsPlaying());
+    source->Stop();
+    SetAudioDevice(nullptr);
+}
+
 // Writes down the frames in which a key went down and those in which it was held.
 class KeyWatch : public Component {
   public:

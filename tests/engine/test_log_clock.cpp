@@ -183,6 +183,27 @@ TEST_F(LogTest, UnopenableFileIsReportedAndLoggingGoesOn) {
     EXPECT_EQ(Log::Recent()[1].text, "still here");
 }
 
+TEST_F(LogTest, FileStaysUnderItsCapWithOneOlderFileKept) {
+    const fs::path file = dir_ / "fourteen.log";
+    std::ofstream(file) << std::string(500, 'x') << "\n";  // a big file from an earlier run
+    std::ofstream(Log::OlderFile(file)) << "oldest run\n";
+    constexpr std::uintmax_t kCap = 200;
+    Log::SetFile(file, kCap);
+    for (int i = 0; i < 100; ++i) Log::Message("line " + std::to_string(i));
+    const std::string newest = ReadFile(file).value_or("");
+    const std::string older = ReadFile(Log::OlderFile(file)).value_or("");
+    EXPECT_LE(newest.size(), kCap);
+    EXPECT_LE(older.size(), kCap);
+    EXPECT_TRUE(newest.ends_with("[message] line 99\n")) << newest;
+    EXPECT_EQ(older.find("oldest run"), std::string::npos) << "only one older file is kept";
+    EXPECT_EQ(older.find('x'), std::string::npos);
+    // The two files hold the latest lines without a gap.
+    const std::string both = older + newest;
+    for (int i = 90; i < 100; ++i)
+        EXPECT_NE(both.find("[message] line " + std::to_string(i) + "\n"), std::string::npos) << i;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
 TEST_F(LogTest, RecentKeepsTheLast256LinesOldestFirst) {
     for (int i = 0; i < 300; ++i) {
         const std::string text = "line " + std::to_string(i);

@@ -226,38 +226,118 @@ TEST_F(PrefsTest, FailedWritesStayPendingAndLogOncePerRunOfFailures) {
     ASSERT_TRUE(prefs.Open(dir));
     prefs.SetInt("Coin", 1);
     fs::remove_all(dir);
+    Spit(dir, "a file where the folder was");
     EXPECT_FALSE(prefs.Flush());
     EXPECT_FALSE(prefs.Flush());
-    EXPECT_EQ(CountLogged(Log::Level::Error, "prefs.json.tmp"), 1);
+    EXPECT_EQ(CountLogged(Log::Level::Error, "cannot write the store"), 1);
+    EXPECT_NE(prefs.WriteError().find("save"), std::string::npos) << prefs.WriteError();
+    EXPECT_EQ(prefs.FailedWrites(), 2);
     EXPECT_EQ(prefs.WritesDone(), 0);
 
-    fs::create_directories(dir);
+    fs::remove(dir);  // the folder itself is made again by the next try
     EXPECT_TRUE(prefs.Flush());
     EXPECT_EQ(prefs.WritesDone(), 1);
+    EXPECT_TRUE(prefs.WriteError().empty());
     Prefs reader;
     ASSERT_TRUE(reader.Open(dir));
     EXPECT_EQ(reader.GetInt("Coin"), 1);
 
     prefs.SetInt("Coin", 2);
     fs::remove_all(dir);
+    Spit(dir, "in the way again");
     EXPECT_FALSE(prefs.Flush());
-    EXPECT_EQ(CountLogged(Log::Level::Error, "prefs.json.tmp"), 2)
+    EXPECT_EQ(CountLogged(Log::Level::Error, "cannot write the store"), 2)
         << "a new run of failures is reported again";
+}
+
+TEST_F(PrefsTest, AFolderThatCannotBeMadeKeepsTheStoreInMemoryAndRetries) {
+    Spit(dir_ / "plain", "x");
+    Prefs prefs;
+    EXPECT_FALSE(prefs.Open(dir_ / "plain" / "save"));
+    EXPECT_FALSE(prefs.WriteError().empty());
+    prefs.SetInt("Coin", 4);
+    EXPECT_EQ(prefs.GetInt("Coin"), 4);
+    EXPECT_FALSE(prefs.Flush());
+    fs::remove(dir_ / "plain");
+    EXPECT_TRUE(prefs.Flush()) << prefs.WriteError();
+    Prefs reader;
+    ASSERT_TRUE(reader.Open(dir_ / "plain" / "save"));
+    EXPECT_EQ(reader.GetInt("Coin"), 4);
 }
 
 TEST_F(PrefsTest, FailedAtomicWriteKeepsTheOldFile) {
     const fs::path file = dir_ / "board.json";
     std::string error;
     ASSERT_TRUE(WriteFileAtomic(file, "old", &error)) << error;
-    fs::create_directory(TempPathFor(file));  // the temp file cannot be created
+    SetWriteStepHookForTesting([](WriteStep step) { return step != WriteStep::WriteFirstHalf; });
     EXPECT_FALSE(WriteFileAtomic(file, "new", &error));
-    EXPECT_NE(error.find("board.json.tmp"), std::string::npos) << error;
+    SetWriteStepHookForTesting({});
     EXPECT_EQ(Slurp(file), "old");
 
     EXPECT_FALSE(WriteFileAtomic(dir_ / "missing" / "x.json", "new", &error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
     EXPECT_EQ(ReadFile(dir_ / "missing" / "x.json"), std::nullopt);
     EXPECT_EQ(ReadFile(dir_), std::nullopt) << "a folder is no file";
+}
+
+TEST_F(PrefsTest, TheTempFileNeverFollowsOrReusesWhatIsPlantedInTheFolder) {
+    const fs::path victim = dir_ / "victim";
+    Spit(victim, "precious");
+    // Whatever waits under the temp names, a link or a file, is neither written nor reused.
+    fs::create_symlink(victim, TempPathFor(Store()));
+    Spit(fs::path(TempPathFor(Store()).string() + "-AAAAAA"), "stale");
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    EXPECT_EQ(Slurp(victim), "precious");
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"victim"}) << "leftover temp names are removed, links as links";
+    fs::create_symlink(victim, TempPathFor(Store()));
+    for (int i = 0; i < 20; ++i) {
+        prefs.SetInt("Coin", i);
+        ASSERT_TRUE(prefs.Flush()) << prefs.WriteError();
+    }
+    EXPECT_EQ(Slurp(victim), "precious");
+    EXPECT_EQ(Slurp(Store()), R"({"Coin":19})");
+}
+
+TEST_F(PrefsTest, StoreAndNewFoldersAreTheOwnersAlone) {
+    const fs::path dir = dir_ / "a" / "b";
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir));
+    prefs.SetInt("Coin", 1);
+    ASSERT_TRUE(prefs.Flush());
+    const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(dir / "prefs.json"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(dir), fs::perms::owner_all);
+    EXPECT_EQ(mode(dir_ / "a"), fs::perms::owner_all);
+}
+
+TEST_F(PrefsTest, ASymlinkedStoreIsWrittenThroughToItsTarget) {
+    const fs::path elsewhere = dir_ / "synced";
+    fs::create_directories(elsewhere);
+    Spit(elsewhere / "real.json", R"({"Coin":3})");
+    fs::create_symlink(fs::path("synced") / "real.json", Store());  // relative, as people make them
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    EXPECT_EQ(prefs.GetInt("Coin"), 3);
+    prefs.SetInt("Coin", 8);
+    ASSERT_TRUE(prefs.Flush()) << prefs.WriteError();
+    EXPECT_TRUE(fs::is_symlink(Store())) << "the link still points where it pointed";
+    EXPECT_EQ(Slurp(elsewhere / "real.json"), R"({"Coin":8})");
+    EXPECT_EQ(FilesIn(elsewhere), std::vector<std::string>{"real.json"});
+
+    // A link that loops is refused with a message that says so; as a store it cannot be read, so it
+    // is moved aside (the link itself) and the game starts on a new file.
+    fs::remove(Store());
+    fs::create_symlink("prefs.json", Store());
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(Store(), "{}", &error));
+    EXPECT_NE(error.find("symlink that loops"), std::string::npos) << error;
+    Prefs looped;
+    ASSERT_TRUE(looped.Open(dir_));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "prefs.json.corrupt-20240305-140907"));
+    looped.SetInt("Coin", 1);
+    EXPECT_TRUE(looped.Flush()) << looped.WriteError();
+    EXPECT_EQ(Slurp(Store()), R"({"Coin":1})");
 }
 
 struct CorruptCase {
@@ -290,14 +370,28 @@ INSTANTIATE_TEST_SUITE_P(Stores, PrefsCorruptTest,
                                            CorruptCase{"ZeroFilled", std::string(4096, '\0')},
                                            CorruptCase{"Empty", ""}, CorruptCase{"Array", "[1,2,3]"},
                                            CorruptCase{"Number", "14"},
-                                           CorruptCase{"BoolValue", R"({"Coin":1,"Sound":true})"},
-                                           CorruptCase{"NullValue", R"({"Coin":null})"},
-                                           CorruptCase{"ObjectValue", R"({"Coin":{"n":1}})"},
-                                           CorruptCase{"ArrayValue", R"({"Coin":[1]})"},
                                            CorruptCase{"NumberOverflow", R"({"Coin":1e999})"},
                                            CorruptCase{"BadUtf8", "{\"Coin\":\"\xff\"}"},
                                            CorruptCase{"TrailingGarbage", R"({"Coin":1} x)"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, ValuesOfAnotherKindAreKeptAsTheyAreAndIgnored) {
+    const std::string text =
+        R"({"Coin":1,"Sound":true,"Odd":null,"Player":{"n":1},"SaveGrid":"{\"listTileSave\":[]}","List":[1]})";
+    Spit(Store(), text);
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"prefs.json"}) << "nothing moved aside";
+    EXPECT_EQ(prefs.GetInt("Coin"), 1);
+    EXPECT_EQ(prefs.GetString("SaveGrid"), R"({"listTileSave":[]})");
+    EXPECT_EQ(prefs.GetString("Player", "none"), "none");
+    EXPECT_EQ(prefs.GetInt("Sound", -1), -1);
+    EXPECT_EQ(CountLogged(Log::Level::Warning, "'Sound', 'Odd', 'Player', 'List'"), 1);
+    prefs.SetInt("Coin", 2);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(Slurp(Store()),
+              R"({"Coin":2,"Sound":true,"Odd":null,"Player":{"n":1},"SaveGrid":"{\"listTileSave\":[]}","List":[1]})");
+}
 
 TEST_F(PrefsTest, CorruptStoresMovedAsideInTheSameSecondKeepDistinctNames) {
     const std::string damaged[] = {"{", "[", "nul"};
@@ -324,6 +418,7 @@ TEST_F(PrefsTest, UnreadableStoreIsMovedAside) {
 TEST_F(PrefsTest, LeftoverTempFileIsRemovedAndTheStoreKept) {
     Spit(Store(), R"({"Coin":5})");
     Spit(TempPathFor(Store()), R"({"Coin":9,"Na)");
+    Spit(fs::path(TempPathFor(Store()).string() + "-x1Y2z3"), R"({"Coin":7)");
     Prefs prefs;
     ASSERT_TRUE(prefs.Open(dir_));
     EXPECT_EQ(prefs.GetInt("Coin"), 5);
@@ -388,8 +483,6 @@ TEST_F(PrefsTest, OpenCreatesFoldersAndFailsOnlyWhenItCannot) {
     // It still serves the run from memory.
     blocked.SetInt("Coin", 4);
     EXPECT_EQ(blocked.GetInt("Coin"), 4);
-    EXPECT_TRUE(blocked.Flush());
-    EXPECT_TRUE(blocked.File().empty());
 }
 
 TEST_F(PrefsTest, InMemoryStoreForgetsTheDisk) {
