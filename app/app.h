@@ -10,7 +10,8 @@ class Engine;
 
 // Registers every component type the scene files may name (engine, game, demo).
 void RegisterAllComponents();
-// Opens the store and the log in the save folder, seeds the generator, sets the language.
+// Opens the log and the store in the save folder, seeds the generator, sets the language, checks
+// the built-in data; false with `error` when a data file is damaged.
 bool PrepareRun(Engine& engine, const Options& o, std::string* error);
 // The whole program after the command line is parsed; returns the exit code.
 int RunApp(const Options& o);

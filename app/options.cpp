@@ -3,6 +3,7 @@
 #include "app/parse.h"
 #include "services/advert_service.h"
 #include "services/local_online_service.h"
+#include "engine/engine.h"
 
 namespace fourteen {
 
@@ -20,7 +21,7 @@ Options:
   --lang en|ru        interface language (default: from the locale)
   --window WxH        window size in pixels (default: portrait, fitting the display)
   --headless          no window: fixed frame time, no sound; needs --frames or --script
-  --fixed-dt S        frame time of headless runs in seconds (default 1/60)
+  --fixed-dt S        frame time of headless runs in seconds, 0.001 to 0.1 (default 1/60)
   --frames N          stop cleanly after N frames
   --script FILE       play a script of input (below)
   --screenshot FILE   write the last frame as PNG (also headless)
@@ -129,8 +130,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 o.windowW < 100 || o.windowH < 100 || o.windowW > 16384 || o.windowH > 16384)
                 return fail("--window takes WIDTHxHEIGHT, e.g. 540x960, each from 100 to 16384");
         } else if (a == "--fixed-dt") {
-            if (!value(v) || !ParseWhole(v, o.fixedDt) || !(o.fixedDt > 0 && o.fixedDt <= 1))
-                return fail("--fixed-dt takes seconds between 0 and 1, e.g. 0.0166667");
+            if (!value(v) || !ParseWhole(v, o.fixedDt) || !(o.fixedDt >= kMinFrameTime && o.fixedDt <= kMaxFrameTime))
+                return fail("--fixed-dt takes seconds from 0.001 to 0.1, e.g. 0.0166667");
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !ParseWhole(v, n) || n < 1) return fail("--frames takes a whole number of at least 1");

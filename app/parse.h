@@ -1,6 +1,9 @@
 #pragma once
-// Whole-text number parsing for the command line and scripts: the entire text must be the number.
+// Whole-text number parsing for the command line and scripts: the entire text must be the number,
+// and a floating-point one must be finite.
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace fourteen {
@@ -10,8 +13,11 @@ bool ParseWhole(const std::string& s, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
         try {
             std::size_t used = 0;
-            out = static_cast<T>(std::stod(s, &used));
-            return used == s.size();
+            const double v = std::stod(s, &used);
+            // NaN and the infinities are no number of seconds or pixels; nor is a double past T's range.
+            if (used != s.size() || !std::isfinite(v) || std::abs(v) > std::numeric_limits<T>::max()) return false;
+            out = static_cast<T>(v);
+            return true;
         } catch (...) {
             return false;
         }

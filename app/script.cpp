@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <cmath>
 #include <sstream>
 
 #include "app/parse.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/screen_dump.h"
+#include "engine/file_io.h"
 
 namespace fourteen {
 
 ParsedScript ParseScript(const std::string& text) {
     ParsedScript r;
+    std::int64_t shifted = 0;  // the clock's total shift so far
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -47,8 +49,10 @@ ParsedScript ParseScript(const std::string& text) {
         }
         ScriptCommand c;
         c.line = lineNo;
-        if (w.size() < 3 || w[0] != "at" || !ParseWhole(w[1], c.at) || c.at < 0)
+        if (w.size() < 3 || w[0] != "at" || !ParseWhole(w[1], c.at))
             return fail("expected 'at SECONDS COMMAND ...'");
+        if (c.at < 0 || c.at > kMaxScriptSeconds)
+            return fail("the time must be from 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) + " seconds");
         const std::string& verb = w[2];
         if (verb == "tap" && w.size() == 4) {
             c.kind = ScriptCommand::Kind::Tap;
@@ -56,6 +60,9 @@ ParsedScript ParseScript(const std::string& text) {
         } else if ((verb == "press" || verb == "move" || verb == "release") && w.size() == 5) {
             double x, y;
             if (!ParseWhole(w[3], x) || !ParseWhole(w[4], y)) return fail("coordinates must be numbers");
+            if (std::abs(x) > kMaxScriptCoordinate || std::abs(y) > kMaxScriptCoordinate)
+                return fail("coordinates must be within " + std::to_string(static_cast<int>(kMaxScriptCoordinate)) +
+                            " of the canvas");
             c.kind = verb == "press"  ? ScriptCommand::Kind::Press
                      : verb == "move" ? ScriptCommand::Kind::Move
                                       : ScriptCommand::Kind::Release;
@@ -81,6 +88,11 @@ ParsedScript ParseScript(const std::string& text) {
         } else if (verb == "clock" && w.size() == 4) {
             std::string n = w[3][0] == '+' ? w[3].substr(1) : w[3];
             if (!ParseWhole(n, c.seconds)) return fail("clock takes a whole number of seconds");
+            // Each shift is bounded first, so that the sum cannot overflow.
+            if (c.seconds < -kMaxClockShift || c.seconds > kMaxClockShift ||
+                std::abs(shifted + c.seconds) > kMaxClockShift)
+                return fail("the clock may move at most 100 years from now in all");
+            shifted += c.seconds;
             c.kind = ScriptCommand::Kind::Clock;
         } else {
             return fail("unknown command or wrong number of arguments");
@@ -93,14 +105,14 @@ ParsedScript ParseScript(const std::string& text) {
 }
 
 std::optional<ParsedScript> LoadScript(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        *error = "cannot read script " + file.string();
+    std::string why;
+    // A folder, a pipe or a device that never ends is refused, not read.
+    const std::optional<std::string> text = ReadFileLimited(file, kMaxScriptBytes, &why);
+    if (!text) {
+        *error = "cannot read script: " + why;
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    ParsedScript p = ParseScript(s.str());
+    ParsedScript p = ParseScript(*text);
     if (!p.error.empty()) {
         *error = file.string() + ": " + p.error;
         return std::nullopt;

@@ -36,6 +36,14 @@ struct ParsedScript {
     std::string error;                    // "line N: ..." when a line does not parse
 };
 
+// What a script may ask for: times up to a day of game time, points within a generous margin of the
+// canvas, clock shifts that keep the device clock within a century of now.
+inline constexpr double kMaxScriptSeconds = 24 * 60 * 60;
+inline constexpr double kMaxScriptCoordinate = 100000;
+inline constexpr std::int64_t kMaxClockShift = 100LL * 366 * 24 * 60 * 60;
+// A script file is a short text: anything longer is no script.
+inline constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+
 ParsedScript ParseScript(const std::string& text);
 std::optional<ParsedScript> LoadScript(const std::filesystem::path& file, std::string* error);
 

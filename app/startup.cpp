@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/data_check.h"
 #include "app/demo.h"
 #include "app/save_notice.h"
 #include "engine/device.h"
@@ -63,6 +64,11 @@ bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     UseAdverts(ParseAdvertMode(o.adverts).value_or(AdvertMode::Local));
     RegisterAllComponents();
     AddDesktopControls();
+    // Built-in data is ours: a damaged file stops the game here rather than showing a broken one.
+    if (!CheckBuiltInData(Resources::DataDir(), error)) {
+        Log::Error(*error);
+        return false;
+    }
     return true;
 }
 

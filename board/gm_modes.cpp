@@ -3,6 +3,7 @@
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
+#include "core/player_limits.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/random.h"
@@ -107,7 +108,7 @@ Routine QV_GameManager::Win() {
     QV_MenuInGame* menu = MenuInGame_script.get();
     while (adven && adven->LevelNow.Move != 0) {
         co_await Seconds(0.1);
-        Score += 100;
+        Score = AddCapped(Score, 100);
         adven->LevelNow.Move -= 1;
         Refresh("Move");
         Refresh("MyScore");

@@ -31,13 +31,15 @@ void QV_Grid::Newbox() {
         }
     if (PlayerPrefs().GetString(PrefKeys::SaveGrid).empty()) FirstSave();
     Save = Svea();
-    for (const auto& t : Tiles)
-        for (const TileSave& e : Save.listTileSave)
-            if (t && e.Name == t->gameObject().name) {
-                std::string name = t->gameObject().name;
-                Type_Tiles kind = Adven_script ? Adven_script->WhyType(name) : Type_Tiles{};
-                t->LoadSaveNum(e.Lvl, Kl(name), kind);
-            }
+    const auto entries = FirstEntries(Save);
+    for (const auto& t : Tiles) {
+        if (!t) continue;
+        const std::string& name = t->gameObject().name;
+        const auto e = entries.find(name);
+        if (e == entries.end()) continue;
+        Type_Tiles kind = Adven_script ? Adven_script->WhyType(name) : Type_Tiles{};
+        t->LoadSaveNum(StoredLevel(*e->second), Kl(name), kind);
+    }
     Tiles = Sorting();
 }
 

@@ -1,4 +1,6 @@
 // The layout table, the processing order, and the stored snapshot of the board.
+#include <algorithm>
+
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
@@ -83,24 +85,14 @@ Ref<QV_Tile> QV_Grid::Whytile(const std::string& nametile) const {
 }
 
 CreatSave QV_Grid::Svea() const {
-    if (GameManager_script && GameManager_script->Game_Mode == GameMode::Infinity) {
-        auto r = FromJson<CreatSave>(PlayerPrefs().GetString(PrefKeys::SaveGrid));
-        if (!r.ok())
-            Log::Warning("the stored board cannot be read (" + r.error() + "); starting a fresh board");
-        return r.ok() ? r.value() : CreatSave{};
-    }
+    if (GameManager_script && GameManager_script->Game_Mode == GameMode::Infinity) return StoredSnapshot();
     CreatSave s;
     for (const auto& t : Tiles)
         if (t) s.listTileSave.emplace_back(*t);
     return s;
 }
 
-void QV_Grid::FirstSave() {
-    CreatSave s;
-    int cells = (size - 1) * (size - 1);
-    for (int i = 0; i < cells; ++i) s.listTileSave.emplace_back("Tile" + std::to_string(i));
-    PlayerPrefs().SetString(PrefKeys::SaveGrid, ToJson(s));
-}
+void QV_Grid::FirstSave() { PlayerPrefs().SetString(PrefKeys::SaveGrid, ToJson(FreshSnapshot())); }
 
 void QV_Grid::DelSaveBoxNum() { FirstSave(); }
 
@@ -111,11 +103,63 @@ void QV_Grid::PrevNumSave() {
     PlayerPrefs().SetString(PrefKeys::SaveGrid, ToJson(s));
 }
 
+CreatSave QV_Grid::StoredSnapshot() const {
+    Prefs& prefs = PlayerPrefs();
+    const std::string text = prefs.GetString(PrefKeys::SaveGrid);
+    // A snapshot is a few dozen short entries; one far larger than any board is no snapshot of ours.
+    const std::size_t cells = static_cast<std::size_t>(std::max(size, 2) - 1) * static_cast<std::size_t>(std::max(size, 2) - 1);
+    const std::size_t maxEntries = std::max<std::size_t>(cells, 49) * 4;
+    CreatSave read;
+    std::vector<std::string> problems;
+    std::string why;
+    if (text.size() > maxEntries * kMaxSnapshotEntryBytes) {
+        why = "it is " + std::to_string(text.size()) + " bytes long, far more than any board";
+    } else if (!FromJsonLenient(text, read, problems, &why)) {
+        // why says what is wrong
+    } else if (read.listTileSave.size() > maxEntries) {
+        why = "it has " + std::to_string(read.listTileSave.size()) + " entries, far more than the board's " +
+              std::to_string(cells) + " cells";
+    } else {
+        if (!problems.empty()) KeepSnapshotAside(text, "entries that cannot be read are left out (" + problems.front() + ")");
+        return read;
+    }
+    KeepSnapshotAside(text, "it cannot be read (" + why + "); starting a fresh board");
+    return FreshSnapshot();
+}
+
+CreatSave QV_Grid::FreshSnapshot() const {
+    CreatSave s;
+    int cells = (size - 1) * (size - 1);
+    for (int i = 0; i < cells; ++i) s.listTileSave.emplace_back("Tile" + std::to_string(i));
+    return s;
+}
+
+void QV_Grid::KeepSnapshotAside(const std::string& text, const std::string& why) {
+    Prefs& prefs = PlayerPrefs();
+    std::string backup = PrefKeys::SaveGridUnreadable;
+    for (int n = 2; prefs.HasKey(backup) && prefs.GetString(backup) != text; ++n)
+        backup = std::string(PrefKeys::SaveGridUnreadable) + "." + std::to_string(n);
+    prefs.SetString(backup, text);
+    Log::Warning("the stored board: " + why + "; its text is kept under \"" + backup + "\"");
+}
+
+std::unordered_map<std::string_view, const TileSave*> FirstEntries(const CreatSave& s) {
+    // Only the first entry of a cell's name counts: a repeated one would stack a second piece.
+    std::unordered_map<std::string_view, const TileSave*> byName;
+    for (const TileSave& e : s.listTileSave) byName.emplace(e.Name, &e);
+    return byName;
+}
+
+int StoredLevel(const TileSave& e) { return std::clamp(e.Lvl, 0, kMaxStoredPieceLevel); }
+
 void QV_Grid::LoadPrevNum() {
     Save = Svea();
-    for (const auto& t : Tiles)
-        for (const TileSave& e : Save.listTileSave)
-            if (t && e.Name == t->gameObject().name) t->LoadNum(e.Lvl, e.mylock);
+    const auto entries = FirstEntries(Save);
+    for (const auto& t : Tiles) {
+        if (!t) continue;
+        const auto it = entries.find(t->gameObject().name);
+        if (it != entries.end()) t->LoadNum(StoredLevel(*it->second), it->second->mylock);
+    }
 }
 
 void QV_Grid::NotLock() {

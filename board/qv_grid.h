@@ -84,6 +84,11 @@ class QV_Grid : public QV_Player, public CellBoard {
 
   private:
     int CurrentGridType() const;
+    // The stored "SaveGrid", read leniently; a text that is not taken as it stands is kept aside.
+    CreatSave StoredSnapshot() const;
+    // Every cell named, each empty: the snapshot of a board still to be filled.
+    CreatSave FreshSnapshot() const;
+    static void KeepSnapshotAside(const std::string& text, const std::string& why);
     void CancelDone();
     int RandomInt(const std::vector<int>& list) const;
     QV_Tile* TileAt(int index) const;

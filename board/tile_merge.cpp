@@ -3,6 +3,7 @@
 
 #include "board/qv_game_manager.h"
 #include "board/qv_tile.h"
+#include "core/player_limits.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/random.h"
@@ -137,7 +138,7 @@ void QV_Tile::MergeScore(QV_Obj& piece, int newLevel) {
     if (!gm) return;
     if (gm->Game_Mode == GameMode::Infinity) gm->LevelUp();
     if (ProfitNum == 14 && gm->Game_Mode == GameMode::Infinity) {
-        QV_Player::Player.Max_14 += 1;
+        QV_Player::Player.Max_14 = AddCapped(QV_Player::Player.Max_14, 1);
         PlayerPrefs().SetInt(PrefKeys::Max_14, QV_Player::Player.Max_14);
         if (QV_Player::GoogleServices_script) QV_Player::GoogleServices_script->Max14();
     }
@@ -157,7 +158,7 @@ void QV_Tile::MergeScore(QV_Obj& piece, int newLevel) {
         CombTile(1);
         ComboTile = Ref<QV_Obj>(p);
     }
-    gm->Score += newLevel * combo;
+    gm->Score = AddCapped(gm->Score, static_cast<long long>(newLevel) * combo);
     if (Task_script) Task_script->NumPro(*this);
     p->SetLvl(newLevel);
     if (gm->Game_Mode == GameMode::Arcade && Adven_script) Adven_script->MergeTarget(*this);

@@ -20,6 +20,8 @@ inline constexpr const char* Language = "Language";
 // Where a "Player" text that could not be read is kept ("Player.unreadable", then ".2", ".3", ...),
 // so that falling back to the defaults destroys nothing.
 inline constexpr const char* PlayerUnreadable = "Player.unreadable";
+// Where a "SaveGrid" text that could not be taken as it stands is kept, the same way.
+inline constexpr const char* SaveGridUnreadable = "SaveGrid.unreadable";
 // The best score that QV_CloudVariables holds.
 inline constexpr const char* Highscore = "Highscore";
 

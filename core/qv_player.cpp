@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/qv_game_manager.h"
+#include "core/player_limits.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -66,6 +67,10 @@ void QV_Player::Awake() {
 // ---- first start -----------------------------------------------------------------------------
 
 void QV_Player::FirstStart() {
+    // A record the defaults would overwrite (the store was changed from outside) is kept first.
+    const std::string stored = PlayerPrefs().GetString(PrefKeys::Player);
+    if (!stored.empty() && stored != LastDefaults())
+        KeepAside(stored, "\"Tutorial\" is absent, 0 or not a number, so the first-start defaults replace it");
     WriteDefaultRecord();
     PlayerPrefs().SetString(PrefKeys::Sound, "On");
 }
@@ -93,32 +98,57 @@ void QV_Player::WriteDefaultRecord() {
     Player.Date_FristStart = now;
     Player.Date_Everyday = now;
     // Directly, not through SaveProgress: the defaults are stored in any scene.
-    PlayerPrefs().SetString(PrefKeys::Player, ToJson(Player));
+    LastDefaults() = ToJson(Player);
+    PlayerPrefs().SetString(PrefKeys::Player, LastDefaults());
+}
+
+std::string& QV_Player::LastDefaults() {
+    static std::string text;
+    return text;
+}
+
+std::string QV_Player::KeepAside(const std::string& text, const std::string& why) {
+    Prefs& prefs = PlayerPrefs();
+    // Under a key of its own, never over an earlier copy.
+    std::string backup = PrefKeys::PlayerUnreadable;
+    for (int n = 2; prefs.HasKey(backup) && prefs.GetString(backup) != text; ++n)
+        backup = std::string(PrefKeys::PlayerUnreadable) + "." + std::to_string(n);
+    prefs.SetString(backup, text);
+    Log::Warning("the stored player record: " + why + "; its text is kept under \"" + backup + "\"");
+    return backup;
 }
 
 // ---- loading ---------------------------------------------------------------------------------
 
 void QV_Player::ReadStoredRecord() {
-    Prefs& prefs = PlayerPrefs();
-    const std::string text = prefs.GetString(PrefKeys::Player);
+    const std::string text = PlayerPrefs().GetString(PrefKeys::Player);
     if (text.empty()) {
         Log::Warning("no player record is stored; the game starts from the defaults");
         WriteDefaultRecord();
         return;
     }
-    Result<Player_Save> read = FromJson<Player_Save>(text);
-    if (read.ok()) {
-        Player = std::move(read.value());
+    // Field by field: what cannot be read keeps its empty value, the rest is the player's.
+    Player_Save read;
+    std::vector<std::string> problems;
+    std::string error;
+    if (!FromJsonLenient(text, read, problems, &error)) {
+        KeepAside(text, "it cannot be read (" + error + "), so the game starts from the defaults");
+        WriteDefaultRecord();
         return;
     }
-    // Keep what could not be read under a key of its own, never over an earlier copy.
-    std::string backup = PrefKeys::PlayerUnreadable;
-    for (int n = 2; prefs.HasKey(backup) && prefs.GetString(backup) != text; ++n)
-        backup = std::string(PrefKeys::PlayerUnreadable) + "." + std::to_string(n);
-    prefs.SetString(backup, text);
-    Log::Warning("the stored player record cannot be read (" + read.error() + "); it is kept under \"" +
-                 backup + "\" and the game starts from the defaults");
-    WriteDefaultRecord();
+    const std::vector<std::string> clamped = ClampStoredRecord(read);
+    auto joined = [](const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& l : lines) all += (all.empty() ? "" : "; ") + l;
+        return all;
+    };
+    if (!problems.empty() || !clamped.empty()) {
+        std::string why;
+        if (!problems.empty()) why = "fields that cannot be read keep their empty value (" + joined(problems) + ")";
+        if (!clamped.empty()) why += (why.empty() ? "" : ", and ") + std::string("fields out of range are brought into it (") + joined(clamped) + ")";
+        KeepAside(text, why);
+    }
+    Player = std::move(read);
 }
 
 void QV_Player::SaveLoader() {
@@ -191,27 +221,27 @@ void QV_Player::ItemPlus(const std::string& i, int kol) {
     if (QV_MenuInGame* menu = Registered(MenuInGame_script, "MenuInGame_script"))
         menu->BlackRewardOpen(i, kol, false);
     if (i == "Item_Del")
-        Player.Item_Del += kol;
+        Player.Item_Del = AddCapped(Player.Item_Del, kol);
     else if (i == "Item_Cancel")
-        Player.Item_Cancel += kol;
+        Player.Item_Cancel = AddCapped(Player.Item_Cancel, kol);
     else if (i == "Item_Swap")
-        Player.Item_Swap += kol;
+        Player.Item_Swap = AddCapped(Player.Item_Swap, kol);
     else if (i == "Item_UP")
-        Player.Item_UP += kol;
+        Player.Item_UP = AddCapped(Player.Item_UP, kol);
     SaveProgress();
 }
 
 void QV_Player::CoinPlus(int coin) {
     if (QV_MenuInGame* menu = Registered(MenuInGame_script, "MenuInGame_script"))
         menu->BlackRewardOpen("Coin", coin, false);
-    Player.Coin += coin;
+    Player.Coin = AddCapped(Player.Coin, coin);
     SaveProgress();
     if (QV_TextGame* text = Registered(TextGame_script, "TextGame_script")) text->TextUpdate("MyCoin");
 }
 
 void QV_Player::CoinMinus(int coin) {
     // No balance test: every caller tests it first.
-    Player.Coin -= coin;
+    Player.Coin = AddCapped(Player.Coin, -static_cast<long long>(coin), -kMaxCount);
     SaveProgress();
     if (QV_TextGame* text = Registered(TextGame_script, "TextGame_script")) text->TextUpdate("MyCoin");
 }

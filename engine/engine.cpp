@@ -263,6 +263,7 @@ Prefs& PlayerPrefs() {
 }
 
 bool Engine::Frame(float dt, bool draw) {
+    dt = std::min(dt, kMaxFrameTime);
     if (!backend_.PollEvents(input_)) quit_ = true;
     world_.BeginFrame(dt);
     Layout();

@@ -18,6 +18,11 @@ namespace fourteen {
 
 class Canvas;
 
+// The frame times the game is built and tested for: a longer frame is cut to the longest, so that
+// no behaviour ever sees a step it was not run at (the endurance runs play at the longest).
+inline constexpr float kMinFrameTime = 0.001f;
+inline constexpr float kMaxFrameTime = 0.1f;
+
 class Engine {
   public:
     explicit Engine(Backend& backend);

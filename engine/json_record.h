@@ -89,6 +89,36 @@ class ReadError : public std::runtime_error {
     std::string problem_;
 };
 
+// While a lenient read runs: where the reader is ("TaskQuest.QuestP[1]") and what it passed over.
+struct Lenient {
+    std::string path;
+    std::vector<std::string> problems;
+};
+inline thread_local Lenient* lenient = nullptr;
+
+// Appends a key or an index to the lenient path for as long as it lives.
+class PathStep {
+  public:
+    explicit PathStep(std::string_view step) {
+        if (!lenient) return;
+        size_ = lenient->path.size();
+        if (!lenient->path.empty() && step.front() != '[') lenient->path += '.';
+        lenient->path += step;
+    }
+    ~PathStep() {
+        if (lenient) lenient->path.resize(size_);
+    }
+    PathStep(const PathStep&) = delete;
+    PathStep& operator=(const PathStep&) = delete;
+
+  private:
+    std::size_t size_ = 0;
+};
+
+inline void PassOver(const std::exception& e) {
+    lenient->problems.push_back((lenient->path.empty() ? std::string() : "key '" + lenient->path + "': ") + e.what());
+}
+
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -146,10 +176,15 @@ void ReadVector(const Json& j, T& out) {
     items.reserve(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
         typename T::value_type item{};
+        const std::string index = "[" + std::to_string(i) + "]";
         try {
+            const PathStep step(index);
             ReadValue(j[i], item);
         } catch (const ReadError& e) {
-            throw e.Within("[" + std::to_string(i) + "]");
+            if (!lenient) throw e.Within(index);
+            const PathStep step(index);
+            PassOver(e);  // a lenient read leaves the entry out
+            continue;
         }
         items.push_back(std::move(item));
     }
@@ -193,10 +228,12 @@ template <class T>
 void ReadField(const Json& j, const char* key, T& field) {
     const auto it = j.find(key);
     if (it == j.end()) return;
+    const PathStep step(key);
     try {
         ReadValue(*it, field);
     } catch (const ReadError& e) {
-        throw e.Within(key);
+        if (!lenient) throw e.Within(key);
+        PassOver(e);  // a lenient read keeps the field as it was
     }
 }
 
@@ -307,6 +344,33 @@ bool FromJsonOverwrite(std::string_view text, T& record, std::string* error) {
     }
     if (error) *error = why;
     return false;
+}
+
+// Reads `text` over `record` field by field: a field (or list entry) that cannot be read keeps its
+// value (is left out) and is described in `problems`; the rest is read. Fails, leaving the record
+// as it was, only when the text is no JSON or not of the record's shape at the top.
+template <class T>
+bool FromJsonLenient(std::string_view text, T& record, std::vector<std::string>& problems, std::string* error) {
+    record_detail::Lenient state;
+    record_detail::Lenient* const outer = record_detail::lenient;
+    record_detail::lenient = &state;
+    std::string why;
+    bool ok = false;
+    try {
+        record_detail::Json json;
+        if (record_detail::Parse(text, json, why)) {
+            T read = record;
+            record_detail::ReadValue(json, read);
+            record = std::move(read);
+            ok = true;
+        }
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    record_detail::lenient = outer;
+    if (ok) problems = std::move(state.problems);
+    else if (error) *error = why;
+    return ok;
 }
 
 // A record read from `text` over a default-constructed one.

@@ -20,6 +20,12 @@ std::map<std::string, ComponentFactory, std::less<>>& Factories() {
     return f;
 }
 
+}  // namespace
+
+bool IsComponentRegistered(std::string_view type) { return Factories().contains(type); }
+
+namespace {
+
 // Reads never throw: a wrong type is logged and gives the default.
 bool Typed(const Json& j, const char* key, bool (Json::*is)() const noexcept, const char* expected) {
     auto it = j.find(key);

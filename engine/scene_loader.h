@@ -33,6 +33,7 @@ void RegisterComponent(std::string type) {
     RegisterComponent(std::move(type), [](GameObject& o) -> Component* { return o.AddComponent<T>(); });
 }
 void RegisterEngineComponents();
+bool IsComponentRegistered(std::string_view type);
 
 // Collects the deferred references of one build.
 class SceneBuild {

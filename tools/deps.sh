@@ -3,7 +3,9 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libsdl2-mixer-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-dejavu-core python3)
+  libbenchmark-dev fonts-dejavu-core python3
+  clang libclang-rt-14-dev                  # the fuzz targets (tools/fuzz.sh)
+  xvfb x11-apps xdotool wmctrl openbox)     # the real-window test (tests/window)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

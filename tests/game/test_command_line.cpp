@@ -1,5 +1,10 @@
 // The executable's command line and its input scripts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/app.h"
 #include "app/options.h"
@@ -43,6 +48,11 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--window", "540"}, "--window"},
         {{"--window", "50x50"}, "--window"},
         {{"--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--fixed-dt", "1e-30"}, "--fixed-dt"},
+        {{"--fixed-dt", "0.0009"}, "--fixed-dt"},
+        {{"--fixed-dt", "0.11"}, "--fixed-dt"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt"},
+        {{"--fixed-dt", "inf"}, "--fixed-dt"},
         {{"--frames", "0"}, "--frames"},
         {{"--save-dir"}, "--save-dir"},
         {{"--adverts", "never"}, "--adverts takes local, off, fail or skip"},
@@ -75,10 +85,42 @@ TEST(Script, ParsesCommandsInTimeOrder) {
 }
 
 TEST(Script, ABadLineIsNamed) {
-    for (const char* text : {"at x tap A", "tap A", "at 1 tap", "at 1 press 10", "at 1 clock soon", "at 1 jump"}) {
+    for (const char* text : {"at x tap A", "tap A", "at 1 tap", "at 1 press 10", "at 1 clock soon", "at 1 jump",
+                             // numbers that parse but are no time, point or clock shift
+                             "at nan tap A", "at inf tap A", "at -inf tap A", "at 1e308 tap A", "at -1 tap A",
+                             "at 1 press nan 5", "at 1 move 5 inf", "at 1 release 1e39 5", "at 1 press 5 -1e6",
+                             "at 1 clock +9223372036854775807", "at 1 clock -9223372036854775808",
+                             "at 1 clock 99999999999", "at 0 clock +3000000000\nat 1 clock +3000000000"}) {
         auto s = ParseScript(std::string("# ok\n") + text + "\n");
-        EXPECT_EQ(s.error.rfind("line 2:", 0), 0u) << text << " -> " << s.error;
+        const bool second = std::string(text).find('\n') != std::string::npos;
+        EXPECT_EQ(s.error.rfind(second ? "line 3:" : "line 2:", 0), 0u) << text << " -> " << s.error;
+        EXPECT_TRUE(s.commands.empty() || second) << text;
     }
+    EXPECT_EQ(ParseScript("at 0 clock -3000000000\nat 1 clock +3000000000\n").error, "") << "a shift and its undoing";
+}
+
+TEST(Script, AFolderOrAnEndlessFileIsNoScript) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("fourteen_script_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path big = dir / "big.txt";
+    {
+        std::ofstream out(big);
+        for (int i = 0; i < 200000; ++i) out << "at 1 key L\n";
+    }
+    struct {
+        fs::path file;
+        const char* mentions;
+    } cases[] = {{dir, "folder"}, {"/dev/zero", "not a regular file"}, {fifo, "not a regular file"},
+                 {big, "larger than"}, {dir / "missing.txt", "missing.txt"}};
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadScript(c.file, &error)) << c.file;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(Script, ATapOnANameNoActiveObjectHasStopsTheRun) {

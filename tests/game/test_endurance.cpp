@@ -6,9 +6,16 @@
 //  - piece levels stay within 1 to 14 (a booster may pass 14);
 //  - every move returns to Play or ends the game within a bounded number of frames;
 //  - no routine outlives its object, and routines and objects do not pile up;
-//  - the stored "Player" and "SaveGrid" always parse, in the store and at the end on disk.
+//  - the stored "Player" and "SaveGrid" always parse, in the store and at the end on disk;
+//  - the heap in use does not grow with the number of frames.
+// Each mode is played at the usual frame time and again at longer ones, up to the longest the engine
+// runs.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // the allocator of AddressSanitizer
+#endif
 
 #include <filesystem>
 #include <map>
@@ -135,6 +142,47 @@ struct Leg {
     GameMode mode;
     long moves;
     BotConfig bot;
+    float dt = 1.f / 60;
+};
+
+// Bytes the program holds on the heap now.
+std::size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// The heap measured each time the board is back in play, from a third of the run on (once the
+// first boards, texts and textures are all made): what it holds then must stay flat.
+class HeapWatch {
+  public:
+    static constexpr std::size_t kMaxGrowth = 512 * 1024;
+    void Sample(long moves, long warmUp, long frame) {
+        if (moves < warmUp || moves == lastMoves_) return;
+        lastMoves_ = moves;
+        const std::size_t now = HeapInUse();
+        if (!first_) {
+            first_ = now;
+            firstFrame_ = frame;
+        }
+        last_ = now;
+        lastFrame_ = frame;
+        peak_ = std::max(peak_, now);
+    }
+    long Growth() const { return static_cast<long>(peak_) - static_cast<long>(first_); }
+    std::string Summary() const {
+        return "heap " + std::to_string(first_ / 1024) + " KB at frame " + std::to_string(firstFrame_) + ", peak " +
+               std::to_string(peak_ / 1024) + " KB, " + std::to_string(last_ / 1024) + " KB at frame " +
+               std::to_string(lastFrame_);
+    }
+    bool Measured() const { return first_ && lastFrame_ > firstFrame_; }
+
+  private:
+    long lastMoves_ = -1;
+    std::size_t first_ = 0, last_ = 0, peak_ = 0;
+    long firstFrame_ = 0, lastFrame_ = 0;
 };
 
 BotConfig Tuned(GameMode mode, double items, double wander, int arcadeMoves = 0) {
@@ -192,19 +240,26 @@ TEST_P(Endurance, BoardAndEngineStaySound) {
         config.seed = leg.seed;
         Bot bot(engine, config);
         Invariants check(engine);
+        HeapWatch heap;
         const long frameLimit = 4000 + leg.moves * 200;
         while (bot.Stats().moves < leg.moves && check.Frames() < frameLimit) {
             bot.BeforeFrame();
-            engine.Frame(1.f / 60, false);
+            engine.Frame(leg.dt, false);
             check.Check(bot);
             if (!bot.Faults().empty() || !check.Faults().empty()) break;
-            if (QV_Player::GameManager_script && QV_Player::GameManager_script->Game_status == GameStatus::Play) Restock();
+            if (QV_Player::GameManager_script && QV_Player::GameManager_script->Game_status == GameStatus::Play) {
+                Restock();
+                heap.Sample(bot.Stats().moves, leg.moves / 3, check.Frames());
+            }
         }
         const BotStats& s = bot.Stats();
         SCOPED_TRACE(bot.Summary());
         for (const std::string& f : bot.Faults()) ADD_FAILURE() << "bot: " << f;
         for (const std::string& f : check.Faults()) ADD_FAILURE() << f;
         ASSERT_GE(s.moves, leg.moves) << "the run stopped after " << check.Frames() << " frames";
+        ASSERT_TRUE(heap.Measured());
+        EXPECT_LE(heap.Growth(), static_cast<long>(HeapWatch::kMaxGrowth)) << heap.Summary();
+        RecordProperty("heap", heap.Summary());
         // What the leg is there to exercise did happen.
         switch (leg.mode) {
             case GameMode::Infinity:
@@ -232,9 +287,15 @@ TEST_P(Endurance, BoardAndEngineStaySound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Legs, Endurance,
-    ::testing::Values(Leg{"InfinityWithItems", 101, GameMode::Infinity, 1200, Tuned(GameMode::Infinity, 0.15, 0.15)},
-                      Leg{"RecordToTheEnd", 202, GameMode::Record, 1000, Tuned(GameMode::Record, 0.02, 1.0)},
-                      Leg{"ArcadeLevels", 303, GameMode::Arcade, 1100, Tuned(GameMode::Arcade, 0.08, 0.3, 150)}),
+    ::testing::Values(
+        Leg{"InfinityWithItems", 101, GameMode::Infinity, 1200, Tuned(GameMode::Infinity, 0.15, 0.15)},
+        Leg{"RecordToTheEnd", 202, GameMode::Record, 1000, Tuned(GameMode::Record, 0.02, 1.0)},
+        Leg{"ArcadeLevels", 303, GameMode::Arcade, 1100, Tuned(GameMode::Arcade, 0.08, 0.3, 150)},
+        // Longer frames: 1/20 s, and the longest the engine runs.
+        Leg{"InfinityAt20Fps", 104, GameMode::Infinity, 500, Tuned(GameMode::Infinity, 0.2, 0.15), 0.05f},
+        Leg{"InfinityAtLongestFrame", 105, GameMode::Infinity, 500, Tuned(GameMode::Infinity, 0.2, 0.15), kMaxFrameTime},
+        Leg{"RecordAtLongestFrame", 205, GameMode::Record, 800, Tuned(GameMode::Record, 0.05, 1.0), kMaxFrameTime},
+        Leg{"ArcadeAtLongestFrame", 305, GameMode::Arcade, 500, Tuned(GameMode::Arcade, 0.08, 0.3, 100), kMaxFrameTime}),
     [](const ::testing::TestParamInfo<Leg>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board_fixture.h"
+#include "core/pref_keys.h"
 #include "engine/json_record.h"
 
 namespace fourteen::testing_board {
@@ -95,6 +96,46 @@ TEST_F(GridLayout, InfinitySnapshotRoundTripAndReset) {
     ASSERT_EQ(reset["listTileSave"].size(), 49u);
     EXPECT_EQ(reset["listTileSave"][48]["Name"], "Tile48");
     EXPECT_EQ(reset["listTileSave"][48]["Lvl"], 0);
+}
+
+int PiecesIn(const QV_Tile& t) {
+    int n = 0;
+    for (Obj c : t.gameObject().Children()) n += c && c->GetComponent<QV_Obj>() != nullptr;
+    return n;
+}
+
+TEST_F(GridLayout, ASnapshotCountsTheFirstEntryOfACellAndOnlyLevelsThatCanBe) {
+    engine->prefs().SetString(
+        "SaveGrid",
+        R"({"listTileSave":[{"Name":"Tile0","Lvl":9},{"Name":"Tile0","Lvl":3},{"Name":"Tile1","Lvl":-7},)"
+        R"({"Name":"Tile2","Lvl":2147483647},{"Name":"Tile3","Lvl":"four"},{"Name":"Tile4","Lvl":5}]})");
+    Build(GameMode::Infinity);
+    Step(2);
+    EXPECT_EQ(Level(1, 1), 9) << "the first entry of Tile0";
+    EXPECT_EQ(PiecesIn(*Cell(1, 1)), 1) << "a repeated name stacks no second piece";
+    EXPECT_TRUE(Level(1, 2) == 1 || Level(1, 2) == 2) << "a negative level is an empty cell, filled anew";
+    EXPECT_EQ(Level(1, 3), kMaxStoredPieceLevel);
+    EXPECT_EQ(Level(1, 5), 5) << "an unreadable entry is left out, the rest is read";
+    EXPECT_TRUE(engine->prefs().HasKey(PrefKeys::SaveGridUnreadable));
+}
+
+TEST_F(GridLayout, ASnapshotFarLargerThanTheBoardOrUnreadableIsKeptAsideForAFreshBoard) {
+    std::string huge = R"({"listTileSave":[)";
+    for (int i = 0; i < 200000; ++i) huge += (i ? "," : "") + std::string(R"({"Name":"Tile)") + std::to_string(i % 49) + R"(","Lvl":14})";
+    huge += "]}";
+    for (const std::string& text : {huge, std::string(R"({"listTileSave":[{"Name":"Tile0","Lvl":9})")}) {
+        engine->prefs().DeleteKey(PrefKeys::SaveGridUnreadable);
+        engine->prefs().SetString("SaveGrid", text);
+        Build(GameMode::Infinity);
+        Step(2);
+        EXPECT_EQ(engine->prefs().GetString(PrefKeys::SaveGridUnreadable), text) << "kept aside as it was";
+        int fresh = 0;
+        for (int c = 1; c <= 7; ++c)
+            for (int r = 1; r <= 7; ++r) fresh += Level(c, r) == 1 || Level(c, r) == 2;
+        EXPECT_EQ(fresh, 49) << "a fresh board";
+        grid->HideTile();
+        Step(40);
+    }
 }
 
 TEST_F(GridLayout, RecordAndArcadeBoardsLeaveTheSnapshotAlone) {

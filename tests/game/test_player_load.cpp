@@ -1,12 +1,14 @@
 // The player record at the start of a scene: the first-start defaults, loading with its repairs,
 // the fallback for a record that is missing or unreadable, and the one online-service behaviour.
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "board/qv_game_manager.h"
+#include "core/player_limits.h"
 #include "online/qv_google_services.h"
 #include "progression/qv_ads.h"
 #include "progression/qv_adven.h"
@@ -144,6 +146,33 @@ TEST_P(FirstStartTest, StoresTheDefaultsKeyByKeyInOrder) {
 INSTANTIATE_TEST_SUITE_P(TutorialNotPassed, FirstStartTest, ::testing::Values(std::nullopt, 0),
                          [](const auto& info) { return info.param ? "KeyZero" : "KeyAbsent"; });
 
+TEST_F(PlayerTest, FirstStartOverAStoredRecordKeepsItAsideFirst) {
+    const std::string record = R"({"Name":"ann","Coin":500,"HighScore":9000})";
+    const struct {
+        const char* what;
+        std::function<void(Prefs&)> tutorial;
+    } cases[] = {
+        {"absent", [](Prefs& p) { p.DeleteKey(PrefKeys::Tutorial); }},
+        {"zero", [](Prefs& p) { p.SetInt(PrefKeys::Tutorial, 0); }},
+        {"not a number", [](Prefs& p) { p.SetString(PrefKeys::Tutorial, "yes"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearRecent();
+        prefs().DeleteKey(PrefKeys::PlayerUnreadable);
+        prefs().SetString(PrefKeys::Player, record);
+        c.tutorial(prefs());
+        LoadScene("Game");
+        Add<QV_Timer>("Timer");
+        Add<QV_ADS>("ADS");
+        Add<QV_Adven>("Adven");  // a second base hook: the defaults it meets are not kept again
+        EXPECT_EQ(prefs().GetString(PrefKeys::PlayerUnreadable), record);
+        EXPECT_FALSE(prefs().HasKey("Player.unreadable.2"));
+        EXPECT_EQ(Logged(Log::Level::Warning, "Player.unreadable"), 1);
+        EXPECT_EQ(Json::parse(Stored())["Coin"], 10) << "the first-start rule still holds";
+    }
+}
+
 TEST_F(PlayerTest, FirstStartIsLeftToTheBehavioursThatKeepTheBaseHook) {
     // The online service, timer, text and task behaviours have creation hooks of their own.
     LoadScene("Game");
@@ -275,8 +304,7 @@ TEST_F(LoadTest, MissingOrUnreadableRecordFallsBackToTheDefaultsAndKeepsTheText)
         {"empty", "", false},
         {"cut short", R"({"Name":"player-7","Coin":77,"Hea)", true},
         {"not an object", "[1,2,3]", true},
-        {"a field of the wrong type", R"({"Coin":"seventy"})", true},
-        {"a list of the wrong shape", R"({"LevelsStars":{"Level":1}})", true},
+        {"not JSON", "Coin=77", true},
     };
     BuildScene();
     for (const auto& c : cases) {
@@ -310,6 +338,99 @@ TEST_F(LoadTest, MissingOrUnreadableRecordFallsBackToTheDefaultsAndKeepsTheText)
         EXPECT_FALSE(prefs().HasKey(PrefKeys::Sound)) << "the player's own settings are not reset";
         EXPECT_EQ(Logged(Log::Level::Warning, "defaults"), 1);
     }
+}
+
+TEST_F(LoadTest, FieldsThatCannotBeReadKeepTheirEmptyValueAndTheRestIsRead) {
+    const std::string text =
+        R"({"Name":"ann","Coin":"seventy","Hearts":4,"LevelsStars":{"Level":1},"LevelInfinity":2,)"
+        R"("LevelInfinityUnlock":2,"LevelHighScore":[{"Level":1,"HighScore":40},7,{"Level":2,"HighScore":"x"}],)"
+        R"("Date_Heart":{"Year":2024,"Month":"May","Day":3},"TaskQuest":{"QuestP":[{"Type_Task":4},{"Type_Task":1},)"
+        R"({"Type_Task":2}],"QuestComplete":1}})";
+    BuildScene();
+    prefs().SetInt(PrefKeys::Tutorial, 1);
+    prefs().SetString(PrefKeys::Player, text);
+    ads->SaveLoader();
+    const Player_Save& p = QV_Player::Player;
+    EXPECT_EQ(p.Name, "ann");
+    EXPECT_EQ(p.Coin, 0) << "unreadable: the empty value";
+    EXPECT_EQ(p.Hearts, 4);
+    EXPECT_EQ(manager->Hearts, 4);
+    EXPECT_TRUE(p.LevelsStars.empty());
+    EXPECT_EQ(ToJson(p.LevelHighScore), ToJson(std::vector<LevelHighScore>{{1, 40}, {2, 0}}))
+        << "an entry that is no record is left out; a bad field of an entry keeps its empty value";
+    EXPECT_EQ(p.Date_Heart, Date(2024, 0, 3, 0, 0, 0));
+    EXPECT_EQ(p.TaskQuest.QuestP[0].Type_Task, 4);
+    EXPECT_FALSE(p.TaskQuest.QuestComplete);
+    EXPECT_EQ(p.LevelInfinity, 2);
+    EXPECT_EQ(prefs().GetString(PrefKeys::PlayerUnreadable), text) << "the original text is kept";
+    for (const char* key : {"'Coin'", "'LevelsStars'", "'LevelHighScore[1]'", "'LevelHighScore[2].HighScore'",
+                            "'Date_Heart.Month'", "'TaskQuest.QuestComplete'"})
+        EXPECT_EQ(Logged(Log::Level::Warning, key), 1) << key;
+    EXPECT_EQ(Logged(Log::Level::Warning, "defaults"), 0);
+}
+
+TEST_F(LoadTest, EveryFieldIsBroughtIntoItsRangeAndLogged) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* what;
+        std::function<void(Player_Save&)> change;
+        std::function<bool(const Player_Save&)> holds;
+    } cases[] = {
+        {"a huge difficulty unlock", [](Player_Save& p) { p.LevelInfinityUnlock = kMax, p.LevelHighScore.clear(); },
+         [](const Player_Save& p) { return p.LevelInfinityUnlock == 10 && p.LevelHighScore.size() == 10; }},
+        {"counts at the integer limit",
+         [](Player_Save& p) { p.Score = p.HighScore = p.Attempt = p.Max_14 = p.MaxCombo = kMax; },
+         [](const Player_Save& p) { return p.Score == kMaxCount && p.HighScore == kMaxCount && p.Attempt == kMaxCount; }},
+        {"progress past a level", [](Player_Save& p) { p.LevelUp = kMax; },
+         [](const Player_Save& p) { return p.LevelUp == 1000; }},
+        {"negative hearts, coins, items and levels",
+         [](Player_Save& p) { p.Hearts = p.Coin = p.Item_Del = p.Item_UP = p.LevelInfinity = p.levelUnlock = kMin; },
+         [](const Player_Save& p) {
+             return p.Hearts == 0 && p.Coin == 0 && p.Item_Del == 0 && p.Item_UP == 0 && p.LevelInfinity == 1 &&
+                    p.levelUnlock == 0;
+         }},
+        {"a skin and a day far out", [](Player_Save& p) { p.SkinActiv = kMax, p.DayReward = -4; },
+         [](const Player_Save& p) { return p.SkinActiv == kMaxSkinIndex && p.DayReward == 0; }},
+        {"a date of month 13", [](Player_Save& p) { p.Date_Task = Date(2024, 13, 40, 25, 61, -1); },
+         [](const Player_Save& p) { return p.Date_Task == Date(2024, 12, 31, 23, 59, 0); }},
+        {"stars beyond three and levels that do not exist",
+         [](Player_Save& p) { p.LevelsStars = {{2, 9}, {-1, 1}}, p.LevelHighScore = {{1, -5}, {11, 9}, {kMax, 1}}; },
+         [](const Player_Save& p) {
+             return ToJson(p.LevelsStars) == ToJson(std::vector<Levelstar>{{2, 3}}) &&
+                    ToJson(p.LevelHighScore) == ToJson(std::vector<LevelHighScore>{{1, 0}});
+         }},
+        {"one quest instead of three", [](Player_Save& p) { p.TaskQuest.QuestP.resize(1); },
+         [](const Player_Save& p) {
+             return p.TaskQuest.QuestP.size() == 3 && p.TaskQuest.QuestP[0].Type_Task == 3 &&
+                    p.TaskQuest.QuestP[2].Type_Task == 2;
+         }},
+        {"a name of a megabyte", [](Player_Save& p) { p.Name = std::string(1 << 20, 'n'); },
+         [](const Player_Save& p) { return p.Name.size() == kMaxNameBytes; }},
+    };
+    BuildScene();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearRecent();
+        prefs().DeleteKey(PrefKeys::PlayerUnreadable);
+        Player_Save p = StoredRecord();
+        c.change(p);
+        Store(p);
+        ads->SaveLoader();
+        EXPECT_TRUE(c.holds(QV_Player::Player)) << ToJson(QV_Player::Player).substr(0, 400);
+        EXPECT_EQ(prefs().GetString(PrefKeys::PlayerUnreadable), ToJson(p)) << "the original text is kept";
+        EXPECT_EQ(Logged(Log::Level::Warning, "out of range"), 1);
+        EXPECT_EQ(Stored(), ToJson(p)) << "loading stores nothing";
+    }
+    // Counters at their cap stay there, whatever is added.
+    QV_Player::Player.Coin = kMaxCount;
+    ads->CoinPlus(kMax);
+    EXPECT_EQ(QV_Player::Player.Coin, kMaxCount);
+    ads->ItemPlus("Item_UP", kMax);
+    ads->ItemPlus("Item_UP", kMax);
+    EXPECT_EQ(QV_Player::Player.Item_UP, kMaxCount);
+    ads->CoinMinus(kMax);
+    ads->CoinMinus(kMax);
+    EXPECT_EQ(QV_Player::Player.Coin, -kMaxCount) << "untested, as the callers test the balance, but bounded";
 }
 
 TEST_F(LoadTest, AnEarlierBackupIsNeverOverwritten) {

@@ -1,0 +1,121 @@
+// The built-in data files are checked at start: the shipped ones pass, and a damaged one stops the
+// run with its file and the place of the fault named.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "app/app.h"
+#include "app/data_check.h"
+#include "engine/engine.h"
+#include "engine/file_io.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace fourteen {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataCheck : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        RegisterAllComponents();
+        shipped_ = Resources::DataDir();
+        dir_ = fs::path(::testing::TempDir()) / ("fourteen_data_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        // Links to every shipped file; a test replaces the one it damages with a real file.
+        const fs::path from = fs::absolute(shipped_);
+        fs::create_directories(dir_);
+        for (const auto& e : fs::recursive_directory_iterator(from)) {
+            const fs::path to = dir_ / fs::relative(e.path(), from);
+            if (e.is_directory())
+                fs::create_directories(to);
+            else
+                fs::create_symlink(e.path(), to);
+        }
+    }
+    void TearDown() override {
+        Resources::SetDataDir(shipped_);
+        fs::remove_all(dir_);
+    }
+    void Replace(const std::string& rel, const std::function<std::string(std::string)>& change) {
+        const std::string text = ReadFile(shipped_ / rel).value_or("");
+        fs::remove(dir_ / rel);
+        std::ofstream(dir_ / rel, std::ios::binary) << change(text);
+    }
+    std::string Check() {
+        std::string error;
+        EXPECT_FALSE(CheckBuiltInData(dir_, &error));
+        return error;
+    }
+    fs::path shipped_, dir_;
+};
+
+TEST_F(DataCheck, TheShippedDataPasses) {
+    std::string error;
+    EXPECT_TRUE(CheckBuiltInData(shipped_, &error)) << error;
+    EXPECT_TRUE(CheckBuiltInData(dir_, &error)) << error;
+}
+
+TEST_F(DataCheck, ADamagedFileIsNamedWithThePlaceOfItsFault) {
+    const struct {
+        const char* file;
+        std::function<std::string(std::string)> change;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"scenes/1.json",
+         [](std::string t) { return t.substr(0, t.size() / 2); },
+         {"scenes/1.json", "line "}},
+        {"scenes/0.json",
+         [](std::string) { return "{\n  \"name\": \"Tutorial\",\n  \"objects\": [,]\n}"; },
+         {"scenes/0.json", "line 3, column 15"}},
+        {"templates/Cell.json",
+         [](std::string t) {
+             return t.replace(t.find("\"type\""), 6, "\"type\": \"NoSuchBehaviour\", \"was\"");
+         },
+         {"templates/Cell.json", "NoSuchBehaviour"}},
+        {"scenes/1.json",
+         [](std::string) { return R"({"objects":[{"template":"Gone"}]})"; },
+         {"scenes/1.json", "objects[0].template", "Gone"}},
+        {"LevelGridCreat.json",
+         [](std::string) { return R"({"levelGrid":[{"listTile":[{"Name":5}]}]})"; },
+         {"LevelGridCreat.json", "levelGrid[0].listTile[0].Name"}},
+        {"Adven.json", [](std::string) { return R"({"levels":"none"})"; }, {"Adven.json", "levels"}},
+        {"En-en.json", [](std::string) { return ""; }, {"En-en.json", "line 1, column 1"}},
+        {"Audio/tap.wav", [](std::string) { return "RIFF"; }, {"Audio/tap.wav"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (!fs::exists(dir_ / c.file)) {
+            ADD_FAILURE() << "no shipped " << c.file;
+            continue;
+        }
+        Resources::Clear();
+        Replace(c.file, c.change);
+        const std::string error = Check();
+        for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+        fs::remove(dir_ / c.file);
+        fs::create_symlink(fs::absolute(shipped_ / c.file), dir_ / c.file);
+    }
+    fs::remove(dir_ / "Adven.json");
+    EXPECT_NE(Check().find("Adven.json is missing"), std::string::npos);
+}
+
+TEST_F(DataCheck, ADamagedFileStopsTheStartOfARun) {
+    Replace("scenes/1.json", [](std::string t) { return t + "}"; });
+    HeadlessBackend backend;
+    Engine engine(backend);
+    Options o;
+    o.dataDir = dir_;
+    o.saveDir = dir_ / "save";
+    std::string error;
+    EXPECT_FALSE(PrepareRun(engine, o, &error));
+    EXPECT_NE(error.find("scenes/1.json"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace fourteen
