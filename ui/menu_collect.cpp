@@ -268,7 +268,7 @@ void QV_MenuInGame::DefineActions() {
         {"ItemSwap", &QV_GameManager::SwipeNum},
         {"ItemUP", &QV_GameManager::UPNum}};
     for (auto [name, use] : calls)
-        UiAction::Define(*this, name, [gm, use] {
+        UiAction::Define(*this, name, [gm, use = use] {  // clang 14 cannot capture a structured binding
             if (QV_GameManager* g = gm()) (g->*use)();
         });
     // Leaving a level through its confirmation: a record game is forgotten, an arcade level lost.

@@ -2,6 +2,7 @@
 // a scene change and a clean exit.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 #include <mutex>
 
@@ -82,6 +83,7 @@ TEST_F(StoreWriterTest, WritesInHandLeaveTheOldFileAndLaterOnesCoalesceIntoOne) 
 TEST_F(StoreWriterTest, AFailedBackgroundWriteIsReportedOnceAndHandedOverAgain) {
     prefs.SetInt("Coin", 7);
     fs::remove_all(dir.path());
+    std::ofstream(dir.path()) << "a file where the folder was";  // a missing folder would be made again
     prefs.FlushInBackground();
     EXPECT_FALSE(prefs.Flush()) << "the failure is taken and the retry fails too";
     prefs.FlushInBackground();
@@ -91,7 +93,7 @@ TEST_F(StoreWriterTest, AFailedBackgroundWriteIsReportedOnceAndHandedOverAgain) 
     EXPECT_EQ(errors, 1) << "one report for one run of failures";
     EXPECT_EQ(prefs.WritesDone(), 0);
 
-    fs::create_directories(dir.path());
+    fs::remove(dir.path());
     prefs.FlushInBackground();  // hands over the changes that the failures left pending
     ASSERT_TRUE(prefs.Flush());
     EXPECT_EQ(prefs.WritesDone(), 1);
