@@ -4,9 +4,9 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "online/online_names.h"
 #include "online/qv_google_services.h"
 #include "ui/qv_menu_in_game.h"
+#include "ui/ui_names.h"
 
 namespace fourteen {
 
@@ -14,7 +14,7 @@ namespace {
 std::string Flag(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
-Text* QV_GoogleServices::MenuText(const std::string& name) const {
+Text* QV_GoogleServices::MenuText(std::string_view name) const {
     // Through the game scene's menu; the tutorial scene's panel is found by its name.
     Obj o = MenuInGame_script ? MenuInGame_script->FindUI(name) : Find(name);
     return o ? o->GetComponent<Text>() : nullptr;
@@ -27,7 +27,10 @@ void QV_GoogleServices::LoadName() {
         Player.Name = LocalUserId();
         SaveLocal();
     }
-    if (Text* t = MenuText(OnlineNames::UserName)) t->text = Service().localUser().userName;
+    if (Text* t = MenuText(UiNames::UserName)) t->text = Service().localUser().userName;
+    if (QV_MenuInGame* menu = MenuInGame_script.get())
+        if (Obj note = menu->FindUI(UiNames::SignInNote))
+            note->SetActive(!Service().localUser().authenticated);
     // One wait for the picture at a time, whatever the number of scene loads.
     StopRoutine(userSprite_);
     userSprite_ = StartRoutine(UserSprite());
@@ -38,7 +41,7 @@ Routine QV_GoogleServices::UserSprite() {
     Log::Message("Image Found");
     // The icon belongs to the game scene: found again now, after the waits.
     QV_MenuInGame* menu = MenuInGame_script.get();
-    Obj icon = menu ? menu->FindUI(OnlineNames::UserIcon) : Obj{};
+    Obj icon = menu ? menu->FindUI(UiNames::UserIcon) : Obj{};
     if (!icon) co_return;
     if (Obj parent = icon->Parent()) parent->SetActive(true);
     if (Image* image = icon->GetComponent<Image>()) {
@@ -49,11 +52,11 @@ Routine QV_GoogleServices::UserSprite() {
 
 void QV_GoogleServices::LoadDataInText() {
     Prefs& prefs = PlayerPrefs();
-    if (Text* t = MenuText(OnlineNames::Local))
+    if (Text* t = MenuText(UiNames::LocalStatus))
         t->text = "IsFirstTime = " + std::to_string(prefs.GetInt(PrefKeys::IsFirstTime)) +
                   "\n Tutorial = " + std::to_string(prefs.GetInt(PrefKeys::Tutorial)) +
                   "\n Local = " + prefs.GetString(PrefKeys::Player);
-    if (Text* t = MenuText(OnlineNames::Cloud))
+    if (Text* t = MenuText(UiNames::CloudStatus))
         t->text = "Аутентифицирован = " + Flag(Service().localUser().authenticated) +
                   ",\n Загружается = " + Flag(isLoading) + ",\n Сохраняется = " + Flag(isSaving) +
                   ",\n Del = " + del + ",\n Разрешить конфликт = " + resolve + ",\n Статус " + LoadTrace +

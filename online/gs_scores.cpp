@@ -9,9 +9,9 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "online/gpgs_ids.h"
-#include "online/online_names.h"
 #include "online/qv_google_services.h"
 #include "ui/qv_menu_in_game.h"
+#include "ui/ui_names.h"
 
 namespace fourteen {
 
@@ -96,7 +96,7 @@ void QV_GoogleServices::LoadScores() {
         QV_GoogleServices* s = self.get();
         if (!s) return;
         if (scores.empty()) {
-            if (Text* t = s->MenuText(OnlineNames::MyHighScoreInGame)) t->text = "No scores loaded";
+            if (Text* t = s->MenuText(UiNames::MyHighScoreInGame)) t->text = "No scores loaded";
             return;
         }
         Log::Message("Got " + std::to_string(scores.size()) + " scores");
@@ -114,9 +114,9 @@ void QV_GoogleServices::LoadScores() {
 
 void QV_GoogleServices::LoadScore(int LevelNow) {
     QV_MenuInGame* menu = MenuInGame_script.get();
-    Obj panel = menu ? menu->FindUI(OnlineNames::RecordLvlPanel) : Obj{};
+    Obj panel = menu ? menu->FindUI(UiNames::RecordLvlPanel) : Obj{};
     if (!panel) {
-        Log::Warning(std::string(OnlineNames::RecordLvlPanel) + " is not in the scene; no leaderboard table");
+        Log::Warning(std::string(UiNames::RecordLvlPanel) + " is not in the scene; no leaderboard table");
         return;
     }
     for (Obj row : panel->Children()) {
@@ -142,7 +142,7 @@ void QV_GoogleServices::LoadScore(int LevelNow) {
 
 void QV_GoogleServices::LoadUsersAndDisplay(const Leaderboard& lb) {
     QV_MenuInGame* menu = MenuInGame_script.get();
-    Obj panel = menu ? menu->FindUI(OnlineNames::RecordLvlPanel) : Obj{};
+    Obj panel = menu ? menu->FindUI(UiNames::RecordLvlPanel) : Obj{};
     if (!panel) return;
     std::string listing = "Leaderboard " + lb.title + ":\n";
     std::vector<std::string> userIds;
@@ -164,7 +164,7 @@ void QV_GoogleServices::LoadUsersAndDisplay(const Leaderboard& lb) {
             if (score.userID == me) mine = true;
         }
     }
-    if (Text* t = MenuText(OnlineNames::Leaderboard)) t->text = listing;
+    if (Text* t = MenuText(UiNames::Leaderboard)) t->text = listing;
     if (mine) return;
     // The player below the rows: a gap marker, then the player's own line.
     for (const Score& score : lb.scores) {

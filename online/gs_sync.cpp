@@ -31,6 +31,7 @@ void QV_GoogleServices::Start() {
     client.Configure({.savedGames = true});
     client.SetDebugLog(true);
     client.Activate();
+    DefineControls();
     SignIn();
 }
 

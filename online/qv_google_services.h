@@ -12,6 +12,7 @@
 // qv_google_services.cpp (life cycle, the local copy, the saved text's parts).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/qv_player.h"
@@ -117,7 +118,11 @@ class QV_GoogleServices : public QV_Player {
     void LoadUsersAndDisplay(const Leaderboard& lb);
     static const UserProfile* FindUser(const std::vector<UserProfile>& users, const std::string& userid);
     // A text object of the menu by name, or null.
-    Text* MenuText(const std::string& name) const;
+    Text* MenuText(std::string_view name) const;
+    // The buttons of the profile panel, its status panel and the record screen's table.
+    void DefineControls();
+    // The record table's tab of this difficulty stands out; the others are plain.
+    void MarkDifficulty(int LevelNow);
     void Request(std::string what);
     RoutineRef userSprite_;
     // This behaviour as the callbacks hold it: they do nothing once it is gone.

@@ -19,7 +19,8 @@ inline constexpr std::string_view kPanels[] = {
     "Pause",   "Chance",   "NoChance",      "Win",         "Heart",           "Shop",
     "2Shop",   "Everyday", "LvlInfoGame",   "PlayLvlInfo", "Arcade_Lvl_Info", "Record_Lvl_Info",
     "Setting", "Tasks",    "GoogleServices"};
-inline constexpr std::string_view kMinorPanels[] = {"Restart", "ExitLvl", "GameOver", "Tutorials"};
+inline constexpr std::string_view kMinorPanels[] = {"Restart", "ExitLvl", "GameOver", "Tutorials",
+                                                    "ServicesStatus"};
 
 // The skeleton of a panel, walked by position and name.
 inline constexpr std::string_view AnimPanelTag = "AnimPanel";
@@ -76,6 +77,24 @@ inline constexpr std::string_view RecordFace = "RecordGame";
 inline constexpr std::string_view LevelFace = "LvlGame";
 inline constexpr std::string_view NoHeartMenu = "Close=NoHeartMenu";
 inline constexpr std::string_view HeartPlay = "HeartPlay";
+
+// The online service's objects: the player's name and picture (its parent is shown once the picture
+// arrives), the cloud copy's status texts, the record screen's leaderboard table with its tabs, the
+// plain listing, and the best-score label that says when the service has no scores.
+inline constexpr std::string_view UserName = "UserName";
+inline constexpr std::string_view UserIcon = "UserIcon";
+inline constexpr std::string_view SignInNote = "SignInNote";  // shown while nobody is signed in
+inline constexpr std::string_view LocalStatus = "Local";
+inline constexpr std::string_view CloudStatus = "Cloud";
+inline constexpr std::string_view ServicesStatus = "ServicesStatus";
+inline constexpr std::string_view RecordLvlPanel = "RecordLvlPanel";
+inline constexpr std::string_view DifficultyTabs = "DifficultyTabs";
+inline constexpr std::string_view DifficultyPrefix = "Difficulty";  // + the difficulty, from 1
+inline constexpr std::string_view ChosenMark = "Chosen";            // shown on the chosen tab
+inline constexpr std::string_view Leaderboard = "Leaderboard";
+inline constexpr std::string_view MyHighScoreInGame = "MyHighScoreInGame";
+inline constexpr std::string_view kOnlineTexts[] = {UserName, LocalStatus, CloudStatus, Leaderboard,
+                                                    MyHighScoreInGame};
 
 // What each panel's content must hold, for the scene check: {panel, part}.
 struct Part {

@@ -230,7 +230,11 @@ void SdlBackend::ClearSoftware() {
 bool SdlBackend::Screenshot(const DrawList& list, const std::filesystem::path& file, std::string* error) {
     Impl& m = *impl_;
     try {
+        // A frame drawn for the first time shows its pictures as they look while they change; drawn
+        // once more, as they look at rest. A frame already on screen is written as it stands.
+        const bool fresh = !m.softwarePainter || !m.softwarePainter->Shows(list);
         RenderSoftware(list);
+        if (fresh) RenderSoftware(list, true);
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;

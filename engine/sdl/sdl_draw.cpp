@@ -14,6 +14,14 @@ namespace fourteen::sdl {
 namespace {
 
 SDL_Color ToSdl(Color c) { return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
+
+// A box on whole pixels by its edges: boxes that share an edge share the pixel boundary, so pieces
+// laid side by side leave no seam (rounding the position and the size apart can lose a pixel row).
+SDL_Rect Snapped(const SDL_FRect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 std::uint32_t Pack(SDL_Color c) {
     return std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 | std::uint32_t{c.b} << 8 | c.a;
 }
@@ -84,7 +92,29 @@ std::string ReadBytes(const std::filesystem::path& p) {
     return s.str();
 }
 
-// Splits UTF-8 text into lines no wider than maxWidth (0: no wrapping), at spaces and newlines.
+int TextWidth(TTF_Font* f, const std::string& text) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    return w;
+}
+
+// A word wider than a whole line, cut between characters into pieces that fit (at least one
+// character each), so that long unbroken texts stay inside their box.
+std::vector<std::string> BreakWord(TTF_Font* f, const std::string& word, int maxWidth) {
+    std::vector<std::string> pieces(1);
+    for (std::size_t i = 0; i < word.size();) {
+        std::size_t n = 1;
+        while (i + n < word.size() && (static_cast<unsigned char>(word[i + n]) & 0xC0) == 0x80) ++n;
+        const std::string ch = word.substr(i, n);
+        if (!pieces.back().empty() && TextWidth(f, pieces.back() + ch) > maxWidth) pieces.emplace_back();
+        pieces.back() += ch;
+        i += n;
+    }
+    return pieces;
+}
+
+// Splits UTF-8 text into lines no wider than maxWidth (0: no wrapping), at spaces and newlines, and
+// inside a word only where the word alone is wider than the line.
 std::vector<std::string> WrapLines(TTF_Font* f, const std::string& text, int maxWidth) {
     std::vector<std::string> lines;
     std::istringstream paragraphs(text);
@@ -98,16 +128,22 @@ std::vector<std::string> WrapLines(TTF_Font* f, const std::string& text, int max
         std::istringstream words(para);
         bool any = false;
         while (words >> word) {
+            any = true;
+            if (TextWidth(f, word) > maxWidth) {
+                if (!line.empty()) lines.push_back(line);
+                std::vector<std::string> pieces = BreakWord(f, word, maxWidth);
+                line = pieces.back();
+                pieces.pop_back();
+                lines.insert(lines.end(), pieces.begin(), pieces.end());
+                continue;
+            }
             std::string candidate = line.empty() ? word : line + " " + word;
-            int w = 0, h = 0;
-            TTF_SizeUTF8(f, candidate.c_str(), &w, &h);
-            if (w > maxWidth && !line.empty()) {
+            if (TextWidth(f, candidate) > maxWidth && !line.empty()) {
                 lines.push_back(line);
                 line = word;
             } else {
                 line = candidate;
             }
-            any = true;
         }
         lines.push_back(any ? line : std::string());
     }
@@ -351,13 +387,12 @@ void Painter::Copy(const Pick& p, const SDL_Rect& src, SDL_FRect dst, float angl
     SDL_SetTextureAlphaMod(p.tex->texture, p.mod.a);
     if (std::fabs(angle) < 0.01f && !flip) {
         // On whole pixels: a picture of the drawn size is copied as it is, never resampled.
-        const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                          static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+        const SDL_Rect at = Snapped(dst);
         if (std::abs(at.w - src.w) <= 1 && std::abs(at.h - src.h) <= 1) {
             const SDL_Rect same{at.x, at.y, src.w, src.h};
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &same);
         } else {
-            SDL_RenderCopyF(renderer_, p.tex->texture, &src, &dst);
+            SDL_RenderCopy(renderer_, p.tex->texture, &src, &at);
         }
         return;
     }
@@ -445,10 +480,12 @@ void Painter::DrawRect(const DrawItem& d) {
     }
     if (std::fabs(r.angle) < 0.01f) {
         SDL_FRect rect{r.center.x - r.size.x / 2, r.center.y - r.size.y / 2, r.size.x, r.size.y};
+        if (rect.w <= 0 || rect.h <= 0) return;
+        SDL_Rect box = Snapped(rect);
+        box.w = std::max(box.w, 1), box.h = std::max(box.h, 1);  // a hairline stays visible
         if (c.a < 255) {
             // Translucent: a picture of the rectangle, blended as a whole, not pixel by pixel.
-            const Key k{nullptr, std::max(1, static_cast<int>(std::lround(rect.w))),
-                        std::max(1, static_cast<int>(std::lround(rect.h))), Pack(c), "rect"};
+            const Key k{nullptr, box.w, box.h, Pack(c), "rect"};
             Tex* t = Find(k);
             if (!t &&
                 Settled(k, Key{nullptr, static_cast<int>(rect.x), static_cast<int>(rect.y), 0, "rect"})) {
@@ -459,7 +496,7 @@ void Painter::DrawRect(const DrawItem& d) {
             if (t) return Copy({t, kWhite}, SDL_Rect{0, 0, t->w, t->h}, rect, 0, {}, false);
         }
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &rect);
+        SDL_RenderFillRect(renderer_, &box);
         return;
     }
     float rad = -r.angle * 3.14159265f / 180.f, cs = std::cos(rad), sn = std::sin(rad);

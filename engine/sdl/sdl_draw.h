@@ -44,6 +44,8 @@ class Painter {
     void Draw(const DrawList& list);
     // The next frame is drawn whole.
     void Invalidate() { last_ = DrawList{}; }
+    // The target shows this list already (it was the last one drawn).
+    bool Shows(const DrawList& list) const { return persistent_ && last_ == list; }
     // Textures not used for this many frames are freed.
     static constexpr int kKeepFrames = 120;
 

@@ -23,6 +23,20 @@
 
 namespace fourteen::testing_menu {
 
+// A press and a release a frame later on the shown object of that name, as a player taps it.
+inline void TapShown(Engine& engine, const std::string& name) {
+    Obj o = FindShown(engine, name);
+    ASSERT_TRUE(o) << "nothing named " << name << " is shown";
+    engine.Layout();  // an object shown in this frame has its rectangle from the next layout
+    auto at = engine.ScreenCenter(o);
+    ASSERT_TRUE(at);
+    engine.PointerEvent(RawPointer::Kind::Move, *at);
+    engine.PointerEvent(RawPointer::Kind::Press, *at);
+    engine.Frame(1.f / 60.f, false);
+    engine.PointerEvent(RawPointer::Kind::Release, *at);
+    engine.Frame(1.f / 60.f, false);
+}
+
 class MenuTest : public ::testing::Test {
   protected:
     static constexpr std::uint64_t kSeed = 4242;
@@ -64,19 +78,7 @@ class MenuTest : public ::testing::Test {
     }
     void Wait(double seconds) { Step(static_cast<int>(std::lround(seconds * 60))); }
 
-    // A press and a release a frame later on the shown object of that name.
-    void Tap(const std::string& name) {
-        Obj o = FindShown(*engine, name);
-        ASSERT_TRUE(o) << "nothing named " << name << " is shown";
-        engine->Layout();  // an object shown in this frame has its rectangle from the next layout
-        auto at = engine->ScreenCenter(o);
-        ASSERT_TRUE(at);
-        engine->PointerEvent(RawPointer::Kind::Move, *at);
-        engine->PointerEvent(RawPointer::Kind::Press, *at);
-        Step(1);
-        engine->PointerEvent(RawPointer::Kind::Release, *at);
-        Step(1);
-    }
+    void Tap(const std::string& name) { TapShown(*engine, name); }
 
     // The screen whose object the dump lists (a screen is shown when its own entry is there).
     std::string Screen() {

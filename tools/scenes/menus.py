@@ -78,5 +78,6 @@ def arcade_list():
 
 
 def record_list():
-    info = icon_button("Open=Record_Lvl_Info", square_at(0.92, 0.96, 100), DARK, "icon_trophy")
+    # The leaderboard opens on the first difficulty.
+    info = icon_button("Open=Record_Lvl_Info", square_at(0.92, 0.96, 100), DARK, "icon_trophy", "LoadScore", 1)
     return level_list("Record_Lvl", "RecPanel", "Title5_Text", "Rec", 10, "KlickRcrd", info)

@@ -1,5 +1,6 @@
 """Every panel of the main scene with its frame and body. Bodies that later screens fill (shop pages,
 task entries, reward days, leaderboard rows) are plain groups here."""
+import online
 from menus import BLUE, DARK, GREEN, ORANGE, PURPLE, RED
 from widgets import (PAPER, WHITE, anim_panel, at, button, icon_button, image, label, minor_panel,
                      note, rect, row, text_button, title, ui)
@@ -189,14 +190,6 @@ def arcade_level_info():
     ], badge="star")
 
 
-def record_level_info():
-    return anim_panel("Record_Lvl_Info", [
-        title("Title17_Text", 84),
-        ui("LeaderboardTable", rect((0.06, 0.14), (0.94, 0.8))),
-        close_icon("Close=Record_Lvl_Info"),
-    ], badge="icon_trophy")
-
-
 def setting():
     return anim_panel("Setting", [
         title("Setting_Text"),
@@ -222,19 +215,11 @@ def tasks():
     ], badge="icon_tasks")
 
 
-def google_services():
-    return anim_panel("GoogleServices", [
-        title("Title19_Text"),
-        ui("ServicesBody", rect((0.06, 0.14), (0.94, 0.8))),
-        close_icon("Close=GoogleServices"),
-    ], badge="icon_trophy")
-
-
 def black(name):
     return ui(name, rect(), [image(None, [0.02, 0.02, 0.06, 0])], active=False)
 
 
 def all_panels():
     return [pause(), chance(), no_chance(), win(), heart(), shop(), second_shop(), everyday(), level_info_game(),
-            play_level_info(), arcade_level_info(), record_level_info(), setting(), tasks(), google_services(),
-            restart(), exit_level(), game_over(), tutorials()]
+            play_level_info(), arcade_level_info(), online.record_level_info(), setting(), tasks(), online.google_services(),
+            restart(), exit_level(), game_over(), tutorials(), online.services_status()]

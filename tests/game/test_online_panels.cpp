@@ -1,0 +1,134 @@
+// The online service as a player meets it in the main scene: the record screen's leaderboard table
+// by difficulty, and the profile panel with the player's name, the service's screens and the cloud
+// copy's status and deletion.
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "engine/ui.h"
+#include "menu_fixture.h"
+#include "online_fixture.h"
+#include "ui/qv_menu_in_game.h"
+#include "ui/ui_names.h"
+
+namespace fourteen {
+namespace {
+namespace N = UiNames;
+using testing_menu::TapShown;
+
+class OnlinePanels : public testing_online::CloudTest {
+  protected:
+    QV_MenuInGame* menu = nullptr;
+
+    void SetUp() override {
+        CloudTest::SetUp();
+        RegisterAllComponents();
+    }
+
+    // A returning player's start: signed in and synchronised on the first scene, which then gives
+    // way to the main scene; on to its main menu.
+    void OnMainMenu() {
+        engine->prefs().SetInt(PrefKeys::Tutorial, 1);
+        engine->LoadScene(0);
+        for (int i = 0; i < 300 && engine->ActiveSceneName() != "Game"; ++i) Step();
+        ASSERT_EQ(engine->ActiveSceneName(), "Game") << engine->LastSceneError();
+        gs = QV_Player::GoogleServices_script.get();
+        ASSERT_TRUE(gs && gs->entered);
+        Step();
+        menu = QV_Player::MenuInGame_script.get();
+        ASSERT_NE(menu, nullptr);
+        Tap("Close=Load");
+        Wait(3.1);
+    }
+    void Tap(const std::string& name) { TapShown(*engine, name); }
+    void Wait(double seconds) { Step(static_cast<int>(seconds * 60)); }
+
+    // A row of the leaderboard table as "rank name points"; empty when it is hidden.
+    std::string Row(int i) {
+        Obj row = menu->FindUI(N::RecordLvlPanel)->Child(i);
+        if (!row->ActiveSelf()) return "";
+        std::string line;
+        for (int t = 0; t < 3; ++t) line += (t ? " " : "") + row->Child(t)->GetComponent<Text>()->text;
+        return line;
+    }
+    // The difficulty whose tab is marked as chosen; 0 for none, -1 for more than one.
+    int ChosenTab() {
+        int chosen = 0;
+        for (Obj tab : menu->FindUI(N::DifficultyTabs)->Children())
+            if (tab->FindChild(N::ChosenMark)->ActiveSelf())
+                chosen = chosen ? -1 : std::stoi(tab->name.substr(N::DifficultyPrefix.size()));
+        return chosen;
+    }
+    std::string TextOf(std::string_view name) { return menu->FindUI(name)->GetComponent<Text>()->text; }
+    std::string Me() { return OnlineService::Active()->localUser().userName; }
+
+    // Reports a score to a leaderboard as `account` on a device of its own.
+    void Reported(const std::string& account, std::int64_t value, const std::string& board) {
+        HeadlessBackend b;
+        Engine e(b);
+        LocalOnlineService client(LocalServiceSettings{Database(), account, "other", 0});
+        bool done = false;
+        client.Authenticate([&](bool ok) {
+            EXPECT_TRUE(ok);
+            client.ReportScore(value, board, [&](bool) { done = true; });
+        });
+        for (int i = 0; i < 5 && !done; ++i) e.Frame(1.f / 60, false);
+        ASSERT_TRUE(done);
+    }
+};
+
+TEST_F(OnlinePanels, TheRecordScreenShowsTheLeaderboardOfTheChosenDifficulty) {
+    Reported("one", 900, QV_GoogleServices::leaderBoard(2));
+    Reported("two", 800, QV_GoogleServices::leaderBoard(2));
+    Player_Save best;
+    best.LevelInfinityUnlock = 2;
+    best.LevelHighScore = {{1, 120}, {2, 40}};
+    Played("a", ToJson(best));
+    OnMainMenu();
+    Tap("Open=Record_Lvl");
+    Wait(3.1);
+    Tap("Open=Record_Lvl_Info");
+    Wait(1.5);
+    // Difficulty 1 has no scores on the service: the player's own best stands alone.
+    EXPECT_EQ(ChosenTab(), 1);
+    EXPECT_EQ(Row(0), "1 " + Me() + " 120");
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(Row(i), "") << "row " << i;
+
+    Tap("Difficulty2");
+    Step(6);
+    EXPECT_EQ(ChosenTab(), 2);
+    EXPECT_EQ(Row(0), "1 one 900");
+    EXPECT_EQ(Row(1), "2 two 800");
+    EXPECT_EQ(Row(2), "") << "no third score";
+    EXPECT_NE(TextOf(N::Leaderboard).find("900"), std::string::npos) << TextOf(N::Leaderboard);
+}
+
+TEST_F(OnlinePanels, TheProfilePanelShowsThePlayerAndTheCloudCopyCanBeDeleted) {
+    const std::string saved = testing_online::PlayerText(3, 100) + testing_online::kSkins;
+    SetCloud(saved);
+    Played("a", testing_online::PlayerText(3, 100));
+    OnMainMenu();
+    Tap("Open=GoogleServices");
+    Wait(1.5);
+    EXPECT_EQ(TextOf(N::UserName), Me());
+    EXPECT_FALSE(Me().empty());
+    EXPECT_TRUE(menu->FindUI(N::UserIcon)->Parent()->ActiveSelf()) << "the picture arrived and is shown";
+
+    Tap("ServicesStatus");
+    Wait(1);
+    EXPECT_TRUE(FindShown(*engine, std::string(N::CloudStatus))) << "the status panel is open";
+    EXPECT_NE(TextOf(N::CloudStatus).find("Вошел = True"), std::string::npos) << TextOf(N::CloudStatus);
+    EXPECT_NE(TextOf(N::LocalStatus).find("Local = {"), std::string::npos) << TextOf(N::LocalStatus);
+
+    const std::string local = engine->prefs().GetString(PrefKeys::Player);
+    Tap("DelData");
+    Step(6);
+    Tap("ServicesStatusNo");
+    Wait(1);
+    EXPECT_FALSE(FindShown(*engine, std::string(N::CloudStatus))) << "the status panel closed";
+    EXPECT_EQ(engine->prefs().GetString(PrefKeys::Player), local) << "deleting leaves the local copy";
+    Leave();
+    EXPECT_EQ(Cloud(), "") << "the cloud copy is emptied";
+}
+
+}  // namespace
+}  // namespace fourteen
