@@ -79,6 +79,13 @@ class MenuTest : public ::testing::Test {
     void Wait(double seconds) { Step(static_cast<int>(std::lround(seconds * 60))); }
 
     void Tap(const std::string& name) { TapShown(*engine, name); }
+    // A key pressed and let go a frame later.
+    void Key(const std::string& key) {
+        engine->input().QueueKey(key);
+        Step(1);
+        engine->input().QueueKeyUp(key);
+        Step(1);
+    }
 
     // The screen whose object the dump lists (a screen is shown when its own entry is there).
     std::string Screen() {

@@ -28,13 +28,6 @@ class Navigation : public MenuTest {
         gm->StartRoutine(gm->Chance());
         Step(15);
     }
-
-    void Key(const char* key) {
-        engine->input().QueueKey(key);
-        Step(1);
-        engine->input().QueueKeyUp(key);
-        Step(1);
-    }
 };
 
 TEST_F(Navigation, ASecondOpenWhileOneRunsIsIgnored) {
