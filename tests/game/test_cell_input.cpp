@@ -17,10 +17,11 @@ class CellInput : public BoardTest {
     GameObject& Piece(int c, int r) { return Cell(c, r)->MyObj->gameObject(); }
 };
 
-// A press while the game resumes (a save pass) or pauses cannot be left half done: the pass sees
-// the board without the preview, the preview ends, and the board takes taps again.
+// A press while the game pauses or resumes (a save pass) cannot be left half done: the pass sees the
+// board without the preview and the preview ends. A press let go during a pause is dropped and the
+// board takes taps again; one let go after the resume is a tap like any other and merges.
 TEST_F(CellInput, ASavePassDuringAPressNeverLeavesThePreviewRunning) {
-    for (bool pause : {true}) {
+    for (bool pause : {true, false}) {
         SCOPED_TRACE(pause ? "pause" : "resume");
         Ready({{4, 4, 10}, {4, 5, 10}});
         MoveTo(4, 4);
@@ -36,16 +37,16 @@ TEST_F(CellInput, ASavePassDuringAPressNeverLeavesThePreviewRunning) {
             for (int f = 0; f < 120 && gm->Game_status != GameStatus::Play; ++f) Step(1);
             Release(4, 4);
         }
-        for (int f = 0; f < 120 && gm->Game_status != GameStatus::Play; ++f) Step(1);
-        Step(30);
+        RunUntilIdle();
         EXPECT_FALSE(QV_Tile::Anim);
         EXPECT_FALSE(QV_Tile::MouseDown);
+        if (!pause) {
+            EXPECT_EQ(Cell(4, 4)->MyObj->Lvl(), 11) << "the release after the resume merged";
+            continue;
+        }
         ASSERT_EQ(gm->Game_status, GameStatus::Play);
-        QV_Tile* target = nullptr;
-        for (const auto& t : grid->Tiles)
-            if (t && t->MyMerge && t->MyObj) target = t.get();
-        ASSERT_TRUE(target) << "a merge is left on the board";
-        Tap(target->Mybox.column, target->Mybox.row);
+        EXPECT_EQ(Cell(4, 4)->MyObj->Lvl(), 10) << "the release during the pause was dropped";
+        Tap(4, 4);
         Step(1);
         EXPECT_NE(gm->Game_status, GameStatus::Play) << "the next tap merges";
     }
