@@ -124,12 +124,28 @@ def scene():
     return {"name": "Tutorial", "objects": [
         {"name": "Main Camera", "position": [2, 2.9, -10],
          "components": [{"type": "Camera", "orthographicSize": 4.2, "backgroundColor": [0.13, 0.14, 0.2, 1]}]},
-        {"name": "GoogleServices", "components": [{"type": "QV_GoogleServices"}]},
+        # The saved game's name and the markers of the saved text (the player record, skins and board
+        # texts begin with these; a complete saved text ends with "}").
+        {"name": "GoogleServices", "components": [{"type": "QV_GoogleServices", "savedGameName": "Player",
+                                                   "startPlayer": "{\"Name\":", "StartSkins": "{\"skins\":",
+                                                   "StartGrid": "{\"listTileSave\":", "end": "}"}]},
         {"name": "TextGame", "components": [{"type": "QV_TextGame"}]},
         board, shadow, canvas]}
 
 
-if __name__ == "__main__":
+def main(argv):
+    text = json.dumps(scene(), ensure_ascii=False, indent=1) + "\n"
+    if "--check" in argv:
+        with open(OUT, encoding="utf-8") as f:
+            if f.read() != text:
+                print("data/scenes/0.json differs from what tools/make_tutorial_scene.py writes: run it and commit",
+                      file=sys.stderr)
+                return 1
+        return 0
     with open(OUT, "w", encoding="utf-8") as f:
-        json.dump(scene(), f, ensure_ascii=False, indent=1)
-        f.write("\n")
+        f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
