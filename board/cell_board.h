@@ -30,6 +30,17 @@ class CellBoard {
     void ProverkaDrop();
     void Drop();
     bool VV(int etap) const;
+    // Whether the last pull pass moved a piece or changed a lock. A pass that did neither leaves
+    // the board as it was, so the next would do the same: the cells still empty can never fill.
+    bool passChanged = false;
+    // Whether it brought new pieces onto the board or changed a lock. Passes that only move the
+    // pieces already there end soon on any layout, unless the pieces go round in a circle.
+    bool passGrew = false;
+    // Pull passes in a row of the filling under way that brought nothing new; bounded, so every
+    // move settles whatever the layout.
+    int pullPasses = 0;
+    // Marks every cell still empty as final for this filling (said once per board in the log).
+    void EndFilling();
     void NewMove();
     void SavePrevNUm();
     void ProveraMerge();
@@ -72,6 +83,8 @@ class CellBoard {
     virtual Component& Owner() = 0;
     // Every cell's records emptied, History back to 1.
     void ClearHistory();
+    // A new board: its first unfillable filling is logged again.
+    void FillingReset() { fillWarned_ = false; }
     // A step number of the undo begins.
     virtual void UndoStepStarted() {}
     // The level-up item has ended (raised: false when no level up to 14 gives a partner).
@@ -80,6 +93,8 @@ class CellBoard {
   private:
     bool cancel_ = false;
     bool chosen_ = false;
+    bool fillWarned_ = false;
+    std::vector<char> locksBefore_;  // the lock flags before the pass under way
     int UpTarget(const std::vector<Ref<QV_Tile>>& ones) const;
 };
 

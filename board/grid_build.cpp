@@ -12,6 +12,7 @@ namespace fourteen {
 
 void QV_Grid::Newbox() {
     Tiles.clear();
+    FillingReset();
     const Template* cell = GameManager_script ? GameManager_script->Box_prefab : nullptr;
     if (!cell) {
         Log::Error("the game manager has no cell template (Box_prefab); the board stays empty");

@@ -66,7 +66,11 @@ void QV_Grid::UpNumDone(bool raised) {
         for (const auto& t : Tiles)
             if (t) t->RememberNUM();
     }
-    if (gm) gm->Game_status = GameStatus::proverkamerge;
+    if (gm) {
+        gm->Game_status = GameStatus::proverkamerge;
+        // As undo does: the raised board is the one a restart must find (Infinity stores it).
+        if (raised) gm->PrevNumSave();
+    }
 }
 
 int QV_Grid::RandomInt(const std::vector<int>& list) const {

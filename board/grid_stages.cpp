@@ -3,13 +3,27 @@
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
+#include "engine/log.h"
 
 namespace fourteen {
 
 void CellBoard::ProverkaDrop() {
+    locksBefore_.resize(Tiles.size());
+    int pieces = 0;
+    for (std::size_t i = 0; i < Tiles.size(); ++i) {
+        locksBefore_[i] = Tiles[i] && Tiles[i]->Mylock;
+        pieces += Tiles[i] && Tiles[i]->MyObj;
+    }
     // A pull may refill a whole line of cells; cells are visited by index as pulls recurse.
     for (std::size_t i = 0; i < Tiles.size(); ++i)
         if (QV_Tile* t = Tiles[i].get(); t && !t->MyObj && !t->portMy) t->Ada();
+    passGrew = false;
+    for (std::size_t i = 0; i < Tiles.size(); ++i) {
+        if (Tiles[i] && Tiles[i]->Mylock != locksBefore_[i]) passGrew = true;
+        pieces -= Tiles[i] && Tiles[i]->MyObj;
+    }
+    if (pieces < 0) passGrew = true;  // new pieces came in
+    passChanged = passGrew;
     History += 1;
     for (const auto& t : Tiles)
         if (t) t->portMy = false;
@@ -20,6 +34,8 @@ void CellBoard::Drop() {
         QV_Tile* t = ref.get();
         if (!t) continue;
         if (t->MyObj) {
+            if (!(t->MyObj->gameObject().WorldPosition() == t->gameObject().WorldPosition()))
+                passChanged = true;
             Owner().StartRoutine(t->MoveDownNum(t->MyObj->object()));
         } else {
             bool never = t->MyType == Type_Tile::Null || t->MyType == Type_Tile::Sborchik ||
@@ -28,6 +44,20 @@ void CellBoard::Drop() {
             t->Etaps[2] = true;
         }
     }
+}
+
+void CellBoard::EndFilling() {
+    int unfilled = 0;
+    for (const auto& t : Tiles)
+        if (t && !t->Etaps[3]) {
+            t->Etaps[3] = true;
+            ++unfilled;
+        }
+    if (!fillWarned_)
+        Log::Warning(std::to_string(unfilled) +
+                     " cells of this board can never be filled (the layout "
+                     "feeds them from nothing or in a circle); they stay empty");
+    fillWarned_ = true;
 }
 
 bool CellBoard::VV(int etap) const {
@@ -60,10 +90,13 @@ void CellBoard::SavePrevNUm() {
 void CellBoard::ProveraMerge() {
     for (const auto& t : Tiles) {
         if (!t) continue;
-        if (t->MyObj)
+        if (t->MyObj) {
             t->WhatMerge();
-        else
+        } else {
+            // An empty cell cannot merge, whatever an earlier check found when it held a piece.
+            t->MyMerge = false;
             t->Etaps[0] = true;
+        }
     }
 }
 

@@ -85,7 +85,8 @@ QV_Tile* QV_Tile::Sosedn(int column, int row) const {
     const CellBoard* board = Board();
     QV_Tile* t = board ? board->At(column, row) : nullptr;
     if (!t) return nullptr;
-    if ((t->MyType == Type_Tile::Standart || t->MyType == Type_Tile::Teleport) && t->Mylock) return t;
+    // A locked cell of any kind feeds its lock on, special filling cells included.
+    if (t->Mylock) return t;
     if (t->MyType == Type_Tile::Null || t->MyType == Type_Tile::Sborchik || t->MyType == Type_Tile::Lock)
         return t;
     if (t->MyObj && AtRest(*t, *t->MyObj)) return t;
