@@ -5,6 +5,7 @@
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "progression/qv_adven.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
 
@@ -61,6 +62,8 @@ void QV_GameManager::Newbox() {
     QV_TextGame* text = TextGame_script.get();
     if (text) text->TextUpdate("Item_");
     Move = 0;
+    // Infinity and Record play on entry 0 of the level table, whatever level was played before.
+    if (Game_Mode != GameMode::Arcade && Adven_script) Adven_script->BoardOfEntryZero();
     if (Grid_script) Grid_script->Newbox();
     QV_MenuInGame* menu = MenuInGame_script.get();
     if (Game_Mode == GameMode::Infinity) {

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "progression/qv_adven.h"
+#include "progression/qv_tasks.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
 
@@ -35,7 +36,7 @@ void QV_GameManager::Cancellation() {
     } else if (Move >= 1) {
         Score = PrevScore;
         Player.LevelUp -= 1;
-        // The undo is reported to the daily tasks (item 18) once they exist.
+        if (Task_script) Task_script->ItemUsed(Target_Task::Item_Cancel);
         Game_status = GameStatus::Cancel;
         if (Game_Mode == GameMode::Infinity) Score = Player.Score;
         Player.Item_Cancel -= 1;
@@ -50,7 +51,7 @@ void QV_GameManager::Cancellation() {
 void QV_GameManager::DelNum() {
     if (Game_status != GameStatus::Play || Player.Item_Del < 1) return OpenShop();
     Shade(1);  // also disables the shop button while the item is armed
-    // The use is reported to the daily tasks (item 19) once they exist.
+    if (Task_script) Task_script->ItemUsed(Target_Task::Item_Del);
     Game_status = GameStatus::DelNum;
     Player.Item_Del -= 1;
     SaveProgress();
@@ -63,7 +64,7 @@ void QV_GameManager::DelNum() {
 void QV_GameManager::SwipeNum() {
     if (Game_status == GameStatus::Play && Player.Item_Swap >= 1) {
         Shade(1);
-        // The use is reported to the daily tasks (item 20) once they exist.
+        if (Task_script) Task_script->ItemUsed(Target_Task::Item_Swap);
         Game_status = GameStatus::Swap;
         if (Grid_script) Grid_script->ItemActiv();
         Player.Item_Swap -= 1;
@@ -128,9 +129,8 @@ void QV_GameManager::ArcadeTestLevel(int level) {
     QV_Adven* adven = Adven_script.get();
     QV_Grid* g = Grid_script.get();
     if (!adven || !g) return;
-    adven->SelectForTest(level);
+    adven->TargetLevelNow(level);
     Game_Mode = GameMode::Arcade;
-    LevelNow = level;
     NewLvlbox();  // hides the old board first
     g->SerTile();
     StartRoutine(Play(1));

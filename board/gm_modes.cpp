@@ -124,8 +124,7 @@ Routine QV_GameManager::Win() {
     int won = 0;
     if (adven) {
         adven->StarComp();
-        for (std::size_t k = 0; k < adven->LevelNow.Stars.size() && k < 3; ++k)
-            won += adven->LevelNow.Stars[k].starm;
+        won = adven->StarsWon();
     }
     StarOpen(won, LevelNow);
     if (QV_Tasks* tasks = Task_script.get()) {

@@ -9,7 +9,21 @@ namespace fourteen {
 
 // `All` = 0, then `Lvl_1` ... `Lvl_14` = 1 ... 14.
 enum class Target_ADven {
-    All = 0, Lvl_1, Lvl_2, Lvl_3, Lvl_4, Lvl_5, Lvl_6, Lvl_7, Lvl_8, Lvl_9, Lvl_10, Lvl_11, Lvl_12, Lvl_13, Lvl_14
+    All = 0,
+    Lvl_1,
+    Lvl_2,
+    Lvl_3,
+    Lvl_4,
+    Lvl_5,
+    Lvl_6,
+    Lvl_7,
+    Lvl_8,
+    Lvl_9,
+    Lvl_10,
+    Lvl_11,
+    Lvl_12,
+    Lvl_13,
+    Lvl_14
 };
 // The name of a target as the game writes it ("All", "Lvl_1" ... "Lvl_14").
 std::string Target_ADvenName(Target_ADven t);

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "progression/qv_adven.h"
+#include "progression/qv_timer.h"
 
 namespace fourteen {
 
@@ -170,6 +171,7 @@ std::string QV_TextGame::JJJ(const std::string& jk, const std::string& name) {
     if (jk == "TaskText") return Task(name);
     if (jk == "Progress") return Progress(name);
     if (jk == "Item_") return ItemName(name.size() < 5 ? std::string() : name.substr(5));
+    if (jk == "RewardDay") return RewardDay(n);
     return NumberText(jk);
 }
 
@@ -179,8 +181,6 @@ std::string QV_TextGame::NumberText(const std::string& jk) {
     if (jk == "VideoCoin") return std::to_string(Player.CoinReward) + "/" + std::to_string(RewardCoin);
     // The level lists' star counts are not kept yet: none earned of none possible.
     if (jk == "AmountStars") return "0/0";
-    // The daily reward table is not loaded yet, so a reward day has no amount to show.
-    if (jk == "RewardDay") return {};
     if (jk == "MyScore" || jk == "MyHighScore" || jk == "LevelNow") {
         const QV_GameManager* manager = Registered(GameManager_script, "GameManager_script");
         if (!manager) return {};
@@ -196,6 +196,13 @@ std::string QV_TextGame::NumberText(const std::string& jk) {
     return {};
 }
 
+std::string QV_TextGame::RewardDay(int n) {
+    const QV_Timer* timer = Registered(Timer_script, "Timer_script");
+    const auto* days = timer ? &timer->rewardDays.RewardDays : nullptr;
+    if (!days || n >= static_cast<int>(days->size())) return {};
+    return "+" + std::to_string((*days)[static_cast<std::size_t>(n)].KolvoReward);
+}
+
 std::string QV_TextGame::LevelTask(int i) {
     const QV_Adven* adven = Registered(Adven_script, "Adven_script");
     if (!adven) return {};
@@ -208,9 +215,24 @@ std::string QV_TextGame::LevelTask(int i) {
     return std::to_string(goal.Progress) + "/" + std::to_string(goal.Target);
 }
 
-// The daily tasks are not kept by QV_Tasks yet: their labels stay empty until they are.
-std::string QV_TextGame::Task(const std::string&) { return {}; }
-std::string QV_TextGame::Progress(const std::string&) { return {}; }
+// Task n of the three working tasks; a label without a task stays empty.
+const QV_Tasks::Task* QV_TextGame::TaskOf(const std::string& name) {
+    const QV_Tasks* tasks = Registered(Task_script, "Task_script");
+    const int n = Num(name);
+    if (!tasks || n >= static_cast<int>(tasks->tasks.size())) return nullptr;
+    return &tasks->tasks[static_cast<std::size_t>(n)];
+}
+
+std::string QV_TextGame::Task(const std::string& name) {
+    const QV_Tasks::Task* t = TaskOf(name);
+    return t ? TaskLine(static_cast<int>(t->TypeTask), static_cast<int>(t->TargetTask), t->Completed)
+             : std::string();
+}
+
+std::string QV_TextGame::Progress(const std::string& name) {
+    const QV_Tasks::Task* t = TaskOf(name);
+    return t ? ProgressLine(t->Progress(), t->Max) : std::string();
+}
 
 std::string QV_TextGame::TaskLine(int typeTask, int targetTask, bool completed) {
     const TasksText& t = Laya.TasksText;

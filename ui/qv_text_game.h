@@ -25,6 +25,7 @@
 #include "core/qv_player.h"
 #include "engine/json_record.h"
 #include "engine/ui.h"
+#include "progression/qv_tasks.h"
 
 namespace fourteen {
 
@@ -130,6 +131,8 @@ class QV_TextGame : public QV_Player {
     std::string LevelTask(int i);
     std::string Task(const std::string& name);
     std::string Progress(const std::string& name);
+    const QV_Tasks::Task* TaskOf(const std::string& name);
+    std::string RewardDay(int n);
     std::string UseSkin(const std::string& name) const;
     std::string ItemName(const std::string& rest) const;
     std::string NumberText(const std::string& jk);

@@ -33,6 +33,14 @@ protected:
             grid->HideTile();
             Step(20);
         }
+        if (mode == GameMode::Arcade) {
+            // A level that neither ends nor runs out while a test plays it.
+            QV_Adven::Level& level = QV_Player::Adven_script->LevelNow;
+            level = {};
+            level.Tasks = {{TypeADven::Merge, Target_ADven::Lvl_14, 999}};
+            level.MaxMove = level.Move = 999;
+            level.Stars = {{1000}, {2000}, {3000}};
+        }
         Build(mode);
         gm->LevelNow = 1;  // difficulty 1: every cell keeps taking its pieces from above
         Lay(NoMergeRows());

@@ -112,7 +112,7 @@ TEST_F(SpecialCells, ACollectorTakesOnlyItsLevelAndCountsItInArcade) {
         SCOPED_TRACE(static_cast<int>(mode));
         Ready({{4, 7, 4}, {4, 6, 7}, {4, 5, 4}, {4, 3, 0}}, mode);
         auto* adven = QV_Player::Adven_script.get();
-        adven->collected.clear();
+        adven->LevelNow.Tasks = {{TypeADven::Sbor, Target_ADven::Lvl_4, 10}};
         QV_Tile* collector = Special(4, 4, Type_Tile::Sborchik, 0, 4);
         EXPECT_EQ(LabelOf(collector, "Mark"), "4");
         Settle();
@@ -121,8 +121,7 @@ TEST_F(SpecialCells, ACollectorTakesOnlyItsLevelAndCountsItInArcade) {
         EXPECT_TRUE(Cell(4, 3)->GetPort() == Cell(4, 5));
         Settle();
         Settle();  // the piece now above is 1 or 2: not taken
-        const std::vector<int> counted = mode == GameMode::Arcade ? std::vector<int>{4, 4} : std::vector<int>{};
-        EXPECT_EQ(adven->collected, counted);
+        EXPECT_EQ(adven->LevelNow.Tasks[0].Progress, mode == GameMode::Arcade ? 2 : 0);
         EXPECT_EQ(Level(4, 4), 0);
     }
 }
@@ -140,7 +139,7 @@ TEST_F(SpecialCells, TheTestLevelsPutEveryKindOnTheBoardWithItsLook) {
     std::set<Type_Tile> kinds;
     for (int level = 1; level < static_cast<int>(adven->ADven.levels.size()); ++level) {
         SCOPED_TRACE(level);
-        adven->SelectForTest(level);
+        adven->TargetLevelNow(level);
         EXPECT_EQ(adven->LevelNow.Move, adven->LevelNow.MaxMove);
         if (!grid->Tiles.empty()) {
             grid->HideTile();
@@ -221,9 +220,14 @@ TEST_F(SpecialCells, UndoGivesBackEveryEffectOfTheSpecialPass) {
     };
     const auto before = levels();
     auto* adven = QV_Player::Adven_script.get();
+    adven->LevelNow.Tasks = {{TypeADven::Sbor, Target_ADven::Lvl_4, 5},
+                             {TypeADven::Merge, Target_ADven::Lvl_10, 5}};
+    adven->LevelNow.Move = 20;
 
     TapAndSettle(1, 1);
-    ASSERT_EQ(adven->collected, std::vector<int>{4});
+    ASSERT_EQ(adven->LevelNow.Tasks[0].Progress, 1) << "the 4 is collected";
+    ASSERT_EQ(adven->LevelNow.Tasks[1].Progress, 1);
+    ASSERT_EQ(adven->LevelNow.Move, 19);
     ASSERT_EQ(Level(5, 4), 6);
     ASSERT_EQ(Level(6, 4), 5) << "lowered twice: the open lock's refill ends in a second special pass";
     int draws = 0;  // the random cell acts in both special passes (it may land on 3 again)
@@ -237,8 +241,9 @@ TEST_F(SpecialCells, UndoGivesBackEveryEffectOfTheSpecialPass) {
     EXPECT_EQ(lock->MyType, Type_Tile::Lock);
     EXPECT_EQ(lock->kolvonow, 0);
     EXPECT_EQ(SpriteOf(lock), "Cells/Lock");
-    EXPECT_EQ(adven->collectCancels, std::vector<int>{4}) << "the collection is taken back";
-    EXPECT_EQ(adven->mergeCancels, std::vector<int>{10}) << "the merge is taken back";
+    EXPECT_EQ(adven->LevelNow.Tasks[0].Progress, 0) << "the collection is taken back";
+    EXPECT_EQ(adven->LevelNow.Tasks[1].Progress, 0) << "the merge is taken back";
+    EXPECT_EQ(adven->LevelNow.Move, 20) << "with its move";
     EXPECT_EQ(collector->MyObj, nullptr);
     EXPECT_EQ(gm->Game_status, GameStatus::Play);
 }

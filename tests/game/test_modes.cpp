@@ -103,6 +103,9 @@ TEST_F(Modes, ArcadeWinCountsOutTheMovesLeft) {
     adven->TaskComplet = true;
     gm->Score = 50;
     gm->LevelNow = 2;
+    QV_Tasks* tasks = QV_Player::Task_script.get();
+    QV_Player::Player.TaskQuest.QuestP.assign(3, Quest{});
+    tasks->tasks[0] = QV_Tasks::Task({Target_Task::Star_2, 1}, Type_Task::Star, 0, false);
     gm->StartRoutine(gm->Win());
     EXPECT_EQ(gm->Game_status, GameStatus::Win);
     std::vector<int> scores;
@@ -120,7 +123,9 @@ TEST_F(Modes, ArcadeWinCountsOutTheMovesLeft) {
     ASSERT_EQ(QV_Player::Player.LevelsStars.size(), 1u);
     EXPECT_EQ(QV_Player::Player.LevelsStars[0].Level, 2);
     EXPECT_EQ(QV_Player::Player.LevelsStars[0].Star, 2);
-    EXPECT_EQ(QV_Player::Task_script->starLevelCalls, 1);
+    EXPECT_TRUE(QV_Player::Player.TaskQuest.QuestP[0].Completed)
+        << "the two-star win is counted and committed";
+    EXPECT_EQ(QV_Player::Player.TaskQuest.ProgresQuest, 1);
 }
 
 TEST_F(Modes, HeartsAreCappedAndBoughtForFiveCoins) {

@@ -200,7 +200,11 @@ TEST_F(LoadTest, SecondStartWritesNoDefaultsAndLoadsWhatWasStored) {
     EXPECT_EQ(menu->shownHearts, 3);
     EXPECT_TRUE(Refreshed("MyCoin"));
     EXPECT_FALSE(Refreshed("TimeHeart"));
-    EXPECT_EQ(tasks->loadTaskCalls, 1);
+    // The working tasks are rebuilt from the stored ones.
+    EXPECT_EQ(tasks->tasks[0].TypeTask, Type_Task::MergeTask);
+    EXPECT_EQ(tasks->tasks[0].Progress(), 2);
+    EXPECT_EQ(tasks->tasks[1].TypeTask, Type_Task::LvlUpTask);
+    EXPECT_EQ(tasks->tasks[2].TypeTask, Type_Task::ItemUsed);
     EXPECT_EQ(online->requests,
               (std::vector<std::string>{"LoadName", "HighScore", "HighScoreLevel 1", "HighScoreLevel 2"}));
 }
