@@ -32,7 +32,7 @@ Options:
   --demo              the engine's demo scene instead of the game
   --bot               the bot plays the game, in the window for a person to watch
                       (its choices, like the pieces, come from --seed)
-  --arcade-level N    developer option: start on test arcade level N of data/Adven.json
+  --arcade-level N    developer option: start on arcade level N of data/Adven.json
                       (levels 1 to 4 put every kind of special cell on the board)
   --adverts MODE      the advert service: local (default: short cards of our own, offline,
                       skippable after 2 s), off (none: reward buttons stay off), fail or

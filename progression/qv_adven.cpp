@@ -5,7 +5,7 @@
 #include "board/qv_game_manager.h"
 #include "board/qv_tile.h"
 #include "engine/log.h"
-#include "engine/resources.h"
+#include "progression/data_table.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
 
@@ -22,21 +22,13 @@ void QV_Adven::Register() { Adven_script = Ref<QV_Adven>(this); }
 void QV_Adven::Start() { LoadTable(); }
 
 bool QV_Adven::LoadTable() {
-    auto text = Resources::Text("Adven");
-    if (!text) {
-        Log::Error("the arcade level table Adven is missing");
-        return false;
-    }
-    auto r = FromJson<CreatAdven>(*text);
-    if (!r.ok()) {
-        Log::Error("Adven: " + r.error());
-        return false;
-    }
-    if (r.value().levels.empty()) {
+    CreatAdven table;
+    if (!LoadDataTable("Adven", table)) return false;
+    if (table.levels.empty()) {
         Log::Error("Adven: the table holds no level");
         return false;
     }
-    ADven = std::move(r.value());
+    ADven = std::move(table);
     return true;
 }
 

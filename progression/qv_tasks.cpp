@@ -4,7 +4,7 @@
 #include "board/qv_tile.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/resources.h"
+#include "progression/data_table.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
 
@@ -28,20 +28,7 @@ void QV_Tasks::Awake() {
     LoadTable();
 }
 
-bool QV_Tasks::LoadTable() {
-    auto text = Resources::Text("Tasks");
-    if (!text) {
-        Log::Error("the task table Tasks is missing");
-        return false;
-    }
-    auto r = FromJson<Create>(*text);
-    if (!r.ok()) {
-        Log::Error("Tasks: " + r.error());
-        return false;
-    }
-    TasksGame = std::move(r.value());
-    return true;
-}
+bool QV_Tasks::LoadTable() { return LoadDataTable("Tasks", TasksGame); }
 
 const QV_Tasks::KeyTask& QV_Tasks::Whykey(int i) const {
     static const KeyTask none;

@@ -7,8 +7,8 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/resources.h"
 #include "engine/ui.h"
+#include "progression/data_table.h"
 #include "progression/qv_adven.h"
 #include "progression/qv_tasks.h"
 #include "ui/qv_menu_in_game.h"
@@ -32,20 +32,7 @@ void QV_Timer::Awake() {
 
 void QV_Timer::Start() { SchetActiv = true; }
 
-bool QV_Timer::LoadTable() {
-    auto text = Resources::Text("RewardEveryday");
-    if (!text) {
-        Log::Error("the daily reward table RewardEveryday is missing");
-        return false;
-    }
-    auto r = FromJson<Create>(*text);
-    if (!r.ok()) {
-        Log::Error("RewardEveryday: " + r.error());
-        return false;
-    }
-    rewardDays = std::move(r.value());
-    return true;
-}
+bool QV_Timer::LoadTable() { return LoadDataTable("RewardEveryday", rewardDays); }
 
 Date QV_Timer::SaveDate() {
     const LocalDateTime now = DeviceClock().Now();

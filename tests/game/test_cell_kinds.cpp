@@ -191,15 +191,24 @@ TEST_F(SpecialCells, TheTestLevelsPutEveryKindOnTheBoardWithItsLook) {
 
 TEST_F(SpecialCells, TheDeveloperOptionStartsATestLevelOnAFreshBoard) {
     QV_Player::Player.Hearts = 5;
-    gm->ArcadeTestLevel(2);
+    auto* adven = QV_Player::Adven_script.get();
+    ASSERT_TRUE(adven->LoadTable());
+    int level = 1;  // the first level with a lock
+    auto hasLock = [&](int k) {
+        for (const Type_Tiles& t : adven->ADven.levels[static_cast<std::size_t>(k)].Type_Tiles)
+            if (t.TypeTile == Type_Tile::Lock) return true;
+        return false;
+    };
+    while (!hasLock(level)) ++level;
+    gm->ArcadeTestLevel(level);
     for (int f = 0; f < 200 && gm->Game_status != GameStatus::Play && gm->Game_status != GameStatus::Gameover; ++f)
         Step(1);
     EXPECT_TRUE(gm->Game_status == GameStatus::Play || gm->Game_status == GameStatus::Gameover);
     EXPECT_EQ(gm->Game_Mode, GameMode::Arcade);
-    EXPECT_EQ(gm->LevelNow, 2);
+    EXPECT_EQ(gm->LevelNow, level);
     EXPECT_EQ(QV_Player::Player.Hearts, 4) << "a level costs a heart";
-    EXPECT_EQ(grid->Whytile("Tile38")->MyType, Type_Tile::Lock);
-    EXPECT_EQ(grid->Whytile("Tile17")->MyType, Type_Tile::Sborchik);
+    for (const Type_Tiles& t : adven->LevelNow.Type_Tiles)
+        EXPECT_EQ(grid->Whytile(t.name)->MyType, t.TypeTile);
 }
 
 TEST_F(SpecialCells, UndoGivesBackEveryEffectOfTheSpecialPass) {

@@ -34,6 +34,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // the alloca
 #include "engine/engine.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
+#include "progression/qv_adven.h"
 #include "tools/bot/bot.h"
 
 namespace fourteen {
@@ -221,6 +222,26 @@ void Restock() {
     Player_Save& p = QV_Player::Player;
     for (int* n : {&p.Item_Del, &p.Item_Swap, &p.Item_UP, &p.Item_Cancel})
         if (*n < 1) *n = 3;
+    if (p.Coin < 5) p.Coin = 10;  // an arcade continue costs 5 coins
+}
+
+// The goals of the arcade level in play: progress within 0 and its target, moves never below 0.
+void CheckGoals(std::vector<std::string>& faults, int& undone) {
+    const QV_GameManager* gm = QV_Player::GameManager_script.get();
+    const QV_Adven* adven = QV_Player::Adven_script.get();
+    if (!gm || !adven || gm->Game_Mode != GameMode::Arcade || gm->LevelNow < 1) return;
+    static int lastTotal = 0;
+    int total = 0;
+    for (const QV_Adven::TaskAD& g : adven->LevelNow.Tasks) {
+        total += g.Progress;
+        if (g.Progress < 0 || g.Progress > g.Target)
+            faults.push_back("a goal stands at " + std::to_string(g.Progress) + " of " +
+                             std::to_string(g.Target));
+    }
+    if (gm->Game_status == GameStatus::Cancel && total < lastTotal) ++undone;
+    lastTotal = total;
+    if (adven->LevelNow.Move < 0)
+        faults.push_back("the level has " + std::to_string(adven->LevelNow.Move) + " moves");
 }
 
 TEST_P(Endurance, BoardAndEngineStaySound) {
@@ -241,6 +262,8 @@ TEST_P(Endurance, BoardAndEngineStaySound) {
         Bot bot(engine, config);
         Invariants check(engine);
         HeapWatch heap;
+        std::vector<std::string> goalFaults;
+        int goalsUndone = 0;
         const long frameLimit = 4000 + leg.moves * 200;
         while (bot.Stats().moves < leg.moves && check.Frames() < frameLimit) {
             bot.BeforeFrame();
@@ -251,7 +274,10 @@ TEST_P(Endurance, BoardAndEngineStaySound) {
                 Restock();
                 heap.Sample(bot.Stats().moves, leg.moves / 3, check.Frames());
             }
+            CheckGoals(goalFaults, goalsUndone);
+            if (!goalFaults.empty()) break;
         }
+        for (const std::string& f : goalFaults) ADD_FAILURE() << f;
         const BotStats& s = bot.Stats();
         SCOPED_TRACE(bot.Summary());
         for (const std::string& f : bot.Faults()) ADD_FAILURE() << "bot: " << f;
@@ -273,7 +299,11 @@ TEST_P(Endurance, BoardAndEngineStaySound) {
                 EXPECT_GT(s.restarts, 0);
                 break;
             case GameMode::Arcade:
-                EXPECT_GE(s.games, 5) << "every arcade test level had its turn";
+                EXPECT_GE(s.games, 5) << "levels were won or lost and the next ones had their turn";
+                EXPECT_GT(s.wins, 0);
+                EXPECT_GT(s.losses, 0);
+                EXPECT_GT(s.continues, 0);
+                EXPECT_GT(goalsUndone, 0) << "an undo took goal progress back";
                 EXPECT_GT(s.boosters, 0);
                 break;
         }
@@ -290,12 +320,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Leg{"InfinityWithItems", 101, GameMode::Infinity, 1200, Tuned(GameMode::Infinity, 0.15, 0.15)},
         Leg{"RecordToTheEnd", 202, GameMode::Record, 1000, Tuned(GameMode::Record, 0.02, 1.0)},
-        Leg{"ArcadeLevels", 303, GameMode::Arcade, 1100, Tuned(GameMode::Arcade, 0.08, 0.3, 150)},
+        Leg{"ArcadeLevels", 303, GameMode::Arcade, 1100, Tuned(GameMode::Arcade, 0.12, 0.3)},
         // Longer frames: 1/20 s, and the longest the engine runs.
         Leg{"InfinityAt20Fps", 104, GameMode::Infinity, 500, Tuned(GameMode::Infinity, 0.2, 0.15), 0.05f},
         Leg{"InfinityAtLongestFrame", 105, GameMode::Infinity, 500, Tuned(GameMode::Infinity, 0.2, 0.15), kMaxFrameTime},
         Leg{"RecordAtLongestFrame", 205, GameMode::Record, 800, Tuned(GameMode::Record, 0.05, 1.0), kMaxFrameTime},
-        Leg{"ArcadeAtLongestFrame", 305, GameMode::Arcade, 500, Tuned(GameMode::Arcade, 0.08, 0.3, 100), kMaxFrameTime}),
+        Leg{"ArcadeAtLongestFrame", 305, GameMode::Arcade, 500, Tuned(GameMode::Arcade, 0.12, 0.3), kMaxFrameTime}),
     [](const ::testing::TestParamInfo<Leg>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -50,8 +50,8 @@ std::string Bot::Summary() const {
       << ", games " << stats_.games << ", frames " << stats_.frames << " (merges " << stats_.merges
       << ", undos " << stats_.undos << ", deletes " << stats_.deletes << ", swaps " << stats_.swaps
       << ", level-ups " << stats_.levelUps << ", boosters " << stats_.boosters << ", continues "
-      << stats_.continues << ", restarts " << stats_.restarts << ", wins " << stats_.wins << ", longest move "
-      << stats_.longestMove << " frames)";
+      << stats_.continues << ", restarts " << stats_.restarts << ", wins " << stats_.wins << ", losses "
+      << stats_.losses << ", longest move " << stats_.longestMove << " frames)";
     return s.str();
 }
 
@@ -151,8 +151,9 @@ void Bot::StartMode() {
 void Bot::NextArcadeLevel(QV_GameManager& gm, int level) {
     QV_Adven* adven = QV_Player::Adven_script.get();
     if (adven && adven->ADven.levels.empty()) adven->LoadTable();
-    const int count = adven ? static_cast<int>(adven->ADven.levels.size()) : 0;
-    level_ = count > 0 ? ((level % count) + count) % count : level;
+    // Arcade levels are 1 and up (entry 0 is the board of the other modes); past the last, level 1.
+    const int count = adven ? static_cast<int>(adven->ADven.levels.size()) - 1 : 0;
+    level_ = count > 0 ? 1 + ((level - 1) % count + count) % count : level;
     if (QV_MenuInGame* m = Menu()) m->Close(PanelOpen("NoChance") ? "NoChance" : "Chance");
     if (gm.Game_status == GameStatus::Play) gm.Game_status = GameStatus::Pausa;  // no taps on the old board
     gm.ArcadeTestLevel(level_);
@@ -341,8 +342,12 @@ void Bot::OnEnding(QV_GameManager& gm) {
     stats_.bestScore = std::max(stats_.bestScore, gm.Score);
     countMove_ = false;
     afterRelease_ = Phase::Settling;
-    Obj go = ActionButton("Continue");
-    if (!continued_ && go && Press(go)) {
+    if (phaseFrames_ == 1) ++stats_.losses;
+    // The arcade continue, 25 more moves, costs 5 coins; without them its button opens the shop.
+    const bool arcade = gm.Game_Mode == GameMode::Arcade;
+    Obj go = ActionButton(arcade ? "ContinueMove" : "Continue");
+    if (arcade && QV_Player::Player.Coin < 5) go = {};
+    if (!continued_ && config_.continues && go && Press(go)) {
         continued_ = true;
         ++stats_.continues;
         return;

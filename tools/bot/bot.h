@@ -3,7 +3,8 @@
 // the engine's pointer path at the centre of the cell or button (press, then release a frame
 // later). It merges by a greedy rule with one ply of lookahead, uses items now and then, takes
 // the end of a game through the panel "Chance" (continue once, then restart), and moves on through
-// the arcade test levels. Every choice comes from its seed.
+// the arcade levels, which it wins or loses by their goals and moves. Every choice comes from its
+// seed.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,12 +24,13 @@ class QV_Grid;
 struct BotConfig {
     std::uint64_t seed = 1;
     GameMode mode = GameMode::Infinity;
-    int level = 1;               // Arcade: the first test level; a win moves on to the next
+    int level = 1;               // Arcade: the first level; a win moves on to the next
     double itemChance = 0.06;    // per move: an item instead of a merge, when one is in stock
     double wanderChance = 0.15;  // per move: a random mergeable piece instead of the best one
     double boosterChance = 0.3;  // per arcade level: buy a booster when it starts
     double thinkSeconds = 0;     // pause before each move, so that a person can follow
     int arcadeMoves = 0;         // Arcade: moves on one level before the next (0: until it ends)
+    bool continues = true;       // take the one continue a lost game offers
     int settleFrames = 1800;     // a move that has not settled after this many frames is a fault
 };
 
@@ -40,7 +42,7 @@ struct BotStats {
     int bestScore = 0;
     int maxLevel = 0;  // the highest piece seen on a settled board
     int undos = 0, deletes = 0, swaps = 0, levelUps = 0, boosters = 0;
-    int continues = 0, restarts = 0, wins = 0;
+    int continues = 0, restarts = 0, wins = 0, losses = 0;
     int longestMove = 0;  // frames from the tap to the next settled board
 };
 
