@@ -34,9 +34,11 @@ TEST(LevelTable, TheShippedLevelsKeepEveryRuleAndTeachOneKindAtATime) {
         const QV_Adven::Level& l = table.levels[k];
         std::set<Type_Tile> kinds;
         for (const Type_Tiles& t : l.Type_Tiles) kinds.insert(t.TypeTile);
-        for (Type_Tile t : kinds)
-            if (!met.count(t))
+        for (Type_Tile t : kinds) {
+            if (!met.count(t)) {
                 EXPECT_EQ(kinds.size(), 1u) << "level " << k << " brings a new kind among others";
+            }
+        }
         met.insert(kinds.begin(), kinds.end());
         layoutsUsed.insert(l.GridType);
         for (const auto& g : l.Tasks) (g.typeADven == TypeADven::Sbor ? collect : merge) = true;
