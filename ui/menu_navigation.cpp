@@ -612,8 +612,10 @@ void QV_MenuInGame::RecordGame(bool activ) {
 
 void QV_MenuInGame::KlickLvl(int Lvl) {
     Open("Arcade_Lvl_Info");
-    if (QV_Adven* adven = Adven_script.get()) adven->SelectForTest(Lvl);
-    if (QV_GameManager* gm = GM()) gm->LevelNow = Lvl;
+    if (QV_Adven* adven = Adven_script.get())
+        adven->TargetLevelNow(Lvl);
+    else if (QV_GameManager* gm = GM())
+        gm->LevelNow = Lvl;
     Refresh("LevelNow");
 }
 

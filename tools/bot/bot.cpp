@@ -154,8 +154,17 @@ void Bot::NextArcadeLevel(QV_GameManager& gm, int level) {
     // Arcade levels are 1 and up (entry 0 is the board of the other modes); past the last, level 1.
     const int count = adven ? static_cast<int>(adven->ADven.levels.size()) - 1 : 0;
     level_ = count > 0 ? 1 + ((level - 1) % count + count) % count : level;
-    if (QV_MenuInGame* m = Menu()) m->Close(PanelOpen("NoChance") ? "NoChance" : "Chance");
-    if (gm.Game_status == GameStatus::Play) gm.Game_status = GameStatus::Pausa;  // no taps on the old board
+    // No taps on the old board; an end panel closing over a paused game resumes it, where over a
+    // lost one it would leave for the level list.
+    gm.Game_status = GameStatus::Pausa;
+    if (QV_MenuInGame* m = Menu()) {
+        // Past the end panels at once, as the level tool does: none of their buttons' ways on.
+        for (const char* p : {"Chance", "NoChance", "GameOver", "Win"})
+            if (PanelOpen(p)) m->CloseANIM(p);
+        m->Darken(m->Black, false);
+        m->Chance = m->Chance2 = false;
+        m->statusMain = QV_MenuInGame::StatusMain::Close;
+    }
     gm.ArcadeTestLevel(level_);
     movesOnLevel_ = 0;
     continued_ = false;
@@ -342,26 +351,38 @@ void Bot::OnEnding(QV_GameManager& gm) {
     stats_.bestScore = std::max(stats_.bestScore, gm.Score);
     countMove_ = false;
     afterRelease_ = Phase::Settling;
-    if (phaseFrames_ == 1) ++stats_.losses;
-    // The arcade continue, 25 more moves, costs 5 coins; without them its button opens the shop.
+    if (phaseFrames_ == 1 && PanelOpen("Chance")) ++stats_.losses;
+    // As a player, the bot waits for the panel to take presses.
+    if (!DeclineButton() && !ActionButton("Restarted") && !ActionButton("BackIdslvl")) {
+        if (phaseFrames_ == kPanelFrames) Fault("the end of the game offers no button");
+        return;
+    }
+    // The continue of a level out of moves, 25 more, costs 5 coins (without them its button opens
+    // the shop); a board without a merge is continued by a video.
     const bool arcade = gm.Game_Mode == GameMode::Arcade;
-    Obj go = ActionButton(arcade ? "ContinueMove" : "Continue");
-    if (arcade && QV_Player::Player.Coin < 5) go = {};
+    Obj go = ActionButton("ContinueMove");
+    if (go && QV_Player::Player.Coin < 5) go = {};
+    if (!go) go = ActionButton("Continue");
     if (!continued_ && config_.continues && go && Press(go)) {
         continued_ = true;
         ++stats_.continues;
         return;
     }
+    if (arcade) {
+        // A level is tried twice (or for its share of moves), then the next one has its turn.
+        ++stats_.games;
+        if (config_.arcadeMoves > 0 || attempts_ >= 1) {
+            attempts_ = 0;
+            return NextArcadeLevel(gm, level_ + 1);
+        }
+        ++attempts_;
+        ++stats_.restarts;
+        return NextArcadeLevel(gm, level_);
+    }
     // Without the continue on offer, the offer is declined first; the restart is on the next panel.
     if (Obj decline = DeclineButton(); decline && !ActionButton("Restarted")) {
         Press(decline);
         return;
-    }
-    if (gm.Game_Mode == GameMode::Arcade && (config_.arcadeMoves > 0 || attempts_ >= 1)) {
-        // A level is tried twice (or for its share of moves), then the next one has its turn.
-        attempts_ = 0;
-        ++stats_.games;
-        return NextArcadeLevel(gm, level_ + 1);
     }
     Obj again = ActionButton("Restarted");
     if (!again || !Press(again)) {
@@ -377,7 +398,8 @@ void Bot::OnEnding(QV_GameManager& gm) {
 }
 
 void Bot::OnWinning(QV_GameManager& gm) {
-    if (gm.Game_status != GameStatus::Win) return Enter(Phase::Settling);
+    // The win panel pauses the board when it opens.
+    if (gm.Game_status != GameStatus::Win && !PanelOpen("Win")) return Enter(Phase::Settling);
     // The win routine counts the moves left into the score, then waits a second for its panel.
     QV_Adven* adven = QV_Player::Adven_script.get();
     if (adven && adven->LevelNow.Move != 0) {
@@ -389,7 +411,6 @@ void Bot::OnWinning(QV_GameManager& gm) {
     ++stats_.wins;
     ++stats_.games;
     stats_.bestScore = std::max(stats_.bestScore, gm.Score);
-    if (QV_MenuInGame* m = Menu()) m->Close("Win");
     attempts_ = 0;
     NextArcadeLevel(gm, level_ + 1);
 }
