@@ -91,9 +91,10 @@ TEST_F(BoardRepairs, AnUnreadableStoredBoardIsKeptAsideAndAFreshBoardStarts) {
     EXPECT_EQ(pieces, 49) << "a new board, not an empty one";
     EXPECT_EQ(prefs.GetString(std::string(PrefKeys::SaveGridUnreadable) + ".2"), "{\"listTileSave\": [");
     EXPECT_EQ(prefs.GetString(PrefKeys::SaveGridUnreadable), "an older unreadable board");
-    EXPECT_EQ(FromJson<CreatSave>(prefs.GetString(PrefKeys::SaveGrid)).value().listTileSave.size(), 49u);
     ASSERT_GT(SettleFrom(GameStatus::Save), 0);
     EXPECT_NE(gm->Game_status, GameStatus::Gameover);
+    EXPECT_EQ(FromJson<CreatSave>(prefs.GetString(PrefKeys::SaveGrid)).value().listTileSave.size(), 49u)
+        << "the settled board is stored over the unreadable text";
 }
 
 // Boards of every layout with special cells drawn in: every move settles within a bound. The first
