@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "scenes"))
 
 import main_scene  # noqa: E402
+from emit import write_or_check  # noqa: E402
 
 OUT = os.path.join(HERE, "..", "data", "scenes", "1.json")
 
@@ -36,17 +37,7 @@ def render():
 
 
 def main(argv):
-    text = render()
-    if "--check" in argv:
-        with open(OUT, encoding="utf-8") as f:
-            if f.read() != text:
-                print("data/scenes/1.json differs from what tools/make_scenes.py writes: run it and commit",
-                      file=sys.stderr)
-                return 1
-        return 0
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(text)
-    return 0
+    return write_or_check(OUT, render(), argv, "tools/make_scenes.py")
 
 
 if __name__ == "__main__":

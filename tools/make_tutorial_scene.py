@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenes"))
+from emit import write_or_check  # noqa: E402
 from widgets import INK, PAPER, WHITE, action, image, label, rect, text, ui  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -135,16 +136,7 @@ def scene():
 
 def main(argv):
     text = json.dumps(scene(), ensure_ascii=False, indent=1) + "\n"
-    if "--check" in argv:
-        with open(OUT, encoding="utf-8") as f:
-            if f.read() != text:
-                print("data/scenes/0.json differs from what tools/make_tutorial_scene.py writes: run it and commit",
-                      file=sys.stderr)
-                return 1
-        return 0
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(text)
-    return 0
+    return write_or_check(OUT, text, argv, "tools/make_tutorial_scene.py")
 
 
 if __name__ == "__main__":

@@ -169,6 +169,20 @@ class CloudTest : public ::testing::Test {
         ASSERT_EQ(Cloud(), text);
     }
 
+    // Reports a score to a leaderboard as `account` on a device of its own.
+    void Reported(const std::string& account, std::int64_t value, const std::string& board) {
+        HeadlessBackend b;
+        Engine e(b);
+        LocalOnlineService client(LocalServiceSettings{Database(), account, "other", 0});
+        bool done = false;
+        client.Authenticate([&](bool ok) {
+            EXPECT_TRUE(ok);
+            client.ReportScore(value, board, [&](bool) { done = true; });
+        });
+        for (int i = 0; i < 5 && !done; ++i) e.Frame(1.f / 60, false);
+        ASSERT_TRUE(done);
+    }
+
     // A save folder that has played before (or, with firstTime, has just been installed).
     Prefs& Played(const std::string& folder, const std::string& player, bool firstTime = false) {
         Prefs& p = Device(folder);

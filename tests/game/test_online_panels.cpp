@@ -60,20 +60,6 @@ class OnlinePanels : public testing_online::CloudTest {
     }
     std::string TextOf(std::string_view name) { return menu->FindUI(name)->GetComponent<Text>()->text; }
     std::string Me() { return OnlineService::Active()->localUser().userName; }
-
-    // Reports a score to a leaderboard as `account` on a device of its own.
-    void Reported(const std::string& account, std::int64_t value, const std::string& board) {
-        HeadlessBackend b;
-        Engine e(b);
-        LocalOnlineService client(LocalServiceSettings{Database(), account, "other", 0});
-        bool done = false;
-        client.Authenticate([&](bool ok) {
-            EXPECT_TRUE(ok);
-            client.ReportScore(value, board, [&](bool) { done = true; });
-        });
-        for (int i = 0; i < 5 && !done; ++i) e.Frame(1.f / 60, false);
-        ASSERT_TRUE(done);
-    }
 };
 
 TEST_F(OnlinePanels, TheRecordScreenShowsTheLeaderboardOfTheChosenDifficulty) {

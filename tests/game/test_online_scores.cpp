@@ -14,22 +14,7 @@
 namespace fourteen {
 namespace {
 
-class ScoreTest : public testing_online::CloudTest {
-  protected:
-    // Reports a score to a leaderboard as `account` on a device of its own.
-    void Reported(const std::string& account, std::int64_t value, const std::string& board) {
-        HeadlessBackend b;
-        Engine e(b);
-        LocalOnlineService client(LocalServiceSettings{Database(), account, "other", 0});
-        bool done = false;
-        client.Authenticate([&](bool ok) {
-            EXPECT_TRUE(ok);
-            client.ReportScore(value, board, [&](bool) { done = true; });
-        });
-        for (int i = 0; i < 5 && !done; ++i) e.Frame(1.f / 60, false);
-        ASSERT_TRUE(done);
-    }
-};
+using ScoreTest = testing_online::CloudTest;
 
 TEST_F(ScoreTest, TheAchievementIsReportedOncePerInstallation) {
     Device("a");
