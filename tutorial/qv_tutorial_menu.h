@@ -3,6 +3,7 @@
 // the online service's sign-in attempt, the lesson screens one after the other (the lesson
 // commands Open and Close), the buttons, the item bar, the combo display and the darkening layer.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object.h"
@@ -58,8 +59,8 @@ class QV_TutorialMenu : public Component {
     // The level display's pause: the board waits 1.5 s, then every face smiles again.
     Routine Playing();
 
-    Obj FindObj(const std::string& i) const;
-    Obj FindBttn(const std::string& i) const;
+    Obj FindObj(std::string_view i) const;
+    Obj FindBttn(std::string_view i) const;
     // Whether the lesson object of that name is shown.
     bool Shown(const std::string& i) const;
     float BlackAlpha() const;
@@ -81,7 +82,7 @@ class QV_TutorialMenu : public Component {
     void Bind(Obj button);
     void Starting();
     void Click();
-    void SetShown(const std::string& i, bool shown);
+    void SetShown(std::string_view i, bool shown);
     void SetShown(Obj o, bool shown);
     void GrowChildren(Obj parent);
     void ShrinkChildren(Obj parent);

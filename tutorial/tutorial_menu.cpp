@@ -9,9 +9,11 @@
 #include "tutorial/qv_tutorial.h"
 #include "tutorial/qv_tutorial_grid.h"
 #include "tutorial/qv_tutorial_menu.h"
+#include "tutorial/tutorial_names.h"
 #include "ui/qv_text_game.h"
 
 namespace fourteen {
+namespace T = TutorialNames;
 
 Ref<QV_TutorialMenu> QV_TutorialMenu::BttnGame::TutorialMenu_script;
 
@@ -55,12 +57,12 @@ void QV_TutorialMenu::Awake() {
     if (QV_TextGame* texts = QV_Player::TextGame_script.get())
         for (Obj o : CanvasChild)
             if (auto* t = o->GetComponent<Text>()) texts->AllTextGame.emplace_back(t);
-    Combo = FindObj("Comb");
-    Bttns = FindObj("Bttns");
-    Bottom = FindObj("Bottom");
-    if (Obj o = FindObj("ComboText")) ComboText = Ref<Text>(o->GetComponent<Text>());
-    if (Obj o = FindObj("ScoreText")) Scoretext = Ref<Text>(o->GetComponent<Text>());
-    black = World::Current().Find("Shadow");
+    Combo = FindObj(T::Combo);
+    Bttns = FindObj(T::ItemButtons);
+    Bottom = FindObj(T::Bottom);
+    if (Obj o = FindObj(T::ComboText)) ComboText = Ref<Text>(o->GetComponent<Text>());
+    if (Obj o = FindObj(T::ScoreText)) Scoretext = Ref<Text>(o->GetComponent<Text>());
+    black = World::Current().Find(T::Shadow);
     ActivBttn(false);
     if (QV_TextGame* texts = QV_Player::TextGame_script.get()) texts->TextUpdate("All");
 }
@@ -91,13 +93,13 @@ void QV_TutorialMenu::Bind(Obj button) {
     });
 }
 
-Obj QV_TutorialMenu::FindObj(const std::string& i) const {
+Obj QV_TutorialMenu::FindObj(std::string_view i) const {
     for (Obj o : CanvasChild)
         if (o && o->name == i) return o;
     return {};
 }
 
-Obj QV_TutorialMenu::FindBttn(const std::string& i) const {
+Obj QV_TutorialMenu::FindBttn(std::string_view i) const {
     for (Obj o : buttons)
         if (o && o->name == i) return o;
     return {};
@@ -111,7 +113,7 @@ bool QV_TutorialMenu::Shown(const std::string& i) const {
 void QV_TutorialMenu::SetShown(Obj o, bool shown) {
     if (o) o->SetActive(shown);
 }
-void QV_TutorialMenu::SetShown(const std::string& i, bool shown) { SetShown(FindObj(i), shown); }
+void QV_TutorialMenu::SetShown(std::string_view i, bool shown) { SetShown(FindObj(i), shown); }
 
 void QV_TutorialMenu::Click() {
     if (auto* src = gameObject().GetComponent<AudioSource>()) src->Play();
@@ -121,17 +123,17 @@ void QV_TutorialMenu::Click() {
 
 void QV_TutorialMenu::FixedUpdate() {
     if (Logo) return;
-    Obj logo = FindObj("Logo");
-    Obj image = logo ? logo->FindChild("Image") : Obj{};
+    Obj logo = FindObj(T::Logo);
+    Obj image = logo ? logo->FindChild(T::LogoImage) : Obj{};
     if (!image || !image->ActiveSelf()) Starting();
 }
 
 void QV_TutorialMenu::Starting() {
     Logo = true;
     N = true;
-    Obj load = FindObj("Load");
+    Obj load = FindObj(T::Title);
     SetShown(load, true);
-    if (load) GrowChildren(load->FindChild("HideSerizObj"));
+    if (load) GrowChildren(load->FindChild(T::Grown));
     StartRoutine(Tut());
 }
 
@@ -148,7 +150,7 @@ Routine QV_TutorialMenu::Tut() {
     }
     N = false;
     co_await Seconds(1);
-    SetShown("LoadText", false);
+    SetShown(T::LoadText, false);
     StartRoutine(ActivBttnTrue());
     QV_Tutorial* t = QV_Tutorial::tutorial_script.get();
     AudioSource* music = t ? t->gameObject().GetComponent<AudioSource>() : nullptr;
@@ -173,7 +175,7 @@ Routine QV_TutorialMenu::Men(std::string c, std::string o, float zaderzhka) {
     ActivBttn(false);
     co_await Seconds(zaderzhka);
     Obj from = FindObj(c);
-    ShrinkChildren(c == "Load" && from ? from->FindChild("HideSerizObj") : from);
+    ShrinkChildren(c == "Load" && from ? from->FindChild(T::Grown) : from);
     if (IsOneOf(c, {"Tutor5", "Continue", "Continue2", "Continue3", "Continue4", "Continue5", "End"}) &&
         Bttns)
         StartRoutine(Shrink(Bttns, false));
@@ -202,7 +204,7 @@ Routine QV_TutorialMenu::Men(std::string c, std::string o, float zaderzhka) {
         SetShown(to, true);
         SetShown(from, false);
         SetShown(Bttns, true);
-        SetShown("N", true);
+        SetShown(T::Numbers, true);
         SetShown(Bottom, true);
         if (Bttns) StartRoutine(Grow(Bttns));
         QV_Tutorial::Game_status = GameStatus::Play;
@@ -217,9 +219,9 @@ Routine QV_TutorialMenu::Men(std::string c, std::string o, float zaderzhka) {
         if (o == "Tutor4" || o == "Tutor5") {
             SetShown(Bttns, true);
             SetShown(Bottom, false);
-            SetShown("N", true);
+            SetShown(T::Numbers, true);
             if (o == "Tutor4")
-                if (Obj n = FindBttn("N")) n->GetComponent<Button>()->interactable = true;
+                if (Obj n = FindBttn(T::Numbers)) n->GetComponent<Button>()->interactable = true;
             if (Bttns) StartRoutine(Grow(Bttns));
         } else if (o == "Tutor" || o == "Items") {
             StartRoutine(ActivBttnTrue());
@@ -258,7 +260,7 @@ void QV_TutorialMenu::ActivBttn(bool Activ) {
     for (Obj b : buttons)
         if (auto* button = b ? b->GetComponent<Button>() : nullptr) button->interactable = Activ;
     if (Activ) return;
-    if (Obj hint = FindObj("TutorClick"); hint && hint->ActiveSelf()) {
+    if (Obj hint = FindObj(T::PointerHint); hint && hint->ActiveSelf()) {
         StartRoutine(Shrink(hint, false));
         StartRoutine(HideLater(hint, 0.5f));
     }
@@ -285,7 +287,7 @@ void QV_TutorialMenu::ActivBttns(const std::string& ActivBttn) {
 }
 
 Routine QV_TutorialMenu::ActivBttnTrue() {
-    if (Obj hint = FindObj("TutorClick")) {
+    if (Obj hint = FindObj(T::PointerHint)) {
         hint->SetActive(true);
         StartRoutine(Grow(hint));
     }
