@@ -73,6 +73,13 @@ void Button::LateUpdate() {
     g->color = applied_;
 }
 
+Color Button::BaseColor() const {
+    // Before its first Awake (an inactive button) the target is its own graphic.
+    const Graphic* g = targetGraphic ? targetGraphic.get() : gameObject().GetComponent<Graphic>();
+    if (!g) return Color::White();
+    return baseKnown_ && g->color == applied_ ? base_ : g->color;
+}
+
 void Button::Click() {
     if (!interactable) return;
     // Listeners may add or remove listeners; run the ones present at the click.

@@ -89,6 +89,9 @@ public:
     void RemoveAllListeners() { onClick.clear(); }
     void Click();  // as a tap does: only when interactable
     bool Pressed() const { return pressed_; }
+    // The target graphic's colour under the tint (what the game set; the tint only shows it
+    // pressed or disabled).
+    Color BaseColor() const;
 
     void Awake() override;
     void LateUpdate() override;

@@ -1694,10 +1694,69 @@ def icon(name):
         parts = [("f", rrect_d(10, 28, 58, 46, 9)), ("f", "M70 44 L90 32 L90 70 L70 58 Z")]
         cut = [path("M32 40 L48 51 L32 62 Z", fill=OUT, stroke=OUT, stroke_width="2",
                     stroke_linejoin="round")]
+    elif name.startswith("theme_"):
+        parts, cut = theme_icon(name[6:])
+    elif name in ("look_colour", "look_plain"):
+        # Four tiles: in colour, or all one plain colour.
+        cols = ("#ff6f61", "#ffc93a", "#4fc3f7", "#66bb6a") if name == "look_colour" else ("#ffffff",) * 4
+        parts = [("f", rrect_d(x, y, 32, 32, 8)) for x, y in ((14, 14), (54, 14), (14, 54), (54, 54))]
+        sticker(doc, parts)
+        for (x, y), c in zip(((18, 18), (58, 18), (18, 58), (58, 58)), cols):
+            doc.add(rect(x, y, 24, 24, 6, fill=c))
+        return doc
+    elif name == "plus":
+        parts = [("s", "M50 18 L50 82", 16), ("s", "M18 50 L82 50", 16)]
+    elif name == "merger":
+        parts = [("f", rrect_d(8, 30, 30, 30, 7)), ("f", rrect_d(62, 30, 30, 30, 7)),
+                 ("s", "M40 45 L47 45", 6), ("s", "M53 45 L60 45", 6), ("f", rrect_d(35, 58, 30, 30, 7))]
+        cut = [path("M50 66 L50 80 M43 73 L57 73", stroke=OUT, stroke_width="4", stroke_linecap="round")]
+    elif name == "dice":
+        parts = [("f", rrect_d(16, 16, 68, 68, 14))]
+        cut = [circle(x, y, 6, fill=OUT) for x, y in ((34, 34), (66, 34), (50, 50), (34, 66), (66, 66))]
+    elif name == "gift":
+        parts = [("f", rrect_d(18, 44, 64, 42, 6)), ("f", rrect_d(12, 30, 76, 16, 5)),
+                 ("s", "M50 30 Q34 8 28 22 Q26 30 50 30 Q74 30 72 22 Q66 8 50 30", 5)]
+        cut = [path("M50 30 L50 86", stroke=OUT, stroke_width="5")]
+    elif name == "cloud":
+        parts = [("f", "M26 76 A16 16 0 0 1 24 44 A22 22 0 0 1 66 36 A18 18 0 0 1 76 76 Z")]
+        cut = [path("M50 70 L50 50 M41 58 L50 49 L59 58", fill="none", stroke=OUT, stroke_width="5",
+                    stroke_linecap="round", stroke_linejoin="round")]
+    elif name == "privacy":
+        parts = [("f", "M50 12 L82 24 L80 52 Q76 76 50 88 Q24 76 20 52 L18 24 Z")]
+        cut = [path("M36 50 L46 60 L66 40", fill="none", stroke=OUT, stroke_width="6",
+                    stroke_linecap="round", stroke_linejoin="round")]
     else:
         raise ValueError(name)
     sticker(doc, parts, cut=cut)
     return doc
+
+
+def theme_icon(theme):
+    """The settings' theme button: the sky at each time of the day."""
+    cut = []
+    if theme in ("morning", "day"):
+        r = 17 if theme == "day" else 14
+        cy = 50 if theme == "day" else 58
+        parts = [("f", circ_d(50, cy, r))]
+        rays = range(8) if theme == "day" else (4, 5, 6, 7, 0)
+        for i in rays:
+            t = math.radians(45 * i + (0 if theme == "day" else 180))
+            parts.append(("s", f"M{n(50 + (r + 9) * math.cos(t))} {n(cy + (r + 9) * math.sin(t))} "
+                               f"L{n(50 + (r + 19) * math.cos(t))} {n(cy + (r + 19) * math.sin(t))}", 6))
+        if theme == "morning":
+            parts.append(("s", "M14 80 L86 80", 7))
+        cut = [circle(50, cy, r - 6, fill="#ffc93a")]
+    elif theme == "evening":
+        parts = [("f", "M22 66 A28 28 0 0 1 78 66 Z"), ("s", "M12 74 L88 74", 7), ("s", "M26 86 L74 86", 7)]
+        cut = [path("M30 62 A20 20 0 0 1 70 62 Z", fill="#ff8a50")]
+    elif theme == "dusk":
+        parts = [("f", "M62 14 A36 36 0 1 0 86 62 A28 28 0 1 1 62 14 Z"),
+                 ("f", poly_d(star_pts(4, 10, 3.5, 72, 30)))]
+    else:
+        parts = [("f", "M58 12 A38 38 0 1 0 88 60 A30 30 0 1 1 58 12 Z")]
+        for x, y, r in ((70, 24, 8), (84, 42, 5), (64, 44, 4)):
+            parts.append(("f", poly_d(star_pts(4, r, r * 0.35, x, y))))
+    return parts, cut
 
 
 def heart_doc():
@@ -1889,7 +1948,9 @@ CELL_KINDS = ["Standart", "RandomLvl", "UpLvl", "DownLvl", "Teleport",
 
 ICONS = ["undo", "delete", "swap", "levelup", "hint", "numbers", "settings",
          "shop", "sound_on", "sound_off", "back", "close", "play", "restart",
-         "trophy", "calendar", "tasks", "video"]
+         "trophy", "calendar", "tasks", "video", "theme_morning", "theme_day", "theme_evening",
+         "theme_dusk", "theme_night", "look_colour", "look_plain", "plus", "merger", "dice", "gift",
+         "cloud", "privacy"]
 
 
 def write_json(rel, obj):

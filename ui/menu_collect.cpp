@@ -1,6 +1,7 @@
 // Gathering the interface at scene start, wiring the buttons by their names, the lookups by name,
 // button locking, and the named actions that the scene's other buttons call.
 #include <algorithm>
+#include <cctype>
 
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
@@ -83,6 +84,24 @@ void QV_MenuInGame::Load(const SceneFields& f) {
     f.Get("Combos", Combos);
     f.Get("Shadow", Shadow);
     f.Get("Ntile", Ntile);
+    f.Get("privacyUrl", privacyUrl);
+    // Icon lists as "Name=sprite" entries.
+    auto icons = [&f](const char* key, std::vector<IconRecord>& out) {
+        std::vector<std::string> entries;
+        f.Get(key, entries);
+        out.clear();
+        for (const std::string& e : entries) {
+            auto eq = e.find('=');
+            if (eq == std::string::npos) {
+                Log::Error("menu: icon entry '" + e + "' of " + key + " is not Name=sprite");
+                continue;
+            }
+            out.push_back({e.substr(0, eq), Resources::GetSprite(e.substr(eq + 1))});
+        }
+    };
+    icons("sounds", sounds);
+    icons("darks", darks);
+    icons("minis", minis);
 }
 
 // Scene start, in order: the interface, the record, the labels, then the first screen.
@@ -90,14 +109,20 @@ void QV_MenuInGame::Start() {
     Canvas_ = object();
     rast = Vec2{gameObject().Rect().rect.Width(), gameObject().Rect().rect.Height()};
     MyChildrens();
+    if (GameManager_script)
+        music = Ref<AudioSource>(GameManager_script->gameObject().GetComponent<AudioSource>());
+    Fitting();
+    Legibility();
     SaveLoader();
     if (TextGame_script) TextGame_script->TextUpdate("All");
     Player.SkinActiv = 3;
+    SoundOnOff();
     if (!FindObj(N::Game)) return;  // a canvas without the screens (the board's tests) shows none
     if (PlayerPrefs().GetInt(PrefKeys::Tutorial) != 0) {
         if (Obj load = FindObj(N::Load)) load->SetActive(true);
     } else {
         PlayerPrefs().SetString(PrefKeys::Color, "Morning");
+        StartRoutine(BlackOffOn());
         RecordGame(true);
         StartRoutine(Men(std::string(N::Load), std::string(N::Game), 0.1f));
         BttnHide(std::string(N::OpenPlayLvlInfo));
@@ -118,7 +143,9 @@ void QV_MenuInGame::MyChildrens() {
     minorPanels.clear();
     shopPanels.clear();
     LvlTaskInGamePanel.clear();
-    for (auto* list : {&bttnSound, &bttnTut, &bttnRed, &bttnGreen, &bttnBlack, &bttnYellow}) list->clear();
+    for (auto* list :
+         {&bttnSound, &bttnTut, &bttnRed, &bttnGreen, &bttnBlack, &bttnYellow, &bttnlvl, &bttnRec})
+        list->clear();
     std::vector<Obj> level = gameObject().Children();
     while (!level.empty()) {
         std::vector<Obj> next;
@@ -200,6 +227,12 @@ void QV_MenuInGame::ColourGroups(Obj b) {
         bttnBlack.push_back(b);
     static constexpr std::string_view yellow[] = {"Restart", "Reset=GameOver", "Reset=NoChance"};
     if (IsOneOf(n, yellow)) bttnYellow.push_back(b);
+    auto numbered = [&n](std::string_view prefix) {
+        return n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
+               std::isdigit(static_cast<unsigned char>(n[prefix.size()]));
+    };
+    if (numbered("Lvl")) bttnlvl.push_back(b);
+    if (numbered("Rec")) bttnRec.push_back(b);
     if (n == N::BlackOnOff) bttnblack = b;
     if (n == N::MinimalismOnOff) bttnminimalism = b;
     if (n == N::GameCoinVideo) bttnGameCoinVideo = b;
@@ -280,6 +313,10 @@ void QV_MenuInGame::DefineActions() {
         else
             g->BackNotSave();
     });
+    UiAction::Define(*this, "SndOnOff", [this] { SndOnOff(); });
+    UiAction::Define(*this, "Url", [this] { Url(); });
+    UiAction::Define(*this, "BlckOnOff", [this] { BlckOnOff(); });
+    UiAction::Define(*this, "MinimalismOnOff", [this] { MinimalismOnOff(); });
     UiAction::Define(*this, "SwitchLanguage", [] {
         if (QV_TextGame* t = TextGame_script.get()) t->SwitchLanguage();
     });

@@ -140,4 +140,9 @@ void QV_MenuInGame::SaveDataCloud() {
     Log::Message("menu: cloud save asked for");
 }
 
+void QV_MenuInGame::Url() {
+    SoundPlay();
+    if (Engine::HasCurrent() && !privacyUrl.empty()) Engine::Current().OpenUrl(privacyUrl);
+}
+
 }  // namespace fourteen

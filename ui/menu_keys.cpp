@@ -63,6 +63,8 @@ Obj MainButton(Obj panel) {
 }  // namespace
 
 void QV_MenuInGame::Update() {
+    const Rect canvas = gameObject().Rect().rect;
+    if (canvas.Width() != rast.x || canvas.Height() != rast.y) Fitting();  // the window changed size
     const Input& in = GetInput();
     if (in.GetKeyDown("Escape")) BackKey();
     if (in.GetKeyDown("Return") || in.GetKeyDown("Keypad Enter")) EnterKey();

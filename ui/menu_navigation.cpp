@@ -285,6 +285,7 @@ void QV_MenuInGame::LeaveScreen(const std::string& i) {
         ScreenChange(i, std::string(N::MainMenu), 0);
     } else if (i == N::Load) {
         Refresh("VideoCoin");
+        StartRoutine(BlackOffOn());  // the stored theme, once the title is left
         ActivBttn(false);
         statusMain = StatusMain::Open;
         ScreenChange(std::string(N::Load), std::string(N::MainMenu), 0);

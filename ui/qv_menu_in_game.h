@@ -11,10 +11,16 @@
 //   menu_display.cpp     hearts, level bar, stars, combo, best scores, hints, sound
 //   menu_keys.cpp        Escape and Enter on panels and screens, the screen dump key
 //   menu_shadow.cpp      the board shadow of the delete and swap items
+//   menu_settings.cpp    sound and music, colour themes, the minimalist and normal looks
+//   menu_legibility.cpp  text and icon inks that read on whatever colour is behind them
+//   menu_fitting.cpp     fitting the layout and the board's camera to the screen, again on a resize
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/qv_player.h"
+#include "engine/audio.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
 
@@ -33,6 +39,7 @@ class QV_MenuInGame : public QV_Player {
     std::vector<Obj> shopPanels;
     std::vector<Obj> LvlTaskInGamePanel;
     std::vector<Obj> bttnSound, bttnTut, bttnRed, bttnGreen, bttnBlack, bttnYellow;
+    std::vector<Obj> bttnlvl, bttnRec;  // the level buttons of the arcade and record lists
     Obj Black, BlackReward, LvlPanel, RecPanel, WinPanel;
     Obj MCamera, NightStars, MenuTiles;
     Obj bttnblack, bttnminimalism, bttnGameCoinVideo;
@@ -71,6 +78,17 @@ class QV_MenuInGame : public QV_Player {
     int shownHearts = -1;  // the last heart count shown; -1 before any
     bool boardButtons = false;
     bool lastNewRecord = false;
+
+    // ---- settings: icons and music (set in the scene) ----
+    struct IconRecord {
+        std::string Name;
+        const Sprite* sprite = nullptr;
+    };
+    std::vector<IconRecord> sounds, darks, minis;
+    Ref<AudioSource> music;  // on the game manager's object
+    std::string privacyUrl;  // the address of the privacy notice
+    int VideoAuto = 0;       // presses of the sound button in this scene
+    bool videoAuto = false;  // automatic repeat of coin videos, from the fourth press on
 
     void Register() override;
     void Awake() override;
@@ -136,6 +154,7 @@ class QV_MenuInGame : public QV_Player {
     void WhatLvl();
     void SoundPlay();
     void SaveDataCloud();
+    void Url();
     void UnlockLvl();
 
     // The board shadow of the delete and swap items: fades in to 0.9 with the shop button "Open=Shop"
@@ -145,6 +164,32 @@ class QV_MenuInGame : public QV_Player {
     float ShadowAlpha() const;
     RoutineRef shadowFade;
     float shadowAlpha = 0;
+
+    // ---- settings ----
+    void SndOnOff();
+    void SoundOnOff();
+    void BlckOnOff();
+    void MinimalismOnOff();
+    Routine BlackOffOn();
+    Routine BlackOnOff();
+    Routine MnmlsmOffOn();
+    void MnmlsmOnOff();
+    // Colours a panel's frame ornaments and the buttons it grows out of, a frame later.
+    Routine MinimalismOnOff(Obj panel, Color Scale);
+    // Fades the alpha of obj's image out when it shows, in when it does not, at 1 a second.
+    Routine ColorPanel(Obj obj);
+    IconRecord Snd(std::string_view i) const;
+    IconRecord Drk(std::string_view i) const;
+    IconRecord Mnmm(std::string_view i) const;
+    // Sets every text and white glyph to an ink that reads on what is behind it (the camera's
+    // background through the images above it), keeping its own colour where that reads.
+    void Legibility();
+
+    // ---- screen fitting ----
+    // Fits grids, offsets, text sizes, the board's camera and the minor panels to the canvas;
+    // runs at scene start and again whenever the canvas changes size.
+    void Fitting();
+    void Aspecting();
 
     // ---- keys ----
     // Escape: the back or close control of what is shown; Enter: the panel's main button.
@@ -197,6 +242,17 @@ class QV_MenuInGame : public QV_Player {
     Routine THJ(Obj o);
     Routine TSB(Obj o);
 
+    // Settings.
+    Routine VolumeUp();
+    Routine VolumeDown();
+    void SoundButtons(bool enabled);
+    void ColourAll();
+    void ColourMinimalist(Color c);
+    void ColourNormal();
+    Routine LegibleNextFrame();
+    RoutineRef volume_;
+    std::unordered_map<std::uint64_t, Color> designedInk_;
+
     // Display.
     Routine Bttnactivity(float i);
     bool InGameScreen(Obj button) const;
@@ -212,5 +268,9 @@ Obj WindowContent(Obj window);
 Obj ContentPanel(Obj panel);
 // The first object named `name` under `root`, breadth first, inactive ones included.
 Obj FindUnder(Obj root, std::string_view name);
+// The image that shows a button's colour: its first child "Color", else its own image.
+Image* ButtonSlab(Obj button);
+// The image that shows a button's icon: its first child's first child.
+Image* ButtonIcon(Obj button);
 
 }  // namespace fourteen

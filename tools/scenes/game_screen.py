@@ -3,7 +3,7 @@ panels grow out of."""
 from widgets import (INK, WHITE, Align, Fill, ImageType, button, icon, icon_button, image, label,
                      rect, square_at, ui)
 
-BAR = [0.09, 0.09, 0.14, 0.55]
+BAR = [0.09, 0.09, 0.14, 0.94]  # dark enough for white texts on every theme
 
 
 def item_button(item, sprite, color):

@@ -2,6 +2,7 @@
 import game_screen
 import menus
 import panels
+import settings
 from widgets import rect, ui
 
 
@@ -19,6 +20,7 @@ def canvas():
             "HeartPanels": ["Canvas/Game/HideSerizObj/TopBar/HeartPanel", "Canvas/Play_Lvl/HideSerizObj/HeartPanel",
                             "Canvas/Record_Lvl/HideSerizObj/HeartPanel"],
             "Shadow": "Shadow", "Ntile": "MenuTile"}
+    menu.update(settings.menu_fields())
     return ui("Canvas", rect(), [
         {"type": "Canvas", "referenceResolution": [1080, 1920]},
         menu,
@@ -28,7 +30,7 @@ def canvas():
 def scene():
     board = {"name": "GameManager", "components": [
         {"type": "QV_GameManager", "Box_prefab": "Cell"},
-        {"type": "QV_Grid", "size": 8}]}
+        {"type": "QV_Grid", "size": 8}, settings.music()]}
     shadow = {"name": "Shadow", "position": [4, 4, 0], "scale": [7.3, 7.3, 1],
               "components": [{"type": "SpriteRenderer", "sprite": "Cells/Null", "color": [0, 0, 0, 0],
                               "sortingOrder": 20}]}
@@ -37,5 +39,5 @@ def scene():
          "components": [{"type": "Camera", "orthographicSize": 6.75, "backgroundColor": [0.16, 0.17, 0.24, 1]}]},
         board, shadow,
         {"name": "Parent", "components": []},
-        {"name": "Stars", "components": []},
+        settings.night_stars(),
     ] + behaviours() + [canvas()]}

@@ -1,6 +1,7 @@
 """Every panel of the main scene with its frame and body. Bodies that later screens fill (shop pages,
 task entries, reward days, leaderboard rows) are plain groups here."""
 import online
+import settings
 from menus import BLUE, DARK, GREEN, ORANGE, PURPLE, RED
 from widgets import (PAPER, WHITE, anim_panel, at, button, icon_button, image, label, minor_panel,
                      note, rect, row, text_button, title, ui)
@@ -191,12 +192,7 @@ def arcade_level_info():
 
 
 def setting():
-    return anim_panel("Setting", [
-        title("Setting_Text"),
-        text_button("SwitchLanguage", row(0, 3, 0.74), BLUE, "Title16_Text", "SwitchLanguage"),
-        text_button("Tutorials", row(1, 3, 0.74), PURPLE, "Tutorial_Text", "OpenTwo", "Tutorials"),
-        close_icon("Close=Setting"),
-    ], badge="icon_settings")
+    return anim_panel("Setting", settings.setting_body() + [close_icon("Close=Setting")], badge="icon_settings")
 
 
 def tutorials():

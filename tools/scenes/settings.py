@@ -1,0 +1,59 @@
+"""The settings panel's body, the icon lists of its buttons, the night stars and the music source.
+
+A settings button follows the shape the menu walks: the button (a clear hit area) holds "Color",
+the slab that the looks colour, whose first child is the icon the menu swaps."""
+import random
+
+from widgets import WHITE, action, image, label, rect, row, title, ui
+
+SLAB = [0.4, 0.4, 0.4, 1]
+BLUE = [0.25, 0.42, 0.85, 1]
+DARK = [0.16, 0.17, 0.26, 1]
+THEMES = ("Morning", "Day", "Evening", "Dusk", "Night")
+
+
+def setting_button(name, r, key, sprite, call, arg=None, color=SLAB):
+    slab = ui("Color", rect(), [image("UI/button", color, raycast=False)], [
+        ui("Icon", rect((0.04, 0.12), (0.2, 0.88)), [image("UI/" + sprite, raycast=False, preserveAspect=True)]),
+        label(key, rect((0.23, 0.1), (0.95, 0.9)), 60, WHITE)])
+    comps = [image(None, [1, 1, 1, 0]), {"type": "Button"}, action(call, arg)]
+    return ui(name, r, comps, [slab])
+
+
+def setting_body():
+    # The first three and "Tutorials" take the looks' colours; the others keep their own.
+    rows = [("Sound", "Title13_Text", "icon_sound_on", "SndOnOff", None, SLAB),
+            ("BlackOnOff", "Title14_Text", "icon_theme_morning", "BlckOnOff", None, SLAB),
+            ("MinimalismOnOff", "Title15_Text", "icon_look_colour", "MinimalismOnOff", None, SLAB),
+            ("SwitchLanguage", "Title16_Text", "icon_settings", "SwitchLanguage", None, BLUE),
+            ("Tutorials", "Tutorial_Text", "icon_play", "OpenTwo", "Tutorials", SLAB),
+            ("Url", "Title20_Text", "icon_privacy", "Url", None, DARK)]
+    return [title("Setting_Text")] + [setting_button(n, row(k, len(rows), 0.76, 0.06), key, s, call, arg, c)
+                                      for k, (n, key, s, call, arg, c) in enumerate(rows)]
+
+
+def menu_fields():
+    """The icon lists of the settings buttons, as "Name=sprite" entries."""
+    return {"sounds": ["On=UI/icon_sound_on", "Off=UI/icon_sound_off"],
+            "darks": ["%s=UI/icon_theme_%s" % (t, t.lower()) for t in THEMES],
+            "minis": ["On=UI/icon_look_plain", "Off=UI/icon_look_colour"],
+            "privacyUrl": "file://privacy.html"}
+
+
+def music():
+    """The background music on the game manager's object; the menu fades it in and out."""
+    return {"type": "AudioSource", "clip": "Audio/tutorial_music", "loop": True, "volume": 0}
+
+
+def night_stars():
+    """Stars behind the board, shown with the dusk and night themes."""
+    rng = random.Random(14)
+    kids = []
+    for k in range(70):
+        size = rng.choice((0.06, 0.08, 0.1, 0.14))
+        glow = rng.uniform(0.55, 0.95)
+        kids.append({"name": "Star%d" % k, "position": [round(rng.uniform(-5, 13), 2), round(rng.uniform(-9, 17), 2), 0],
+                     "scale": [size, size, 1],
+                     "components": [{"type": "SpriteRenderer", "sprite": "UI/disc", "color": [1, 1, 0.9, round(glow, 2)],
+                                     "sortingOrder": -50}]})
+    return {"name": "Stars", "components": [], "children": kids}  # the menu hides it at start

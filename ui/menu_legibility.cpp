@@ -1,0 +1,53 @@
+// Inks that read on every theme and look: a text keeps its own colour where it has enough contrast
+// against what is behind it, and otherwise takes the dark ink, white or black. What is behind it is
+// the camera's background under every image of its parents, each drawn by its alpha. (The icons are
+// white stickers with a dark outline of their own: they read on anything.)
+#include "engine/render2d.h"
+#include "ui/qv_menu_in_game.h"
+#include "ui/theme_colors.h"
+#include "ui/ui_names.h"
+
+namespace fourteen {
+namespace T = ThemeColors;
+
+namespace {
+std::uint64_t Key(Obj o) { return (std::uint64_t{o.Index()} << 32) | o.Generation(); }
+
+// The colour an image shows, without a button's pressed or disabled tint.
+Color Shown(const GameObject& o, const Image& img) {
+    auto* b = o.GetComponent<Button>();
+    if (b && (b->targetGraphic ? b->targetGraphic.get() == &img : o.GetComponent<Graphic>() == &img))
+        return b->BaseColor();
+    return img.color;
+}
+
+// A window's body lies on the centre of its frame, a sibling rather than a parent.
+Image* WindowBackdrop(Obj body) {
+    if (body->name != UiNames::PanelBody) return nullptr;
+    Obj content = body->Parent();
+    Obj frame = content ? content->FindChild("Frame") : Obj{};
+    Obj centre = frame ? frame->FindChild("с") : Obj{};
+    return centre ? centre->GetComponent<Image>() : nullptr;
+}
+}  // namespace
+
+void QV_MenuInGame::Legibility() {
+    Camera* cam = MCamera ? MCamera->GetComponent<Camera>() : nullptr;
+    const Color sky = cam ? cam->backgroundColor : Color::Black();
+    std::vector<Obj> chain;
+    for (Obj o : CanvasChild) {
+        auto* text = o ? o->GetComponent<Text>() : nullptr;
+        if (!text) continue;
+        const Color designed = designedInk_.try_emplace(Key(o), text->color).first->second;
+        chain.clear();
+        for (Obj p = o->Parent(); p && p != object(); p = p->Parent()) chain.push_back(p);
+        Color behind = sky;
+        for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
+            if (Image* window = WindowBackdrop(*p)) behind = T::Over(behind, window->color);
+            if (auto* under = (*p)->GetComponent<Image>()) behind = T::Over(behind, Shown(**p, *under));
+        }
+        text->color = T::ReadableInk(designed, behind);
+    }
+}
+
+}  // namespace fourteen
