@@ -79,8 +79,9 @@ class PainterTest : public ::testing::TestWithParam<std::uint64_t> {
         EXPECT_LT(incremental.farShare, 0.004) << "frames drawn in parts leave what a whole frame draws";
         EXPECT_LT(incremental.mean, 0.3);
         const Difference shortcuts = Compare(*whole, *before);
-        // Thin outlines are sharper at the exact size: they differ, nothing else may.
-        EXPECT_LT(shortcuts.farShare, 0.04) << "exact pictures look as the scaled and tinted ones";
+        // Thin outlines are sharper at the exact size: they differ, nothing else may (on the light
+        // morning sky of a first start their edges stand out more than on a dark one).
+        EXPECT_LT(shortcuts.farShare, 0.05) << "exact pictures look as the scaled and tinted ones";
         EXPECT_LT(shortcuts.mean, 3.0);
     }
     std::unique_ptr<Picture> Shot(SdlBackend& b, const DrawList& list, const std::string& name) {
