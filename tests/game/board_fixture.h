@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "game_engine.h"
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
@@ -35,14 +36,7 @@ protected:
     QV_MenuInGame* menu = nullptr;
 
     void SetUp() override {
-        Log::SetQuiet(true);
-        Log::ClearRecent();
-        engine = std::make_unique<Engine>(backend);
-        QV_Player::ResetStatics();
-        QV_Tile::ResetStatics();
-        Random::Seed(kSeed);
-        RecordProperty("seed", std::to_string(kSeed));
-        RegisterAllComponents();
+        engine = testing_game::FreshGameEngine(backend, kSeed);
         World& w = engine->world();
         Obj cam = w.CreateObject("Main Camera");
         cam->localPosition = {4, 4, -10};

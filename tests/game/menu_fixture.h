@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "game_engine.h"
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
@@ -46,14 +47,7 @@ class MenuTest : public ::testing::Test {
     QV_GameManager* gm = nullptr;
 
     void SetUp() override {
-        Log::SetQuiet(true);
-        Log::ClearRecent();
-        engine = std::make_unique<Engine>(backend);
-        QV_Player::ResetStatics();
-        QV_Tile::ResetStatics();
-        Random::Seed(kSeed);
-        RecordProperty("seed", std::to_string(kSeed));
-        RegisterAllComponents();
+        engine = testing_game::FreshGameEngine(backend, kSeed);
     }
 
     void TearDown() override {
