@@ -7,6 +7,7 @@
 #include "app/demo.h"
 #include "app/record.h"
 #include "app/script.h"
+#include "app/window_place.h"
 #include "engine/clock.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -44,11 +45,22 @@ std::unique_ptr<OnlineService> MakeOnlineService(const Options& o) {
     return std::make_unique<LocalOnlineService>(std::move(settings));
 }
 
-std::unique_ptr<SdlBackend> MakeBackend(const Options& o, std::string* error) {
+std::filesystem::path SaveDir(const Options& o) { return o.saveDir.empty() ? DefaultSaveDir() : o.saveDir; }
+
+// A window opens where it was last time, unless the command line sets its size or a script drives it.
+bool RemembersPlace(const Options& o, bool scripted) { return !o.headless && !o.windowW && !scripted; }
+
+std::unique_ptr<SdlBackend> MakeBackend(const Options& o, bool scripted, std::string* error) {
     SdlOptions so;
     so.width = o.windowW;
     so.height = o.windowH;
     so.headless = o.headless;
+    if (RemembersPlace(o, scripted))
+        if (auto place = LoadWindowPlace(SaveDir(o))) {
+            so.width = place->width;
+            so.height = place->height;
+            so.position = std::pair{place->x, place->y};
+        }
     try {
         return std::make_unique<SdlBackend>(so);
     } catch (const std::exception& e) {
@@ -65,7 +77,8 @@ int RunApp(const Options& given) {
     if (!o.script.empty() && !(script = LoadScript(o.script, &error))) return Fail(error);
     if (o.headless && !o.frames && !script) return Fail("--headless needs --frames N or --script FILE");
     if (script && script->seed && !o.seed) o.seed = script->seed;  // a recording replays under its seed
-    auto backend = MakeBackend(o, &error);
+    const bool scripted = script.has_value() || !o.record.empty();
+    auto backend = MakeBackend(o, scripted, &error);
     if (!backend) {
         if (o.headless) return Fail(error);
         return Fail(error + ": no window can open here. Run without a window instead, e.g.\n"
@@ -125,6 +138,8 @@ int RunApp(const Options& given) {
         if (!going) break;
     }
     if (recording) recorder.Finish(engine.world().Total());
+    if (WindowPlace p; RemembersPlace(o, scripted) && backend->Place(p.x, p.y, p.width, p.height))
+        if (!SaveWindowPlace(SaveDir(o), p, &error)) Log::Warning(error);
     if (!o.screenshot.empty() && code == 0 && !engine.Screenshot(o.screenshot, &error))
         code = Fail("screenshot: " + error);
     // A run whose progress never reached the disk is no success.

@@ -119,8 +119,8 @@ void QV_GameManager::Boost() {
 
 Routine QV_GameManager::Booster() {
     const int i = Random::Range(0, 3);
-    // The pop-up that shows the booster belongs to the in-game display; the choice is logged meanwhile.
     Log::Message("booster " + std::to_string(i) + ": " + BoosterName(i));
+    if (QV_MenuInGame* m = QV_Player::MenuInGame_script.get()) m->StartRoutine(m->BlackingBooster(i));
     co_await Seconds(4);
     if (Grid_script) Grid_script->Booster(i);
 }

@@ -152,11 +152,17 @@ const AudioClip* GetClip(std::string_view name) {
     if (auto it = clips.find(name); it != clips.end()) return it->second.get();
     std::unique_ptr<AudioClip> c;
     fs::path p = dataDir / (std::string(name) + ".wav");
+    fs::path module = dataDir / (std::string(name) + ".xm");
     if (auto bytes = ReadAll(p)) {
         c = std::make_unique<AudioClip>();
         c->name = std::string(name);
         c->file = p;
         c->seconds = WavSeconds(*bytes);
+    } else if (std::error_code ec; fs::is_regular_file(module, ec)) {
+        c = std::make_unique<AudioClip>();
+        c->name = std::string(name);
+        c->file = module;
+        c->music = true;
     } else {
         WarnOnce("audio clip", name);
     }

@@ -47,7 +47,8 @@ struct AnimController {
 struct AudioClip {
     std::string name;
     std::filesystem::path file;
-    float seconds = 0;  // length, read from the WAV header
+    float seconds = 0;   // length, read from the WAV header (0 for a module)
+    bool music = false;  // a tracker module (.xm): streamed as the one music voice
 };
 
 // An object tree as data, built by the scene loader (see scene_loader.h).

@@ -2,6 +2,7 @@
 // button locking, and the named actions that the scene's other buttons call.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
@@ -99,6 +100,23 @@ void QV_MenuInGame::Load(const SceneFields& f) {
             out.push_back({e.substr(0, eq), Resources::GetSprite(e.substr(eq + 1))});
         }
     };
+    std::vector<std::string> entries;
+    f.Get("boxRewards", entries);  // "Name=sprite=r,g,b,a"
+    boxRewards.clear();
+    for (const std::string& e : entries) {
+        auto a = e.find('='), b = e.find('=', a == std::string::npos ? a : a + 1);
+        Color c{0, 0, 0, 0};
+        if (b == std::string::npos ||
+            std::sscanf(e.c_str() + b + 1, "%f,%f,%f,%f", &c.r, &c.g, &c.b, &c.a) != 4) {
+            Log::Error("menu: reward entry '" + e + "' is not Name=sprite=r,g,b,a");
+            continue;
+        }
+        boxRewards.push_back({e.substr(0, a), Resources::GetSprite(e.substr(a + 1, b - a - 1)), c});
+    }
+    std::vector<IconRecord> pictures;
+    icons("boosters", pictures);
+    boosters.clear();
+    for (const IconRecord& r : pictures) boosters.push_back({r.Name, r.sprite});
     icons("sounds", sounds);
     icons("darks", darks);
     icons("minis", minis);
@@ -314,7 +332,13 @@ void QV_MenuInGame::DefineActions() {
             g->BackNotSave();
     });
     UiAction::Define(*this, "SndOnOff", [this] { SndOnOff(); });
+    UiAction::Define(*this, "Boost", [gm] {
+        if (QV_GameManager* g = gm()) g->Boost();
+    });
     UiAction::Define(*this, "Url", [this] { Url(); });
+    UiAction::Define(*this, "SaveDataCloud", [this] { SaveDataCloud(); });
+    UiAction::Define(*this, "ShowLeaderboard", [this] { ShowLeaderboard(); });
+    UiAction::Define(*this, "ShowAchievements", [this] { ShowAchievements(); });
     UiAction::Define(*this, "BlckOnOff", [this] { BlckOnOff(); });
     UiAction::Define(*this, "MinimalismOnOff", [this] { MinimalismOnOff(); });
     UiAction::Define(*this, "SwitchLanguage", [] {

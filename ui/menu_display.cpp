@@ -1,11 +1,14 @@
 // The in-game display: hearts, the level bar, stars, the combo display, the board's buttons and
 // hints, best scores at the end of a game, the click sound and the reward pop-ups.
+#include <filesystem>
+
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "core/pref_keys.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "online/qv_google_services.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
@@ -13,10 +16,6 @@
 
 namespace fourteen {
 namespace N = UiNames;
-
-void QV_MenuInGame::BlackRewardOpen(const std::string& i, int kol, bool activ) {
-    lastReward = {i, kol, activ, lastReward.count + 1};
-}
 
 void QV_MenuInGame::Heartss(int hearts) {
     shownHearts = hearts;
@@ -42,10 +41,17 @@ void QV_MenuInGame::Resetlevelheart(bool i) {
     if (Obj b = FindBttn(N::NoHeartMenu)) b->SetActive(i);
 }
 
+// The combo display pops its children in and out.
 void QV_MenuInGame::Combo() {
     Obj display = Combos ? Combos->Parent() : Obj{};
-    comboActiv = !comboActiv;
-    if (display) display->SetActive(comboActiv);
+    if (comboActiv) {
+        ObjHide(display);
+        comboActiv = false;
+    } else {
+        if (display) display->SetActive(true);
+        ObjSerializable(display);
+        comboActiv = true;
+    }
 }
 
 void QV_MenuInGame::SetComboText(const std::string& text) {
@@ -135,14 +141,30 @@ void QV_MenuInGame::SoundPlay() {
     if (auto* src = gameObject().GetComponent<AudioSource>()) src->Play();
 }
 
+// The forwarding buttons: the online service's own screens, and an upload of the saved game.
 void QV_MenuInGame::SaveDataCloud() {
     SoundPlay();
-    Log::Message("menu: cloud save asked for");
+    if (GoogleServices_script) GoogleServices_script->SaveData();
 }
 
+void QV_MenuInGame::ShowLeaderboard() {
+    SoundPlay();
+    if (GoogleServices_script) GoogleServices_script->ShowLeaderboardUI();
+}
+
+void QV_MenuInGame::ShowAchievements() {
+    SoundPlay();
+    if (GoogleServices_script) GoogleServices_script->ShowAchievementsUI();
+}
+
+// The privacy notice: an address, or a page of the game's own data folder.
 void QV_MenuInGame::Url() {
     SoundPlay();
-    if (Engine::HasCurrent() && !privacyUrl.empty()) Engine::Current().OpenUrl(privacyUrl);
+    if (!Engine::HasCurrent() || privacyUrl.empty()) return;
+    std::string url = privacyUrl;
+    if (url.find("://") == std::string::npos)
+        url = "file://" + std::filesystem::absolute(Resources::DataDir() / url).lexically_normal().string();
+    Engine::Current().OpenUrl(url);
 }
 
 }  // namespace fourteen

@@ -57,6 +57,7 @@ void QV_MenuInGame::Fitting() {
     for (std::string_view s : N::kScreens) Anchor(FindObj(s), column);
     for (Obj p : Panels)
         if (p && p->Parent() == object()) Anchor(p, column);
+    for (Obj popup : BlackReward ? BlackReward->Children() : std::vector<Obj>{}) Anchor(popup, column);
     // Widths below are the column's.
     const float W = std::min(rast.x, rast.y * kReference.x / kReference.y);
     const float H = std::min(rast.y, rast.x * kReference.y / kReference.x);

@@ -111,6 +111,7 @@ void QV_MenuInGame::OpenByName(const std::string& i) {
     } else if (i == "Win") {
         darkening();
         OpenANIM(i);
+        StartRoutine(WinScoreM());
         Chance = Chance2 = false;
     } else if (i == "Heart") {
         OpenANIM(i);
@@ -221,6 +222,7 @@ void QV_MenuInGame::CloseByName(const std::string& i) {
         ScreenChange(std::string(N::RecordLvl), game, 1.1f);
     } else if (i == "Win") {
         CloseX("Win");
+        if (WinPanel) WinPanel->SetActive(false);
         ScreenChange(game, list, 1);
     } else if (i == "GameOverRestart" || i == "Restart" || i == "NoChanceRestart") {
         CloseX(i == "GameOverRestart" ? "GameOver" : i == "Restart" ? "Restart" : "NoChance");

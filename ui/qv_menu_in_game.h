@@ -13,8 +13,10 @@
 //   menu_shadow.cpp      the board shadow of the delete and swap items
 //   menu_settings.cpp    sound and music, colour themes, the minimalist and normal looks
 //   menu_legibility.cpp  text and icon inks that read on whatever colour is behind them
+//   menu_rewards.cpp     reward and booster pop-ups, the win count-up, the filling heart, the task chest
 //   menu_fitting.cpp     fitting the layout and the board's camera to the screen, again on a resize
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +77,20 @@ class QV_MenuInGame : public QV_Player {
         int count = 0;  // pop-ups asked for so far
     };
     RewardPopup lastReward;
+    // Pictures and colours of the rewards and boosters (set in the scene).
+    struct BoxReward {
+        std::string Name;
+        const Sprite* sprite = nullptr;
+        Color color{0, 0, 0, 0};
+    };
+    struct Booster {
+        std::string Name;
+        const Sprite* sprite = nullptr;
+    };
+    std::vector<BoxReward> boxRewards;
+    std::vector<Booster> boosters;
+    BoxReward NJ(std::string_view i) const;
+    Booster Boo(std::string_view i) const;
     int shownHearts = -1;  // the last heart count shown; -1 before any
     bool boardButtons = false;
     bool lastNewRecord = false;
@@ -139,8 +155,14 @@ class QV_MenuInGame : public QV_Player {
     static Vec3 Tarfpos();
 
     // ---- in-game display ----
+    // Pops up "+kol" of reward i; pop-ups asked for while one shows follow it, the layer kept.
     void BlackRewardOpen(const std::string& i, int kol, bool activ);
+    Routine BlackingBooster(int i);
+    Routine TaskRewarD();
+    Routine WinScoreM();
     void Heartss(int hearts);
+    void HeartsFill(float f);
+    void StarProgressFill(int targetscore);
     void HeartBuy(bool i);
     void Resetlevelheart(bool i);
     void Combo();
@@ -154,6 +176,8 @@ class QV_MenuInGame : public QV_Player {
     void WhatLvl();
     void SoundPlay();
     void SaveDataCloud();
+    void ShowLeaderboard();
+    void ShowAchievements();
     void Url();
     void UnlockLvl();
 
@@ -254,6 +278,10 @@ class QV_MenuInGame : public QV_Player {
     std::unordered_map<std::uint64_t, Color> designedInk_;
 
     // Display.
+    Routine ShowRewards();
+    Routine BlackingReward(std::string i, int kk, bool activ);
+    std::deque<RewardPopup> rewardQueue_;
+    RoutineRef rewardRunner_;
     Routine Bttnactivity(float i);
     bool InGameScreen(Obj button) const;
 

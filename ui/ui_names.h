@@ -41,6 +41,8 @@ inline constexpr std::string_view MenuTiles = "Parent";
 inline constexpr std::string_view LvlPanel = "LvlPanel";
 inline constexpr std::string_view RecPanel = "RecPanel";
 inline constexpr std::string_view WinPanelOwner = "Win";  // its second child is `WinPanel`
+inline constexpr std::string_view StarsInGame = "StarsInGame";  // under `WinPanel`
+inline constexpr std::string_view WinScore = "WinScore";        // under `WinPanel`
 
 // Buttons the navigation shows, hides or finds by name.
 inline constexpr std::string_view OpenPrefix = "Open=";

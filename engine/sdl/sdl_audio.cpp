@@ -17,6 +17,7 @@ bool MixerAudio::Open() {
         Log::Warning(std::string("no audio device, playing silently: ") + SDL_GetError());
         return false;
     }
+    Mix_Init(MIX_INIT_MOD);
     Mix_AllocateChannels(kChannels);
     owner_.assign(kChannels, 0);
     open_ = true;
@@ -26,13 +27,17 @@ bool MixerAudio::Open() {
 MixerAudio::~MixerAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (auto& [clip, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [clip, module] : modules_)
+        if (module) Mix_FreeMusic(module);
     Mix_CloseAudio();
 }
 
 int MixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
     if (!open_) return 0;
+    if (clip.music) return PlayMusic(clip, volume, loop);
     auto it = chunks_.find(&clip);
     if (it == chunks_.end()) {
         Mix_Chunk* c = Mix_LoadWAV(clip.file.string().c_str());
@@ -47,12 +52,31 @@ int MixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
     return next_++;
 }
 
+// A module streams on SDL_mixer's one music stream; a new one replaces the one playing.
+int MixerAudio::PlayMusic(const AudioClip& clip, float volume, bool loop) {
+    auto it = modules_.find(&clip);
+    if (it == modules_.end()) {
+        Mix_Music* m = Mix_LoadMUS(clip.file.string().c_str());
+        if (!m) Log::Warning("cannot play '" + clip.name + "': " + Mix_GetError());
+        it = modules_.emplace(&clip, m).first;
+    }
+    if (!it->second || Mix_PlayMusic(it->second, loop ? -1 : 1) != 0) return 0;
+    Mix_VolumeMusic(Volume(volume));
+    musicVoice_ = next_;
+    return next_++;
+}
+
 int MixerAudio::Channel(int voice) const {
     auto it = std::find(owner_.begin(), owner_.end(), voice);
     return it == owner_.end() || voice == 0 ? -1 : static_cast<int>(it - owner_.begin());
 }
 
 void MixerAudio::Stop(int voice) {
+    if (voice != 0 && voice == musicVoice_) {
+        Mix_HaltMusic();
+        musicVoice_ = 0;
+        return;
+    }
     if (int ch = Channel(voice); ch >= 0) {
         Mix_HaltChannel(ch);
         owner_[static_cast<std::size_t>(ch)] = 0;
@@ -60,11 +84,16 @@ void MixerAudio::Stop(int voice) {
 }
 
 bool MixerAudio::Playing(int voice) const {
+    if (voice != 0 && voice == musicVoice_) return Mix_PlayingMusic() != 0;
     int ch = Channel(voice);
     return ch >= 0 && Mix_Playing(ch);
 }
 
 void MixerAudio::SetVolume(int voice, float volume) {
+    if (voice != 0 && voice == musicVoice_) {
+        Mix_VolumeMusic(Volume(volume));
+        return;
+    }
     if (int ch = Channel(voice); ch >= 0) Mix_Volume(ch, Volume(volume));
 }
 

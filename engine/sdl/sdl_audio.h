@@ -22,8 +22,11 @@ class MixerAudio : public AudioDevice {
 
   private:
     int Channel(int voice) const;
+    int PlayMusic(const AudioClip& clip, float volume, bool loop);
     bool open_ = false;
     std::map<const AudioClip*, Mix_Chunk*> chunks_;
+    std::map<const AudioClip*, Mix_Music*> modules_;
+    int musicVoice_ = 0;      // the voice playing on the music stream
     std::vector<int> owner_;  // voice id playing on each channel
     int next_ = 1;
 };

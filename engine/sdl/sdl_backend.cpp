@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_backend.h"
 
+#include <tuple>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -14,6 +16,21 @@
 #include "engine/sdl/sdl_draw.h"
 
 namespace fourteen {
+
+namespace {
+// Whether a good part of the window (its title bar's reach) lies on one of the displays.
+bool OnSomeDisplay(int x, int y, int w, int h) {
+    const SDL_Rect window{x, y, w, h};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayUsableBounds(d, &bounds) != 0) continue;
+        if (SDL_IntersectRect(&window, &bounds, &overlap) && overlap.w >= 100 && overlap.h >= 50 && y >= bounds.y - 8)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 struct SdlBackend::Impl {
     SdlOptions options;
@@ -33,8 +50,10 @@ struct SdlBackend::Impl {
     // drawing straight into the window's own pixels.
     void OpenWindow(bool accelerated) {
         if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_RESIZABLE);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        if (options.position && OnSomeDisplay(options.position->first, options.position->second, width, height))
+            std::tie(x, y) = *options.position;
+        window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, SDL_WINDOW_RESIZABLE);
         if (!window) throw std::runtime_error(std::string("no display (") + SDL_GetError() + ")");
         SDL_SetWindowMinimumSize(window, 270, 360);
         renderer = SDL_CreateRenderer(
@@ -255,6 +274,14 @@ double SdlBackend::RealSeconds() const {
 
 void SdlBackend::Sleep(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
+bool SdlBackend::Place(int& x, int& y, int& w, int& h) const {
+    const Impl& m = *impl_;
+    if (!m.window) return false;
+    SDL_GetWindowPosition(m.window, &x, &y);
+    SDL_GetWindowSize(m.window, &w, &h);
+    return true;
 }
 
 void SdlBackend::Resize(int w, int h) {

@@ -3,7 +3,9 @@
 // text, SDL_mixer audio. This folder is the only code that includes SDL.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/backend.h"
 
@@ -11,6 +13,9 @@ namespace fourteen {
 
 struct SdlOptions {
     int width = 0, height = 0;  // 0: a portrait window that fits the display
+    // Where the window's upper left corner goes (none: centred); a place off every display is
+    // replaced by the centre.
+    std::optional<std::pair<int, int>> position;
     bool headless = false;      // no window: draw into an offscreen surface with the software renderer
     bool audio = true;
     std::string title = "Fourteen";
@@ -35,6 +40,8 @@ class SdlBackend : public Backend {
     bool NeedsRedraw() const override;
     void OpenUrl(const std::string& url) override;
     void Resize(int w, int h) override;
+    // The window's place on the desktop and its inner size; false without a window.
+    bool Place(int& x, int& y, int& w, int& h) const;
 
     // Draws the list with the software renderer into an offscreen surface only (benchmarks): what
     // changed since the last list, or the whole list.

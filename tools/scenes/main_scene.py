@@ -2,6 +2,7 @@
 import game_screen
 import menus
 import panels
+import display
 import settings
 from widgets import rect, ui
 
@@ -14,13 +15,14 @@ def behaviours():
 def canvas():
     screens = [menus.title_screen(), menus.main_menu(), menus.arcade_list(), menus.record_list(),
                game_screen.screen()]
-    layers = [panels.black("Black")] + panels.all_panels() + [panels.black("BlackReward")]
+    layers = [panels.black("Black")] + panels.all_panels() + [display.reward_layer()]
     menu = {"type": "QV_MenuInGame", "Combos": "Canvas/Game/ComboDisplay/Combos",
             "Filled": "Canvas/Game/HideSerizObj/TopBar/LevelPanel/LevelBar/Filled",
             "HeartPanels": ["Canvas/Game/HideSerizObj/TopBar/HeartPanel", "Canvas/Play_Lvl/HideSerizObj/HeartPanel",
                             "Canvas/Record_Lvl/HideSerizObj/HeartPanel"],
             "Shadow": "Shadow", "Ntile": "MenuTile"}
     menu.update(settings.menu_fields())
+    menu.update(display.menu_fields())
     return ui("Canvas", rect(), [
         {"type": "Canvas", "referenceResolution": [1080, 1920]},
         menu,

@@ -1,6 +1,7 @@
 """Every panel of the main scene with its frame and body. Bodies that later screens fill (shop pages,
 task entries, reward days, leaderboard rows) are plain groups here."""
 import online
+import display
 import settings
 from menus import BLUE, DARK, GREEN, ORANGE, PURPLE, RED
 from widgets import (PAPER, WHITE, anim_panel, at, button, icon_button, image, label, minor_panel,
@@ -102,19 +103,10 @@ def game_over():
 
 
 def win():
-    stars = ui("StarsWin", rect((0.2, 0.5), (0.8, 0.72)),
-               [{"type": "GridLayout", "cellSize": [150, 150], "spacing": [20, 0], "columns": 3, "centered": True}],
-               [ui("Star%d" % k, rect(), [image("UI/star_empty", raycast=False, preserveAspect=True)],
-                   [ui("On", rect(), [image("UI/star", raycast=False, preserveAspect=True)], active=False)])
-                for k in range(3)])
-    score = ui("WinPanel", at(0.5, 0.79, 0.5, 0.06), [], [label("WinScore", rect(), 90, WHITE, value="0")],
-               active=False)
     return anim_panel("Win", [
         title("Winner_Text"),
-        stars,
-        label("MyScore_Win", rect((0.1, 0.36), (0.9, 0.48)), 90),
         text_button("Close=Win", row(0, 1, 0.28, 0.1), GREEN, "Continue_Text", "BackWin", None, "icon_play"),
-    ], badge="star", children=[score])
+    ], badge="star", children=[display.win_overlay()])
 
 
 def heart():
@@ -167,7 +159,7 @@ def level_info_game():
         label("LevelMove_Text", rect((0.1, 0.62), (0.9, 0.76)), 56),
         ui("LvlTaskPanel", rect((0.08, 0.36), (0.92, 0.6))),
         text_button("Play_Close=LvlInfoGame", row(0, 2, 0.34), GREEN, "Play_Text", None, None, "icon_play"),
-        text_button("Close=LvlInfoGameBooster", row(1, 2, 0.34), ORANGE, "Booster_Text", None, None, "icon_levelup"),
+        text_button("Close=LvlInfoGameBooster", row(1, 2, 0.34), ORANGE, "Booster_Text", "Boost", None, "icon_gift"),
     ], badge="star")
 
 

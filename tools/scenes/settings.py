@@ -37,12 +37,12 @@ def menu_fields():
     return {"sounds": ["On=UI/icon_sound_on", "Off=UI/icon_sound_off"],
             "darks": ["%s=UI/icon_theme_%s" % (t, t.lower()) for t in THEMES],
             "minis": ["On=UI/icon_look_plain", "Off=UI/icon_look_colour"],
-            "privacyUrl": "file://privacy.html"}
+            "privacyUrl": "privacy.html"}
 
 
 def music():
     """The background music on the game manager's object; the menu fades it in and out."""
-    return {"type": "AudioSource", "clip": "Audio/tutorial_music", "loop": True, "volume": 0}
+    return {"type": "AudioSource", "clip": "Audio/music", "loop": True, "volume": 0}
 
 
 def night_stars():
