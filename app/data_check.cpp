@@ -9,8 +9,11 @@
 #include "board/grid_records.h"
 #include "engine/file_io.h"
 #include "engine/scene_loader.h"
+#include "online/gpgs_ids.h"
 #include "progression/qv_adven.h"
+#include "services/service_definitions.h"
 #include "ui/qv_text_game.h"
+#include "ui/shop_data.h"
 
 namespace fourteen {
 namespace {
@@ -42,6 +45,9 @@ const std::map<std::string, std::function<std::string(const std::string&)>>& Tab
         {"Adven.json", ReadsAs<QV_Adven::CreatAdven>},
         {"En-en.json", ReadsAs<QV_TextGame::Create>},
         {"Ru-ru.json", ReadsAs<QV_TextGame::Create>},
+        {"GPGSIds.json", ReadsAs<GPGSIds>},
+        {"OnlineService.json", ReadsAs<ServiceDefinitions>},
+        {"Price.json", ReadsAs<SkinList>},
     };
     return tables;
 }
@@ -133,7 +139,7 @@ bool CheckBuiltInData(const fs::path& dataDir, std::string* error) {
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file()) files.push_back(it->path());
     std::sort(files.begin(), files.end());
-    for (const char* table : {"LevelGridCreat.json", "Adven.json", "En-en.json", "Ru-ru.json"})
+    for (const auto& [table, read] : Tables())
         if (!fs::is_regular_file(dataDir / table)) {
             *error = "data file " + (dataDir / table).string() + " is missing";
             return false;

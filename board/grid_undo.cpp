@@ -1,5 +1,7 @@
 // The undo walks the step counter down one step number at a time: every cell takes back its
 // records of that number, and the next step waits until all of their animations are over.
+#include <vector>
+
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
@@ -11,13 +13,21 @@ bool CellBoard::UndoFrame() {
         if (!cancel_) {
             cancel_ = true;
             UndoStepStarted();
+            std::vector<Ref<QV_Tile>> undoing;
             for (const auto& t : Tiles) {
                 if (!t) continue;
                 if (!t->MyHistory.empty() && t->MyHistory.back().Historynum == History)
-                    t->CCancel();
+                    undoing.push_back(t);
                 else
                     t->next = true;
             }
+            // Every piece that leaves its cell in this step lets go of it before any piece lands: a
+            // step's routine may end as it starts (a short flight at a long frame) and land its piece
+            // in a cell whose own piece is about to leave, in whatever order the cells come.
+            for (const auto& t : undoing)
+                if (t) t->LetGoForUndo();
+            for (const auto& t : undoing)
+                if (t) t->CCancel();
         }
         bool done = true;
         for (const auto& t : Tiles)

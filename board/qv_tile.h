@@ -156,9 +156,12 @@ class QV_Tile : public QV_Grid::Tile {
 
     // Undo: remember the level; take back the last record; the steps that play over several frames.
     void RememberNUM();
+    // Before the cells of an undo step take back their records: a cell whose piece leaves in this
+    // step (a spawn or a drop taken back) lets go of it, so a piece coming back can land here.
+    void LetGoForUndo();
     void CCancel();
-    Routine SpawnCancel();
-    Routine MoveCancel(Ref<QV_Tile> parent);
+    Routine SpawnCancel(Obj piece);
+    Routine MoveCancel(Ref<QV_Tile> parent, Obj piece);
     Routine MergeCancel(Ref<QV_Tile> parent, Obj child);
 
     // Special cells: the special-pass action of this cell, and its look (art, target and count).
@@ -229,6 +232,7 @@ class QV_Tile : public QV_Grid::Tile {
     // The k-th piece (from 1) that an undone Del record put back into this cell beside its own.
     Obj RestoredPiece(int k) const;
     int undoPending = 0;  // routines of the current undo step still running here
+    Obj leavingPiece;     // the piece this cell let go of for the current undo step
 
     // Special-cell actions.
     int HistoryNow() const;

@@ -1,4 +1,6 @@
 // Taking back a cell's last record: the steps of one move played backward, one record per step.
+#include <utility>
+
 #include "board/qv_game_manager.h"
 #include "board/qv_tile.h"
 #include "engine/render2d.h"
@@ -24,6 +26,15 @@ void QV_Tile::RememberNUM() {
     Etaps[1] = true;
 }
 
+void QV_Tile::LetGoForUndo() {
+    using H = HistoryTile::Histor;
+    const HistoryTile& record = MyHistory.back();
+    const bool leaves =
+        record.TypeHistory == H::Spawn ||
+        (record.TypeHistory == H::Drop && !record.TargetTile.empty() && record.TargetTile.front());
+    if (leaves && MyObj) leavingPiece = std::exchange(MyObj, {})->object();
+}
+
 void QV_Tile::CCancel() {
     if (MyHistory.empty()) {
         next = true;
@@ -35,12 +46,13 @@ void QV_Tile::CCancel() {
     switch (record.TypeHistory) {
         case H::Spawn:
             undoPending = 1;
-            StartRoutine(SpawnCancel());
+            StartRoutine(SpawnCancel(std::exchange(leavingPiece, {})));
             break;
         case H::Drop:
             undoPending = static_cast<int>(record.TargetTile.size());
             if (undoPending == 0) next = true;
-            for (const auto& target : record.TargetTile) StartRoutine(MoveCancel(target));
+            for (const auto& target : record.TargetTile)
+                StartRoutine(MoveCancel(target, std::exchange(leavingPiece, {})));
             break;
         case H::Merge: {
             // The pieces brought back by this merge's Del records wait in this cell, after its own piece.
@@ -91,9 +103,7 @@ Obj QV_Tile::RestoredPiece(int k) const {
     return {};
 }
 
-Routine QV_Tile::SpawnCancel() {
-    Obj piece = MyObj ? MyObj->object() : Obj{};
-    MyObj = {};  // a piece coming back from below may land here while this one leaves
+Routine QV_Tile::SpawnCancel(Obj piece) {
     if (piece) {
         if (Rules().undoFaces) {
             SetFace(piece, QV_Obj::Status::Sad);
@@ -111,9 +121,7 @@ Routine QV_Tile::SpawnCancel() {
     UndoStepDone();
 }
 
-Routine QV_Tile::MoveCancel(Ref<QV_Tile> parent) {
-    Obj piece = MyObj && parent ? MyObj->object() : Obj{};
-    if (piece) MyObj = {};
+Routine QV_Tile::MoveCancel(Ref<QV_Tile> parent, Obj piece) {
     const bool teleport = MyType == Type_Tile::Teleport;
     float speed = kUndoSpeed;
     if (piece) {

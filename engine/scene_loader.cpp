@@ -63,10 +63,12 @@ template <std::size_t N>
 std::vector<std::string> UnknownKeys(const Json& j, const char* const (&known)[N]) {
     std::vector<std::string> out;
     if (!j.is_object()) return out;
-    for (auto& [k, v] : j.items())
+    for (const auto& item : j.items()) {
+        const std::string& k = item.key();  // clang 14 cannot capture a structured binding
         if (std::find_if(std::begin(known), std::end(known), [&](const char* n) { return k == n; }) ==
             std::end(known))
             out.push_back(k);
+    }
     return out;
 }
 
@@ -169,14 +171,6 @@ Obj Build(const Json& desc, Obj parent, SceneBuild& b, int depth) {
             for (auto& c : desc["children"]) Build(c, o, b, depth + 1);
     }
     return o;
-}
-
-Obj FindUnder(GameObject& root, std::string_view name) {
-    if (root.name == name) return root.self();
-    for (Obj c : root.Children())
-        if (GameObject* g = c.get())
-            if (Obj f = FindUnder(*g, name)) return f;
-    return {};
 }
 
 Obj FindPath(std::string_view path) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/player_limits.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -95,6 +96,11 @@ void QV_GoogleServices::StringToGameData(const std::string& localData) {
                      "); the record in play is kept");
         return;
     }
+    // The same ranges as the record read at start: a stored text may hold any numbers.
+    const std::vector<std::string> clamped = ClampStoredRecord(read.value());
+    if (!clamped.empty())
+        Log::Warning("the stored player record: fields out of range are brought into it (" + clamped.front() +
+                     (clamped.size() > 1 ? ", ..." : "") + ")");
     Player = std::move(read.value());
 }
 

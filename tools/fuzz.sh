@@ -3,7 +3,7 @@
 # over its corpus in tests/fuzz/corpus/<target> for SECONDS (default 10). A crash, a sanitizer
 # report or a fault a target checks fails the run; the input is kept in build/fuzz/crashes/.
 #
-#   tools/fuzz.sh            the short run ./test makes
+#   tools/fuzz.sh            a short run, 10 s a target (./test only replays the corpus)
 #   tools/fuzz.sh 900 keep   a longer run that adds the new inputs it finds to the corpus
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ seconds=${1:-10}
 keep=${2:-}
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOURTEEN_FUZZ=ON \
   -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/fuzz -j"$(nproc)" --target fuzz_targets
+cmake --build build/fuzz -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_targets
 mkdir -p build/fuzz/crashes
 passed=0 failed=0
 for exe in build/fuzz/fuzz_*; do

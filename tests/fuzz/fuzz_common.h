@@ -7,6 +7,10 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "board/qv_tile.h"
+#include "core/qv_player.h"
+#include "engine/backend.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace fourteen::fuzz {
@@ -25,6 +29,23 @@ inline void Prepare() {
     std::fprintf(stderr, "fuzz fault: %.*s\n", static_cast<int>(what.size()), what.data());
     std::abort();
 }
+
+// A headless engine for one input, with the game's statics cleared before and after it.
+struct GameRun {
+    HeadlessBackend backend{540, 960};
+    Engine engine{backend};
+    GameRun() {
+        Prepare();
+        QV_Player::ResetStatics();
+        QV_Tile::ResetStatics();
+    }
+    ~GameRun() {
+        QV_Player::ResetStatics();
+        QV_Tile::ResetStatics();
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+};
 
 inline std::string Text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.Open(dir);
     if (again.GetInt("Coin") != coin || again.GetString("Player") != player)
         fuzz::Fault("the store did not read back");
+    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -2,9 +2,12 @@
 // the table, the rest is its text. Reading gives a record or an error, never a crash.
 #include "app/data_check.h"
 #include "board/grid_records.h"
+#include "online/gpgs_ids.h"
 #include "progression/qv_adven.h"
+#include "services/service_definitions.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "ui/qv_text_game.h"
+#include "ui/shop_data.h"
 
 using namespace fourteen;
 
@@ -28,15 +31,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Prepare();
     if (size == 0) return 0;
     const std::string text = fuzz::Text(data + 1, size - 1);
-    switch (data[0] % 3) {
+    // The corpus names each input's table by its first character: '0' the layouts, '1' the arcade
+    // levels, '2' a language, '3' the online service's identifiers, '4' its definitions, '5' the
+    // price list.
+    switch (data[0] % 6) {  // '0' is 48
         case 0:
             Read<CreatGrid>(text);
             break;
         case 1:
             Read<QV_Adven::CreatAdven>(text);
             break;
-        default:
+        case 2:
             Read<QV_TextGame::Create>(text);
+            break;
+        case 3:
+            Read<GPGSIds>(text);
+            break;
+        case 4:
+            Read<ServiceDefinitions>(text);
+            break;
+        default:
+            Read<SkinList>(text);
             break;
     }
     return 0;

@@ -85,6 +85,12 @@ TEST_F(DataCheck, ADamagedFileIsNamedWithThePlaceOfItsFault) {
          [](std::string) { return R"({"levelGrid":[{"listTile":[{"Name":5}]}]})"; },
          {"LevelGridCreat.json", "levelGrid[0].listTile[0].Name"}},
         {"Adven.json", [](std::string) { return R"({"levels":"none"})"; }, {"Adven.json", "levels"}},
+        {"Price.json",
+         [](std::string) { return R"({"skins":[{"Price":"free"}]})"; },
+         {"Price.json", "Price"}},
+        {"OnlineService.json",
+         [](std::string) { return R"({"leaderboards":{}})"; },
+         {"OnlineService.json", "leaderboards"}},
         {"En-en.json", [](std::string) { return ""; }, {"En-en.json", "line 1, column 1"}},
         {"Audio/tap.wav", [](std::string) { return "RIFF"; }, {"Audio/tap.wav"}},
     };

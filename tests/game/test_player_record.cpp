@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/player_limits.h"
 #include "core/qv_cloud_variables.h"
 #include "core/qv_coin.h"
 #include "core/qv_cool.h"
@@ -174,7 +175,11 @@ TEST_F(PlayerTest, LoadLocalReplacesTheRecordOnlyWithAReadableText) {
     const struct {
         std::string text;
         int coin;
-    } cases[] = {{ToJson(stored), 55}, {"", 9}, {"{\"Coin\":", 9}, {"{\"Coin\":true}", 9}};
+    } cases[] = {{ToJson(stored), 55},
+                 {"", 9},
+                 {"{\"Coin\":", 9},
+                 {"{\"Coin\":true}", 9},
+                 {"{\"Coin\":-5,\"LevelInfinity\":2000000000,\"LevelInfinityUnlock\":2000000000}", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         QV_Player::Player = Player_Save{};
@@ -182,6 +187,8 @@ TEST_F(PlayerTest, LoadLocalReplacesTheRecordOnlyWithAReadableText) {
         prefs().SetString(PrefKeys::Player, c.text);
         online->LoadLocal();
         EXPECT_EQ(QV_Player::Player.Coin, c.coin);
+        EXPECT_LE(QV_Player::Player.LevelInfinity, kMaxDifficultyLevel) << "brought into range as at start";
+        EXPECT_LE(QV_Player::Player.LevelInfinityUnlock, kMaxDifficultyLevel);
         EXPECT_EQ(prefs().GetString(PrefKeys::Player), c.text) << "reading never changes the store";
     }
     EXPECT_EQ(online->GameDataToString(), ToJson(QV_Player::Player));

@@ -5,7 +5,7 @@ namespace fourteen::testing_board {
 namespace {
 
 class Undoing : public ItemsBoard {
-protected:
+  protected:
     int QVChildren(int c, int r) const {
         int n = 0;
         for (Obj o : Cell(c, r)->gameObject().Children())
@@ -40,7 +40,8 @@ TEST_F(Undoing, AThreePieceMergeWithTwoPassesPlaysBackwardInOrder) {
         if (!three && QVChildren(4, 4) == 3) three = f;
         if (three && !outLow && Cell(4, 3)->MyObj) outLow = f;
         if (three && !outHigh && Cell(4, 5)->MyObj) outHigh = f;
-        if (merged && merged->GetComponent<QV_Obj>()->PlayerStatus() == QV_Obj::Status::Sad) sadWhileUndoing = true;
+        if (merged && merged->GetComponent<QV_Obj>()->PlayerStatus() == QV_Obj::Status::Sad)
+            sadWhileUndoing = true;
     }
     RunUntilIdle();
     EXPECT_GT(secondHighest, 7.9f) << "the last new piece leaves over the top edge";
@@ -52,7 +53,8 @@ TEST_F(Undoing, AThreePieceMergeWithTwoPassesPlaysBackwardInOrder) {
     EXPECT_LT(three, outLow);
     EXPECT_EQ(outLow, outHigh) << "they fly out together";
     EXPECT_TRUE(sadWhileUndoing);
-    for (int r = 1; r <= 7; ++r) EXPECT_EQ(Level(4, r), column[static_cast<std::size_t>(r - 1)]) << "row " << r;
+    for (int r = 1; r <= 7; ++r)
+        EXPECT_EQ(Level(4, r), column[static_cast<std::size_t>(r - 1)]) << "row " << r;
     EXPECT_TRUE(PieceAt(4, 4) == merged);
     EXPECT_EQ(gm->Score, scoreBefore);
     EXPECT_EQ(gm->Game_status, GameStatus::Play);
@@ -89,6 +91,28 @@ TEST_F(Undoing, ATeleportedPieceShrinksJumpsBackAndGrows) {
     EXPECT_FLOAT_EQ(piece->localScale.x, 0.9f);
     EXPECT_TRUE(PieceAt(6, 6) == piece);
     EXPECT_EQ(Level(2, 1), 9);
+}
+
+TEST_F(Undoing, FlightsBackThatEndInTheirFirstFrameLeaveEveryPieceInItsCell) {
+    // At a long frame a flight back ends in the frame it starts; here every piece of the refilled
+    // column waits where its flight back ends, so each lands at once, before the cells above it have
+    // let go of their own pieces (unless they already have).
+    Ready({});
+    std::vector<int> before;
+    for (int c = 1; c <= 7; ++c)
+        for (int r = 1; r <= 7; ++r) before.push_back(Level(c, r));
+    TapAndSettle(1, 1);  // (2,1) is absorbed: column 2 falls one cell and refills at the top
+    ASSERT_EQ(Level(1, 1), 10);
+    for (int r = 1; r <= 6; ++r) PieceAt(2, r)->SetWorldPosition({2, static_cast<float>(r + 1), 0});
+    Undo();
+    std::size_t i = 0;
+    for (int c = 1; c <= 7; ++c)
+        for (int r = 1; r <= 7; ++r) {
+            SCOPED_TRACE("cell " + std::to_string(c) + "," + std::to_string(r));
+            EXPECT_EQ(Level(c, r), before[i++]);
+            EXPECT_EQ(QVChildren(c, r), 1) << "one piece, and no orphan beside it";
+            EXPECT_TRUE(Cell(c, r)->FirstChild() == PieceAt(c, r));
+        }
 }
 
 TEST_F(Undoing, ScoreAfterUndoByMode) {
