@@ -87,10 +87,12 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine operator*(const Affine& o) const {  // this after o
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     static Affine TRS(Vec2 t, float degrees, Vec2 s) {
+        // Most transforms are not rotated: the same figures, without the sine and cosine.
+        if (degrees == 0.f) return {1.f * s.x, 0.f * s.x, -0.f * s.y, 1.f * s.y, t.x, t.y};
         float r = degrees * 3.14159265358979f / 180.f;
         float cs = std::cos(r), sn = std::sin(r);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};

@@ -6,11 +6,6 @@
 
 namespace fourteen {
 
-GameObject* Obj::get() const {
-    if (generation_ == 0 || !World::HasCurrent()) return nullptr;
-    return World::Current().Get(*this);
-}
-
 void RectTransform::SetSizeDelta(Vec2 s) {
     Vec2 p = AnchoredPosition();
     offsetMin = p - Vec2(s.x * pivot.x, s.y * pivot.y);

@@ -25,11 +25,26 @@ struct PointerEvent;
 class SceneFields;
 
 // A generational handle to a scene object.
+// The current world's handle table, read inline by every handle dereference; the world keeps it.
+struct HandleSlot {
+    GameObject* object = nullptr;
+    std::uint32_t generation = 0;
+};
+struct HandleTable {
+    static inline const HandleSlot* slots = nullptr;
+    static inline std::size_t size = 0;
+};
+
 class Obj {
-public:
+  public:
     Obj() = default;
     Obj(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
-    GameObject* get() const;
+    GameObject* get() const {
+        // Index 0 and freed slots hold no object.
+        if (index_ >= HandleTable::size) return nullptr;
+        const HandleSlot& s = HandleTable::slots[index_];
+        return s.generation == generation_ ? s.object : nullptr;
+    }
     GameObject* operator->() const { return get(); }
     GameObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -41,7 +56,7 @@ public:
     std::uint32_t Index() const { return index_; }
     std::uint32_t Generation() const { return generation_; }
 
-private:
+  private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;  // 0 is never issued: a default handle is none
 };
@@ -49,13 +64,12 @@ private:
 // A reference to a component through its object's handle.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* c);  // defined below, after Component
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : owner_(o.Owner()), ptr_(o.Raw()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : owner_(o.Owner()), ptr_(o.Raw()) {}
     T* get() const { return owner_ ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -65,7 +79,7 @@ public:
     Obj Owner() const { return owner_; }
     T* Raw() const { return ptr_; }
 
-private:
+  private:
     Obj owner_;
     T* ptr_ = nullptr;
 };
@@ -91,7 +105,7 @@ struct RectTransform {
 };
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -103,9 +117,9 @@ public:
     bool enabled = true;
 
     // Life cycle, in the order the engine calls them.
-    virtual void Awake() {}      // once, when the object is first active in the hierarchy
-    virtual void OnEnable() {}   // after Awake and on every later activation
-    virtual void Start() {}      // once, before the first Update
+    virtual void Awake() {}     // once, when the object is first active in the hierarchy
+    virtual void OnEnable() {}  // after Awake and on every later activation
+    virtual void Start() {}     // once, before the first Update
     virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}  // after the routines of the frame
@@ -146,9 +160,9 @@ public:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledHook_ = false;  // OnEnable ran and OnDisable has not
-    std::uint64_t order_ = 0;  // creation order: the update order
+    std::uint64_t order_ = 0;   // creation order: the update order
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     Obj object_;
@@ -161,7 +175,7 @@ Ref<T>::Ref(T* c) : ptr_(c) {
 }
 
 class GameObject {
-public:
+  public:
     std::string name;
     std::string tag;
     int layer = 0;
@@ -210,7 +224,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class World;
     void AttachComponent(std::unique_ptr<Component> c);
     void CollectInChildren(std::vector<Component*>& out, bool includeInactive) const;

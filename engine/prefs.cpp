@@ -200,7 +200,8 @@ std::string Prefs::Text() const {
 
 bool Prefs::Settle(bool ok, const std::string& error) {
     if (!ok) {
-        if (!failing_ || writeError_.empty()) Log::Error("prefs: cannot write the store: " + error + "; will retry");
+        if (!failing_ || writeError_.empty())
+            Log::Error("prefs: cannot write the store: " + error + "; will retry");
         failing_ = true;
         writeError_ = error;
         ++failedWrites_;
@@ -240,8 +241,14 @@ bool Prefs::Flush() {
 void Prefs::FlushInBackground() {
     TakeOutcomes();
     if (!dirty_) return;
+    if (file_.empty()) {
+        dirty_ = false;
+        return;
+    }
+    // While a write is in hand the text is not made: it would only be replaced by a newer one. The
+    // store's state when the writer is free again is the one written.
+    if (writer_ && !writer_->Idle()) return;
     dirty_ = false;
-    if (file_.empty()) return;
     if (failing_) EnsureDir(file_.parent_path(), nullptr);  // the writer then says what is still wrong
     if (!writer_) writer_ = std::make_unique<StoreWriter>();
     lastHanded_ = writer_->Submit(file_, Text());

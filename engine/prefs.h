@@ -56,7 +56,8 @@ class Prefs {
     bool Flush();
     // The same write handed to the writer thread: the text is made here, the file written there.
     // The outcome of earlier writes is taken first; a failed one is reported as by Flush() and its
-    // changes are handed over again.
+    // changes are handed over again. While the writer is still busy with an earlier write, nothing is
+    // made: the changes wait for the first frame in which it is free.
     void FlushInBackground();
 
     int WritesDone() const { return writesDone_; }

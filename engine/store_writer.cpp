@@ -1,5 +1,10 @@
 #include "engine/store_writer.h"
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "engine/file_io.h"
 
 namespace fourteen {
@@ -31,6 +36,11 @@ void StoreWriter::Wait() {
     idle_.wait(lock, [this] { return !waiting_ && !busy_; });
 }
 
+bool StoreWriter::Idle() {
+    std::lock_guard lock(mutex_);
+    return !waiting_ && !busy_;
+}
+
 std::optional<StoreWriter::Outcome> StoreWriter::TakeOutcome() {
     std::lock_guard lock(mutex_);
     if (outcomes_.empty()) return std::nullopt;
@@ -40,6 +50,12 @@ std::optional<StoreWriter::Outcome> StoreWriter::TakeOutcome() {
 }
 
 void StoreWriter::Run() {
+#ifdef __linux__
+    // Background work: woken by a hand-over, it waits for its turn instead of pre-empting the game's
+    // frame on that core.
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return waiting_ || stop_; });

@@ -28,6 +28,8 @@ class StoreWriter {
     std::uint64_t Submit(const std::filesystem::path& file, std::string text);
     // Blocks until every submitted write has finished.
     void Wait();
+    // No write in hand or waiting: a new text would be started at once.
+    bool Idle();
 
     struct Outcome {
         std::uint64_t number = 0;  // the write it reports; a replaced write reports nothing

@@ -1,8 +1,8 @@
 #include "engine/world.h"
 
 #include <algorithm>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/log.h"
@@ -43,6 +43,13 @@ Routine::~Routine() {
 World::World() : previous_(current_) {
     current_ = this;
     slots_.emplace_back();  // index 0 is never used
+    handles_.emplace_back();
+    Publish();
+}
+
+void World::Publish() const {
+    HandleTable::slots = handles_.data();
+    HandleTable::size = handles_.size();
 }
 
 World::~World() {
@@ -50,8 +57,17 @@ World::~World() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     // Objects are dropped without hooks: the world is going away.
-    for (auto& s : slots_) s.object.reset();
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        handles_[i].object = nullptr;  // reads as none while it goes, as the slot does
+        slots_[i].object.reset();
+    }
     current_ = previous_;
+    if (current_) {
+        current_->Publish();
+    } else {
+        HandleTable::slots = nullptr;
+        HandleTable::size = 0;
+    }
 }
 
 Obj World::CreateObject(std::string name, Obj parent, bool ui) {
@@ -62,11 +78,14 @@ Obj World::CreateObject(std::string name, Obj parent, bool ui) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        handles_.emplace_back();
+        if (current_ == this) Publish();
     }
     Slot& s = slots_[index];
     s.generation = s.generation + 1;
     s.persistent = false;
     s.object = std::make_unique<GameObject>();
+    handles_[index] = {s.object.get(), s.generation};
     Obj handle(index, s.generation);
     GameObject& o = *s.object;
     o.self_ = handle;
@@ -85,12 +104,12 @@ Obj World::CreateObject(std::string name, Obj parent, bool ui) {
 
 void World::OnComponentAdded(GameObject& o, Component& c) {
     c.order_ = nextOrder_++;
-    unstarted_.push_back(&c);
     if (c.hooks_.fixedUpdate) fixedUpdaters_.push_back(&c);
     if (c.hooks_.update) updaters_.push_back(&c);
     if (c.hooks_.lateUpdate) lateUpdaters_.push_back(&c);
     if (building_ == 0 && o.ActiveInHierarchy()) {
         c.awoken_ = true;
+        QueueStart(c);
         c.Awake();
         if (Get(o.self()) && c.enabled && !c.enabledHook_) {
             c.enabledHook_ = true;
@@ -112,6 +131,7 @@ void World::AwakeTree(GameObject& o) {
         Component* c = o.components_[i].get();
         if (!c->awoken_) {
             c->awoken_ = true;
+            QueueStart(*c);
             c->Awake();
             if (!Get(self)) return;
         }
@@ -200,6 +220,7 @@ void World::DestroyTree(GameObject& o) {
     std::uint32_t index = o.self().Index();
     Slot& s = slots_[index];
     std::unique_ptr<GameObject> dying = std::move(s.object);
+    handles_[index].object = nullptr;
     s.persistent = false;
     freeSlots_.push_back(index);
     --liveCount_;
@@ -220,19 +241,31 @@ void World::ForEachObject(const std::function<void(GameObject&)>& f, bool includ
 
 Obj World::Find(std::string_view name) const {
     Obj found;
-    ForEachObject([&](GameObject& g) { if (!found && g.name == name) found = g.self(); }, false);
+    ForEachObject(
+        [&](GameObject& g) {
+            if (!found && g.name == name) found = g.self();
+        },
+        false);
     return found;
 }
 
 Obj World::FindWithTag(std::string_view tag) const {
     Obj found;
-    ForEachObject([&](GameObject& g) { if (!found && g.tag == tag) found = g.self(); }, false);
+    ForEachObject(
+        [&](GameObject& g) {
+            if (!found && g.tag == tag) found = g.self();
+        },
+        false);
     return found;
 }
 
 std::vector<Obj> World::FindAllWithTag(std::string_view tag) const {
     std::vector<Obj> out;
-    ForEachObject([&](GameObject& g) { if (g.tag == tag) out.push_back(g.self()); }, false);
+    ForEachObject(
+        [&](GameObject& g) {
+            if (g.tag == tag) out.push_back(g.self());
+        },
+        false);
     return out;
 }
 
@@ -272,17 +305,29 @@ void World::RunFixedUpdates() {
     }
 }
 
+// Into unstarted_ by creation order; a start pass in progress keeps its place in the list.
+void World::QueueStart(Component& c) {
+    auto at = unstarted_.end();
+    while (at != unstarted_.begin() && (!at[-1] || at[-1]->order_ > c.order_)) --at;
+    if (static_cast<std::size_t>(at - unstarted_.begin()) < startNext_) ++startNext_;
+    unstarted_.insert(at, &c);
+}
+
 void World::RunUpdates() {
     // Components that exist now get Start, then all started ones get Update; components made
     // during this pass start next frame.
-    const std::size_t updates = updaters_.size(), starts = unstarted_.size();
-    for (std::size_t i = 0; i < starts; ++i) {
-        Component* c = unstarted_[i];
-        if (c && !c->started_ && c->awoken_ && c->enabled && c->gameObject().ActiveInHierarchy()) {
+    const std::size_t updates = updaters_.size();
+    const std::uint64_t madeBefore = nextOrder_;
+    for (startNext_ = 0; startNext_ < unstarted_.size();) {
+        Component* c = unstarted_[startNext_++];
+        if (!c) continue;
+        if (c->order_ >= madeBefore) break;
+        if (!c->started_ && c->enabled && c->gameObject().ActiveInHierarchy()) {
             c->started_ = true;
             c->Start();
         }
     }
+    startNext_ = 0;
     std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
     for (std::size_t i = 0; i < updates; ++i) {
         Component* c = updaters_[i];
@@ -327,9 +372,18 @@ void NullOut(std::vector<Component*>& list, const Component* c) {
         auto mid = lo + (hi - lo) / 2;
         auto probe = mid;
         while (probe < hi && *probe == nullptr) ++probe;
-        if (probe == hi) { hi = mid; continue; }
-        if (*probe == c) { *probe = nullptr; return; }
-        if ((*probe)->order_ < c->order_) lo = probe + 1; else hi = mid;
+        if (probe == hi) {
+            hi = mid;
+            continue;
+        }
+        if (*probe == c) {
+            *probe = nullptr;
+            return;
+        }
+        if ((*probe)->order_ < c->order_)
+            lo = probe + 1;
+        else
+            hi = mid;
     }
 }
 }  // namespace
@@ -388,8 +442,8 @@ bool World::RoutineRunning(std::uint64_t id) const {
 }
 
 int World::RoutineCount() const {
-    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(),
-                                          [](const RoutineSlot& s) { return !s.finished; }));
+    return static_cast<int>(
+        std::count_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return !s.finished; }));
 }
 
 std::vector<World::RoutineOwner> World::RoutineOwners() const {
@@ -419,10 +473,14 @@ bool World::WaitOver(const RoutineWait& w) const {
     if (frame_ <= w.frame) return false;
     switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::Seconds: return total_ + kTimeEpsilon >= w.until;
-        case RoutineWait::Kind::Until: return w.condition && w.condition();
-        case RoutineWait::Kind::Routine: return !RoutineRunning(w.routine);
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::Seconds:
+            return total_ + kTimeEpsilon >= w.until;
+        case RoutineWait::Kind::Until:
+            return w.condition && w.condition();
+        case RoutineWait::Kind::Routine:
+            return !RoutineRunning(w.routine);
     }
     return true;
 }

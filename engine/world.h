@@ -120,12 +120,18 @@ class World {
     void Collect(GameObject& o, const std::function<void(GameObject&)>& f, bool includeInactive) const;
 
     std::vector<Slot> slots_;
+    std::vector<HandleSlot> handles_;  // the slots as handles read them (HandleTable)
+    void Publish() const;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Obj> roots_;
     // Components by what the frame still does with them, each list in creation order (order_
-    // increases), null where destroyed until compaction: those not yet started, and those with
-    // each per-frame hook (only these are visited every frame).
+    // increases), null where destroyed until compaction: those awoken but not yet started (one
+    // on an object that was never active waits outside every list), and those with each
+    // per-frame hook (only these are visited every frame).
     std::vector<Component*> unstarted_, fixedUpdaters_, updaters_, lateUpdaters_;
+    // The start pass in progress over unstarted_: the next index to visit.
+    std::size_t startNext_ = 0;
+    void QueueStart(Component& c);
     bool componentsDirty_ = false;
     std::uint64_t nextOrder_ = 1;
     std::vector<RoutineSlot> routines_;  // start order (ids increase)

@@ -156,6 +156,7 @@ void QV_MenuInGame::MyChildrens() {
     MenuTiles = Find(N::MenuTiles);
     CanvasChild.clear();
     buttons.clear();
+    boardButtonList.clear();
     Panels.clear();
     mainPanels.clear();
     minorPanels.clear();
@@ -179,6 +180,10 @@ void QV_MenuInGame::MyChildrens() {
     for (Obj b : buttons) {
         BBBB(b);
         ColourGroups(b);
+        // The game screen's own buttons, found once: the status pass sets them every frame.
+        if (b->name == N::GameCoinVideo || b->name == N::CoinVideoBttn || !InGameScreen(b)) continue;
+        if (b->name.find(N::OpenPrefix) == std::string::npos)
+            boardButtonList.push_back(b);  // panels lock their own
     }
 }
 

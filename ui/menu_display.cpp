@@ -69,11 +69,8 @@ bool QV_MenuInGame::InGameScreen(Obj b) const {
 
 void QV_MenuInGame::BNN(bool i) {
     boardButtons = i;
-    for (Obj b : buttons) {
-        if (!b || b->name == N::GameCoinVideo || b->name == N::CoinVideoBttn || !InGameScreen(b)) continue;
-        if (b->name.find(N::OpenPrefix) != std::string::npos) continue;  // panels keep their own locking
-        if (auto* button = b->GetComponent<Button>()) button->interactable = i;
-    }
+    for (Obj b : boardButtonList)
+        if (auto* button = b ? b->GetComponent<Button>() : nullptr) button->interactable = i;
 }
 
 void QV_MenuInGame::SetFilled(float fill) {

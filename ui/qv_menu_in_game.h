@@ -35,6 +35,7 @@ class QV_MenuInGame : public QV_Player {
     // ---- collected at scene start ----
     std::vector<Obj> CanvasChild;
     std::vector<Obj> buttons;
+    std::vector<Obj> boardButtonList;  // the buttons that BNN locks while a move settles
     std::vector<Obj> Panels;
     std::vector<Obj> mainPanels;
     std::vector<Obj> minorPanels;
