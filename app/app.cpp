@@ -78,6 +78,7 @@ int RunApp(const Options& given) {
     if (o.headless && !o.frames && !script) return Fail("--headless needs --frames N or --script FILE");
     if (script && script->seed && !o.seed) o.seed = script->seed;  // a recording replays under its seed
     const bool scripted = script.has_value() || !o.record.empty();
+    StartDataCheck(o);
     auto backend = MakeBackend(o, scripted, &error);
     if (!backend) {
         if (o.headless) return Fail(error);

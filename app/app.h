@@ -13,6 +13,9 @@ void RegisterAllComponents();
 // Opens the log and the store in the save folder, seeds the generator, sets the language, checks
 // the built-in data; false with `error` when a data file is damaged.
 bool PrepareRun(Engine& engine, const Options& o, std::string* error);
+// Begins PrepareRun's check of the built-in data on a thread of its own (it only reads files), so
+// that it runs while the window opens; PrepareRun then takes its answer.
+void StartDataCheck(const Options& o);
 // The whole program after the command line is parsed; returns the exit code.
 int RunApp(const Options& o);
 

@@ -20,6 +20,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
+using Known = std::function<bool(const std::string&)>;  // whether a component type exists
 
 constexpr std::size_t kMaxDataFileBytes = 16 * 1024 * 1024;
 
@@ -53,7 +54,7 @@ const std::map<std::string, std::function<std::string(const std::string&)>>& Tab
 }
 
 // Walks an object tree of a scene or template; returns the first fault with its place in the tree.
-std::string CheckObject(const Json& o, const std::string& at, const fs::path& dataDir) {
+std::string CheckObject(const Json& o, const std::string& at, const fs::path& dataDir, const Known& known) {
     if (!o.is_object()) return at + ": an object must be a JSON object";
     if (auto t = o.find("template"); t != o.end()) {
         if (!t->is_string()) return at + ".template: must be a name";
@@ -67,33 +68,34 @@ std::string CheckObject(const Json& o, const std::string& at, const fs::path& da
             const std::string here = at + ".components[" + std::to_string(i) + "]";
             const auto type = c.is_object() ? c.find("type") : c.end();
             if (type == c.end() || !type->is_string()) return here + ": needs a \"type\" name";
-            if (!IsComponentRegistered(type->get<std::string>()))
+            if (!known(type->get<std::string>()))
                 return here + ": unknown component type '" + type->get<std::string>() + "'";
         }
     }
     if (auto kids = o.find("children"); kids != o.end()) {
         if (!kids->is_array()) return at + ".children: must be a list";
         for (std::size_t i = 0; i < kids->size(); ++i)
-            if (std::string f = CheckObject((*kids)[i], at + ".children[" + std::to_string(i) + "]", dataDir);
+            if (std::string f =
+                    CheckObject((*kids)[i], at + ".children[" + std::to_string(i) + "]", dataDir, known);
                 !f.empty())
                 return f;
     }
     return {};
 }
 
-std::string CheckTree(const Json& j, bool scene, const fs::path& dataDir) {
+std::string CheckTree(const Json& j, bool scene, const fs::path& dataDir, const Known& known) {
     if (!j.is_object()) return "must be a JSON object";
-    if (!scene) return CheckObject(j, "root", dataDir);
+    if (!scene) return CheckObject(j, "root", dataDir, known);
     const auto objects = j.find("objects");
     if (objects == j.end() || !objects->is_array()) return "a scene needs an \"objects\" list";
     for (std::size_t i = 0; i < objects->size(); ++i)
-        if (std::string f = CheckObject((*objects)[i], "objects[" + std::to_string(i) + "]", dataDir);
+        if (std::string f = CheckObject((*objects)[i], "objects[" + std::to_string(i) + "]", dataDir, known);
             !f.empty())
             return f;
     return {};
 }
 
-std::string CheckJsonFile(const fs::path& file, const fs::path& dataDir) {
+std::string CheckJsonFile(const fs::path& file, const fs::path& dataDir, const Known& known) {
     std::string why;
     const std::optional<std::string> text = ReadFileLimited(file, kMaxDataFileBytes, &why);
     if (!text) return why;
@@ -108,8 +110,8 @@ std::string CheckJsonFile(const fs::path& file, const fs::path& dataDir) {
     }
     const std::string rel = fs::relative(file, dataDir).generic_string();
     if (auto table = Tables().find(rel); table != Tables().end()) return table->second(*text);
-    if (rel.starts_with("scenes/")) return CheckTree(j, true, dataDir);
-    if (rel.starts_with("templates/")) return CheckTree(j, false, dataDir);
+    if (rel.starts_with("scenes/")) return CheckTree(j, true, dataDir, known);
+    if (rel.starts_with("templates/")) return CheckTree(j, false, dataDir, known);
     return {};
 }
 
@@ -128,7 +130,11 @@ std::string CheckWav(const fs::path& file) {
 
 }  // namespace
 
-bool CheckBuiltInData(const fs::path& dataDir, std::string* error) {
+bool CheckBuiltInData(const fs::path& dataDir, std::string* error,
+                      const std::set<std::string, std::less<>>* types) {
+    const Known known = [types](const std::string& type) {
+        return types ? types->contains(type) : IsComponentRegistered(type);
+    };
     std::error_code ec;
     if (!fs::is_directory(dataDir, ec)) {
         *error = "the data folder " + dataDir.string() + " is missing";
@@ -147,7 +153,7 @@ bool CheckBuiltInData(const fs::path& dataDir, std::string* error) {
     for (const fs::path& file : files) {
         std::string fault;
         if (file.extension() == ".json")
-            fault = CheckJsonFile(file, dataDir);
+            fault = CheckJsonFile(file, dataDir, known);
         else if (file.extension() == ".wav")
             fault = CheckWav(file);
         if (!fault.empty()) {

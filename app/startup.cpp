@@ -1,10 +1,11 @@
 // Start-up that needs no window: registering every component type and preparing a run (store,
 // log, seed, language). The game, the tests and the tools share it; only app.cpp makes the SDL backend.
-#include "app/app.h"
-
 #include <filesystem>
+#include <future>
 #include <optional>
+#include <set>
 
+#include "app/app.h"
 #include "app/data_check.h"
 #include "app/demo.h"
 #include "app/save_notice.h"
@@ -43,7 +44,45 @@ std::optional<std::filesystem::path> InstalledDataDir() {
 #else
 std::optional<std::filesystem::path> InstalledDataDir() { return std::nullopt; }
 #endif
+// The data folder a run of these options uses: the one given, else the installed copy beside the
+// executable, else the one built with it.
+std::filesystem::path DataDirOf(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (auto installed = InstalledDataDir()) return *installed;
+    return Resources::DataDir();
+}
+
+// A check of the built-in data begun by StartDataCheck: the folder and its first fault, if any.
+struct EarlyCheck {
+    std::filesystem::path dir;
+    std::future<std::optional<std::string>> fault;
+};
+std::optional<EarlyCheck>& Early() {
+    static std::optional<EarlyCheck> early;
+    return early;
+}
+
+// The early check's answer when it checked `dir`, else the check made now.
+bool CheckData(const std::filesystem::path& dir, std::string* error) {
+    std::optional<EarlyCheck> early = std::exchange(Early(), std::nullopt);
+    if (!early || early->dir != dir) return CheckBuiltInData(dir, error);
+    const std::optional<std::string> fault = early->fault.get();
+    if (fault) *error = *fault;
+    return !fault;
+}
 }  // namespace
+
+void StartDataCheck(const Options& o) {
+    RegisterAllComponents();
+    const std::vector<std::string> names = RegisteredComponentTypes();
+    std::set<std::string, std::less<>> known(names.begin(), names.end());
+    const std::filesystem::path dir = DataDirOf(o);
+    Early() = EarlyCheck{dir, std::async(std::launch::async, [dir, known = std::move(known)] {
+                             std::string error;
+                             return CheckBuiltInData(dir, &error, &known) ? std::nullopt
+                                                                          : std::optional<std::string>(error);
+                         })};
+}
 
 bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     std::filesystem::path save = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
@@ -52,9 +91,8 @@ bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     // A store that cannot be opened or written keeps the game in memory; the player is told.
     engine.prefs().Open(save);
     SaveProblemNotice::Install(engine.world());
-    // The data given, else the installed copy beside the executable, else the one built with it.
-    if (!o.dataDir.empty()) Resources::SetDataDir(o.dataDir);
-    else if (auto installed = InstalledDataDir()) Resources::SetDataDir(*installed);
+    if (const std::filesystem::path data = DataDirOf(o); data != Resources::DataDir())
+        Resources::SetDataDir(data);
     Log::Message("data folder " + Resources::DataDir().string());
     std::uint64_t seed = o.seed ? *o.seed : Random::FreshSeed();
     Random::Seed(seed);
@@ -65,7 +103,7 @@ bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     RegisterAllComponents();
     AddDesktopControls();
     // Built-in data is ours: a damaged file stops the game here rather than showing a broken one.
-    if (!CheckBuiltInData(Resources::DataDir(), error)) {
+    if (!CheckData(Resources::DataDir(), error)) {
         Log::Error(*error);
         return false;
     }

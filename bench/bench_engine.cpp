@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
     row("settled moves a second, store on disk", counter("SettledMovesPerSecondOnDisk", "moves_per_s"), 3000,
         "/s", true);
     row("private resident memory in a window", counter("WindowedGame", "private_MB"), 40, "MB", false);
-    row("launch to the first drawn board, window", counter("WindowedGame", "startup_ms"), 150, "ms", false);
+    row("launch to the first drawn frame + the board's own start-up, window",
+        counter("WindowedGame", "startup_ms"), 150, "ms", false);
     bench::DropRig();
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,10 @@
 // The game as a player starts it: the real executable in a window (under Xvfb when bench/run finds
 // no display), a process of its own with its save folder on disk. One launch gives four figures:
-//   startup_ms    from the launch to the first drawn frame of the board (the game logs that frame)
+//   first_frame_ms  from the launch to the game's first drawn frame (scene 0: the logo)
+//   board_load_ms   the game scene's own start-up: from the start of its load to its first drawn frame
+//   startup_ms      the two together: a launch that went straight to the board
+//   to_board_ms     from the launch to the first drawn frame of the board as it happens, with scene 0's
+//                   logo and title shown for their time first (the game logs each scene's first frame)
 //   idle_core     the process's CPU time over a few seconds of an idle board, as a fraction of a core
 //   private_MB    its private (anonymous) resident memory then, beside rss_MB, the whole resident set
 #include <benchmark/benchmark.h>
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,12 +67,12 @@ struct Launch {
         }
         if (log) std::fclose(log);
     }
-    // Reads the game's log until a line holds `text`; false if the game ended first.
-    bool WaitFor(const std::string& text) {
+    // Reads the game's log until a line holds `text`; that line, or nothing if the game ended first.
+    std::optional<std::string> WaitFor(const std::string& text) {
         char line[4096];
         while (std::fgets(line, sizeof line, log))
-            if (std::string(line).find(text) != std::string::npos) return true;
-        return false;
+            if (std::string(line).find(text) != std::string::npos) return std::string(line);
+        return std::nullopt;
     }
 };
 
@@ -105,20 +110,25 @@ void WindowedGame(benchmark::State& state) {
     const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "fourteen";
     if (!fs::exists(game))
         return state.SkipWithError("the game's executable is not built beside the benchmarks");
-    double startup = 0, idle = 0, priv = 0, rss = 0;
+    double first = 0, board = 0, toBoard = 0, idle = 0, priv = 0, rss = 0;
     for (auto _ : state) {
         const fs::path save = fs::temp_directory_path() / ("fourteen-window-" + std::to_string(getpid()));
         fs::remove_all(save);
         fs::create_directories(save);
-        std::ofstream(save / "prefs.json")
-            << R"({"Tutorial":1})";  // a returning player: logo, title, board
+        std::ofstream(save / "prefs.json") << R"({"Tutorial":1})";  // a returning player: logo, title, board
         {
             Launch l;
             const auto t0 = Clock::now();
-            if (!Start(l, game, save) || !l.WaitFor("scene 'Game' drawn"))
-                return state.SkipWithError("the game did not show its board");
-            startup = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            state.SetIterationTime(startup / 1000);
+            auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
+            if (!Start(l, game, save) || !l.WaitFor("' drawn"))
+                return state.SkipWithError("the game drew nothing");
+            first = since();
+            const std::optional<std::string> line = l.WaitFor("scene 'Game' drawn");
+            if (!line) return state.SkipWithError("the game did not show its board");
+            toBoard = since();
+            const std::size_t comma = line->find("drawn, ");
+            board = comma == std::string::npos ? 0 : std::atof(line->c_str() + comma + 7);
+            state.SetIterationTime((first + board) / 1000);
             // The board grows in and settles; then nothing moves.
             std::this_thread::sleep_for(std::chrono::seconds(3));
             const double cpu0 = CpuSeconds(l.pid);
@@ -130,7 +140,10 @@ void WindowedGame(benchmark::State& state) {
         }
         fs::remove_all(save);
     }
-    state.counters["startup_ms"] = startup;
+    state.counters["first_frame_ms"] = first;
+    state.counters["board_load_ms"] = board;
+    state.counters["startup_ms"] = first + board;
+    state.counters["to_board_ms"] = toBoard;
     state.counters["idle_core"] = idle;
     state.counters["private_MB"] = priv;
     state.counters["rss_MB"] = rss;

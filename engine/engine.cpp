@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/log.h"
 #include "engine/render2d.h"
@@ -292,7 +293,11 @@ bool Engine::Frame(float dt, bool draw) {
             lastDrawn_ = std::move(list);
             drew_ = true;
             // The moment a scene first shows: what a launch is timed by.
-            if (std::exchange(sceneUndrawn_, false)) Log::Message("scene '" + sceneName_ + "' drawn");
+            if (std::exchange(sceneUndrawn_, false)) {
+                char ms[32];
+                std::snprintf(ms, sizeof ms, "%.1f", (backend_.RealSeconds() - sceneLoadStart_) * 1000);
+                Log::Message("scene '" + sceneName_ + "' drawn, " + ms + " ms after its load began");
+            }
         }
     }
     return !quit_;
@@ -313,6 +318,7 @@ void Engine::LoadSceneNamed(const std::string& name) {
 }
 
 void Engine::DoLoadScene(const std::string& file, int index) {
+    sceneLoadStart_ = backend_.RealSeconds();
     world_.ClearScene();
     hovered_ = pressHit_ = pressConsumer_ = {};
     SceneLoadResult r = LoadSceneFile(file);

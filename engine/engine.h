@@ -98,6 +98,7 @@ class Engine {
     DrawList lastDrawn_;
     bool drew_ = false;
     bool sceneUndrawn_ = false;
+    double sceneLoadStart_ = 0;  // real time when the scene's load began
 };
 
 // The preference store of the current engine (an in-memory one when no engine runs).

@@ -24,6 +24,12 @@ std::map<std::string, ComponentFactory, std::less<>>& Factories() {
 
 bool IsComponentRegistered(std::string_view type) { return Factories().contains(type); }
 
+std::vector<std::string> RegisteredComponentTypes() {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : Factories()) names.push_back(name);
+    return names;
+}
+
 namespace {
 
 // Reads never throw: a wrong type is logged and gives the default.

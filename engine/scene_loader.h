@@ -34,6 +34,8 @@ void RegisterComponent(std::string type) {
 }
 void RegisterEngineComponents();
 bool IsComponentRegistered(std::string_view type);
+// The names of every registered type, in name order.
+std::vector<std::string> RegisteredComponentTypes();
 
 // Collects the deferred references of one build.
 class SceneBuild {
