@@ -177,11 +177,14 @@ struct GameRig : bench::RigBase {
     SdlBackend backend{SdlOptions{.width = 1080, .height = 1920, .headless = true}};
     Engine engine{backend};
     GameRig() {
+        engine.prefs().SetInt(PrefKeys::Tutorial, 1);  // a returning player: logo, title, game
         Begin(engine);
-        for (int f = 0; f < 600; ++f) {
+        // Into the game scene, and on until its board has grown in and waits for a move.
+        for (int f = 0, inGame = 0; f < 1200; ++f) {
             engine.Frame(kFrame, false);
+            if (engine.ActiveSceneName() != "Game") continue;
             const QV_GameManager* gm = QV_Player::GameManager_script.get();
-            if (gm && gm->Game_status == GameStatus::Play && f > 120) break;
+            if (gm && gm->Game_status == GameStatus::Play && ++inGame > 120) break;
         }
         for (int i = 0; i < 3; ++i) backend.RenderSoftware(engine.BuildDrawList());
     }
