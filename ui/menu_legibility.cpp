@@ -46,7 +46,7 @@ void QV_MenuInGame::Legibility() {
             if (Image* window = WindowBackdrop(*p)) behind = T::Over(behind, window->color);
             if (auto* under = (*p)->GetComponent<Image>()) behind = T::Over(behind, Shown(**p, *under));
         }
-        text->color = T::ReadableInk(designed, behind);
+        text->color = T::ReadableInk(designed, behind, T::kInkContrast);
     }
 }
 

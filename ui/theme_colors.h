@@ -39,6 +39,10 @@ Color Over(Color under, Color over);
 // The least contrast a text must have against what is behind it, and a drawn icon.
 inline constexpr float kTextContrast = 4.5f;
 inline constexpr float kIconContrast = 3.0f;
+// The contrast a text's ink is chosen for: above the least, because the slabs behind texts are shaded
+// a little darker than their colour and small glyphs are drawn with smoothed edges, so the drawn
+// pixels reach a little less than the colours do.
+inline constexpr float kInkContrast = 5.0f;
 // The ink of a text or icon on `background`: its designed colour when that reads well enough,
 // else the dark ink, white or black, whichever first does (one of white and black always does).
 Color ReadableInk(Color designed, Color background, float least = kTextContrast);
