@@ -1721,6 +1721,8 @@ def icon(name):
         parts = [("f", "M26 76 A16 16 0 0 1 24 44 A22 22 0 0 1 66 36 A18 18 0 0 1 76 76 Z")]
         cut = [path("M50 70 L50 50 M41 58 L50 49 L59 58", fill="none", stroke=OUT, stroke_width="5",
                     stroke_linecap="round", stroke_linejoin="round")]
+    elif name == "check":
+        parts = [("s", "M20 52 L42 74 L82 28", 15)]
     elif name == "privacy":
         parts = [("f", "M50 12 L82 24 L80 52 Q76 76 50 88 Q24 76 20 52 L18 24 Z")]
         cut = [path("M36 50 L46 60 L66 40", fill="none", stroke=OUT, stroke_width="6",
@@ -1950,7 +1952,7 @@ ICONS = ["undo", "delete", "swap", "levelup", "hint", "numbers", "settings",
          "shop", "sound_on", "sound_off", "back", "close", "play", "restart",
          "trophy", "calendar", "tasks", "video", "theme_morning", "theme_day", "theme_evening",
          "theme_dusk", "theme_night", "look_colour", "look_plain", "plus", "merger", "dice", "gift",
-         "cloud", "privacy"]
+         "cloud", "privacy", "check"]
 
 
 def write_json(rel, obj):
@@ -2003,9 +2005,19 @@ def make_skin(k, cfg):
                                         "background": cfg["background"]})
 
 
+def goal_pictures():
+    """The goal pictures of the arcade panels ("Image/0"): first the plain star that stands for any
+    goal, then one numbered piece per level, named with the level and "o" ("Piece07o"), so that a
+    level's picture is found by its number and sorts before the two-digit levels containing it."""
+    write("Image/0/Goal.svg", star_doc(False))
+    for lv in range(1, 15):
+        write(f"Image/0/Piece{lv:02d}o.svg", number_level(lv))
+
+
 def main():
     for k, cfg in SKINS.items():
         make_skin(k, cfg)
+    goal_pictures()
     for kind in CELL_KINDS:
         write(f"Cells/{kind}.svg", cell(kind))
     for name in ICONS:

@@ -40,11 +40,14 @@ Color* LayerColor(Obj o) {
 
 bool ShopWindow(Obj window) {
     Obj panel = window ? window->Parent() : Obj{};
-    return panel && panel->name == "Shop";
+    if (!panel) return false;
+    for (std::string_view shop : N::ShopPanels)
+        if (panel->name == shop) return true;
+    return false;
 }
 
 // The parts of a window hidden while it moves: the content's "Panel", the window's second child,
-// and the shop's third and fourth.
+// and the third and fourth of both shops.
 void InnerParts(Obj window, bool shown) {
     if (Obj p =
             ContentPanel(window->Parent()->name == N::Indent ? window->Parent()->Parent() : window->Parent()))

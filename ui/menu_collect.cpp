@@ -132,8 +132,12 @@ void QV_MenuInGame::Start() {
     Fitting();
     Legibility();
     SaveLoader();
+    LoadPrice();
+    LoadSprite();
     if (TextGame_script) TextGame_script->TextUpdate("All");
+    // Every scene starts with skin 3, whatever was chosen before; the record keeps it from its next store.
     Player.SkinActiv = 3;
+    SaveSkins();
     SoundOnOff();
     if (!FindObj(N::Game)) return;  // a canvas without the screens (the board's tests) shows none
     if (PlayerPrefs().GetInt(PrefKeys::Tutorial) != 0) {
@@ -276,7 +280,10 @@ void QV_MenuInGame::ActivBttn(bool Activ) {
             if (Contains(b->name, "Open") && Contains(b->name, p)) origin = true;
         if (button) button->interactable = Activ && !origin;
     }
-    if (Activ) UnlockLvl();
+    if (Activ) {
+        ShopTabsFollowPages();
+        UnlockLvl();
+    }
 }
 
 namespace {
@@ -346,6 +353,9 @@ void QV_MenuInGame::DefineActions() {
     UiAction::Define(*this, "ShowAchievements", [this] { ShowAchievements(); });
     UiAction::Define(*this, "BlckOnOff", [this] { BlckOnOff(); });
     UiAction::Define(*this, "MinimalismOnOff", [this] { MinimalismOnOff(); });
+    UiAction::Define(*this, "OpenShopPanel", [this](const std::string& i) { OpenShopPanel(i); });
+    UiAction::Define(*this, "BuyItem", [this](const std::string& i) { BuyItem(i); });
+    UiAction::Define(*this, "UseBuySkin", [this](const std::string& n) { UseBuySkin(std::atoi(n.c_str())); });
     UiAction::Define(*this, "SwitchLanguage", [] {
         if (QV_TextGame* t = TextGame_script.get()) t->SwitchLanguage();
     });

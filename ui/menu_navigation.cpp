@@ -122,12 +122,14 @@ void QV_MenuInGame::OpenByName(const std::string& i) {
         darkening();
         OpenChance();
     } else if (i == "ShopBooster") {
+        OpenShopPanel(std::string(N::ItemsPage));
         Refresh("Item_");
         Refresh("VideoCoin");
         darkening();
         OpenANIM("Shop");
     } else if (i == "Shop" || i == "2Shop") {
         OpenPanel = i;
+        OpenShopPanel(std::string(N::ItemsPage));
         Refresh("Item_");
         darkening();
         OpenANIM(i);
@@ -307,6 +309,7 @@ void QV_MenuInGame::OpenTwo(const std::string& i) {
         Darken(Black, true);
     } else if (i == "Shop") {
         OpenPanel.clear();
+        OpenShopPanel(std::string(N::CoinsPage));
         Refresh("Item_");
         Refresh("VideoCoin");
         Darken(Black, true);

@@ -15,6 +15,7 @@
 //   menu_legibility.cpp  text and icon inks that read on whatever colour is behind them
 //   menu_rewards.cpp     reward and booster pop-ups, the win count-up, the filling heart, the task chest
 //   menu_fitting.cpp     fitting the layout and the board's camera to the screen, again on a resize
+//   menu_shop.cpp        the shop's pages and tabs, item packs, skins and their owned flags
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -25,6 +26,7 @@
 #include "engine/audio.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
+#include "ui/shop_data.h"
 
 namespace fourteen {
 
@@ -215,6 +217,28 @@ class QV_MenuInGame : public QV_Player {
     // runs at scene start and again whenever the canvas changes size.
     void Fitting();
     void Aspecting();
+
+    // ---- shop and skins ----
+    SkinList SkinsNum;                      // the live skin list: price list and owned flags
+    std::vector<const Sprite*> Contollers;  // the goal pictures of "Image/0", in name order
+    // Shows page i ("Items", "Coins", "Skins") in both shop panels; its tabs cannot be pressed.
+    void OpenShopPanel(const std::string& i);
+    void CloseShopPanel();
+    // Buys the item pack of that name (its button's name), or opens "Coins" when coins are short.
+    void BuyItem(const std::string& i);
+    void Buying(const std::string& nameit, int kol, int Price);
+    // Chooses skin i, buying or unlocking it first when it is not owned; re-skins the board.
+    void UseBuySkin(int i);
+    // Scene start: the price list with the stored owned flags, then the goal pictures.
+    void LoadPrice();
+    void LoadSkins();
+    void LoadSprite();
+    void SaveSkins();
+    // Shows each skin entry's in-use mark and its owned or not-owned part.
+    void Skini();
+    static void Dki(Obj entry, bool activ, bool buy);
+    // Keeps the tabs of the shown pages disabled after every button came back.
+    void ShopTabsFollowPages();
 
     // ---- keys ----
     // Escape: the back or close control of what is shown; Enter: the panel's main button.

@@ -12,6 +12,7 @@
 #include "engine/resources.h"
 #include "progression/qv_adven.h"
 #include "progression/qv_timer.h"
+#include "ui/qv_menu_in_game.h"
 
 namespace fourteen {
 
@@ -19,8 +20,6 @@ namespace {
 
 constexpr const char* kEnglish = "En-en";
 constexpr const char* kRussian = "Ru-ru";
-// The skin in use, as the shop stores it.
-constexpr const char* kSkinNumKey = "SkinNum";
 
 using Basic = QV_TextGame::BasicText;
 
@@ -167,6 +166,7 @@ std::string QV_TextGame::JJJ(const std::string& jk, const std::string& name) {
     if (jk == "SkinName") return Entry(Laya.ShopText.SkinName, n, jk);
     if (jk == "Buy") return Laya.ShopText.Buy;
     if (jk == "SkinU") return UseSkin(name);
+    if (jk == "CoinWays") return Laya.ShopText.CoinWays;
     if (jk == "LevelTask") return LevelTask(n);
     if (jk == "TaskText") return Task(name);
     if (jk == "Progress") return Progress(name);
@@ -251,9 +251,14 @@ std::string QV_TextGame::ProgressLine(int progress, int max) {
     return std::to_string(progress) + " / " + std::to_string(max);
 }
 
+// The skin in use is the record's: nothing keeps a stored copy of it that could fall behind.
 std::string QV_TextGame::UseSkin(const std::string& name) const {
-    // The skin list with its owned flags is not kept yet, so only the skin in use counts as owned.
-    if (PlayerPrefs().GetInt(kSkinNumKey) == Num(name)) return Laya.ShopText.Use;
+    const int n = Num(name);
+    if (Player.SkinActiv == n) return Laya.ShopText.Use;
+    const QV_MenuInGame* menu = MenuInGame_script.get();
+    if (menu && n < static_cast<int>(menu->SkinsNum.skins.size()) &&
+        menu->SkinsNum.skins[static_cast<std::size_t>(n)].Buy)
+        return Laya.ShopText.Used;
     return Laya.ShopText.Buy;
 }
 

@@ -77,6 +77,7 @@ class QV_TextGame : public QV_Player {
         std::string Use;
         std::string Used;
         std::vector<std::string> SkinName;
+        std::string CoinWays;  // how coins are earned, on the shop's coins page
     };
     struct TasksText {
         std::vector<std::string> TypeTask;
@@ -148,7 +149,7 @@ FOURTEEN_RECORD(QV_TextGame::BasicText, Play, Everyday, Tasks, Exit, Shop, Day, 
                 Moves, Pause, Load, Restart, StartOver, LevelTargetTask, TimeNextTask, LevelNow, LevelMove,
                 TimeNextReward, TimeHeart, FullHeart, ClickToPlay, ClickToCont, ComingSoon, TutText, Title,
                 Description, NotMoving, Keys)
-FOURTEEN_RECORD(QV_TextGame::ShopText, Buy, Use, Used, SkinName)
+FOURTEEN_RECORD(QV_TextGame::ShopText, Buy, Use, Used, SkinName, CoinWays)
 FOURTEEN_RECORD(QV_TextGame::TasksText, TypeTask, Target_Task, Completed, Task, All, Lvl)
 FOURTEEN_RECORD(QV_TextGame::Create, PoiskL, BasicText, ShopText, TasksText)
 

@@ -40,7 +40,7 @@ inline constexpr std::string_view NightStars = "Stars";
 inline constexpr std::string_view MenuTiles = "Parent";
 inline constexpr std::string_view LvlPanel = "LvlPanel";
 inline constexpr std::string_view RecPanel = "RecPanel";
-inline constexpr std::string_view WinPanelOwner = "Win";  // its second child is `WinPanel`
+inline constexpr std::string_view WinPanelOwner = "Win";        // its second child is `WinPanel`
 inline constexpr std::string_view StarsInGame = "StarsInGame";  // under `WinPanel`
 inline constexpr std::string_view WinScore = "WinScore";        // under `WinPanel`
 
@@ -97,6 +97,19 @@ inline constexpr std::string_view Leaderboard = "Leaderboard";
 inline constexpr std::string_view MyHighScoreInGame = "MyHighScoreInGame";
 inline constexpr std::string_view kOnlineTexts[] = {UserName, LocalStatus, CloudStatus, Leaderboard,
                                                     MyHighScoreInGame};
+
+// The shop: its pages (tag "ShopPanel", named after the page with "_Panel", first child the content)
+// and their tabs (the page with "_Bttn"), in both shop panels. The skins page's content holds rows
+// from its second child on, up to three entries a row.
+inline constexpr std::string_view ShopPanels[] = {"Shop", "2Shop"};
+inline constexpr std::string_view ItemsPage = "Items";
+inline constexpr std::string_view CoinsPage = "Coins";
+inline constexpr std::string_view SkinsPage = "Skins";
+inline constexpr std::string_view kShopPages[] = {ItemsPage, CoinsPage, SkinsPage};
+inline constexpr std::string_view ShopPageSuffix = "_Panel";
+inline constexpr std::string_view ShopTabSuffix = "_Bttn";
+// The goal pictures: one per piece level, named with the level followed by "o" ("Piece07o").
+inline constexpr std::string_view GoalPictures = "Image/0";
 
 // What each panel's content must hold, for the scene check: {panel, part}.
 struct Part {

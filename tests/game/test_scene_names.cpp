@@ -6,6 +6,7 @@
 #include "engine/resources.h"
 #include "engine/scene_loader.h"
 #include "menu_fixture.h"
+#include "ui/shop_data.h"
 
 namespace fourteen::testing_menu {
 namespace N = UiNames;
@@ -76,7 +77,55 @@ TEST_F(SceneNames, EveryPanelHasTheSkeletonTheAnimationsWalk) {
     for (std::string_view p : N::kMinorPanels) check(p, true);
     EXPECT_EQ(menu->minorPanels.size(), std::size(N::kMinorPanels));
     EXPECT_EQ(menu->Panels.size(), std::size(N::kPanels) + std::size(N::kMinorPanels));
-    EXPECT_EQ(menu->shopPanels.size(), 3u);
+    EXPECT_EQ(menu->shopPanels.size(), std::size(N::kShopPages) * std::size(N::ShopPanels));
+}
+
+// Both shops hold every page with its tab, every item pack, the coin video button, and a skin entry
+// for every skin of the price list where the skins page's rows put it.
+TEST_F(SceneNames, BothShopsHoldEveryPageTabPackAndSkin) {
+    for (std::string_view shop : N::ShopPanels) {
+        SCOPED_TRACE(std::string(shop));
+        Obj panel = menu->FindPanel(shop);
+        ASSERT_TRUE(panel);
+        Obj window = PanelWindow(panel);
+        ASSERT_GE(window->ChildCount(), 4) << "the heading, the tabs and the coins beside the body";
+        for (std::string_view page : N::kShopPages) {
+            Obj p = FindUnder(ContentPanel(panel), std::string(page) + std::string(N::ShopPageSuffix));
+            ASSERT_TRUE(p) << page;
+            EXPECT_EQ(p->tag, N::ShopPanelTag);
+            EXPECT_TRUE(p->Child(0)) << "a page's first child is its content";
+            Obj tab = FindUnder(window, std::string(page) + std::string(N::ShopTabSuffix));
+            ASSERT_TRUE(tab && tab->GetComponent<Button>()) << page;
+            auto* a = tab->GetComponent<UiAction>();
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->call, "OpenShopPanel");
+            EXPECT_EQ(a->arg, page);
+        }
+        for (const ItemPack& pack : kItemPacks) {
+            Obj b = FindUnder(panel, pack.pack);
+            ASSERT_TRUE(b && b->GetComponent<UiAction>()) << pack.pack;
+            EXPECT_EQ(b->GetComponent<UiAction>()->call, "BuyItem");
+            EXPECT_EQ(b->GetComponent<UiAction>()->arg, pack.pack);
+        }
+        EXPECT_TRUE(FindUnder(panel, N::CoinVideoBttn));
+        Obj skins = FindUnder(panel, std::string(N::SkinsPage) + std::string(N::ShopPageSuffix))->Child(0);
+        std::size_t seen = 0;
+        for (int r = 1; r < skins->ChildCount(); ++r)
+            for (int pos = 0; pos < skins->Child(r)->ChildCount(); ++pos) {
+                Obj entry = skins->Child(r)->Child(pos);
+                const std::size_t n = static_cast<std::size_t>(3 * (r - 1) + pos);
+                ASSERT_LT(pos, 3) << "three entries a row";
+                auto* a = entry->GetComponent<UiAction>();
+                ASSERT_TRUE(a && entry->GetComponent<Button>()) << entry->name;
+                EXPECT_EQ(a->call, "UseBuySkin");
+                EXPECT_EQ(a->arg, std::to_string(n)) << "row " << r << " position " << pos;
+                ASSERT_TRUE(entry->Child(0) && entry->Child(0)->Child(1)) << "the in-use mark";
+                ASSERT_TRUE(entry->Child(1) && entry->Child(1)->Child(0) && entry->Child(1)->Child(1))
+                    << "the not-owned and owned parts";
+                ++seen;
+            }
+        EXPECT_EQ(seen, menu->SkinsNum.skins.size());
+    }
 }
 
 TEST_F(SceneNames, PanelContentsHoldThePartsTheNavigationShows) {

@@ -269,7 +269,7 @@ TEST_F(TextTest, ArcadeGoalLabelsShowProgressOverTarget) {
 
 TEST_F(TextTest, SkinButtonsTellInUseFromForSale) {
     MakeText();
-    prefs().SetInt("SkinNum", 2);
+    QV_Player::Player.SkinActiv = 2;  // no menu here: no other skin is owned
     const struct {
         const char* name;
         std::string QV_TextGame::ShopText::*shown;
@@ -440,7 +440,7 @@ TEST_P(TextFileTest, SearchListPutsContainedKeysFirst) {
         "moves",       "TimeHeart",       "Day_",        "LevelNow",    "LevelMove",  "Title",
         "Description", "NotMoving",       "TutText",     "SkinName",    "Buy",        "SkinU",
         "MyCoin",      "MyScore",         "MyHighScore", "Move",        "VideoCoin",  "AmountStars",
-        "RewardDay",   "LevelTask",       "TaskText",    "Progress",    "Item_"};
+        "RewardDay",   "LevelTask",       "TaskText",    "Progress",    "Item_",      "CoinWays"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted, expected);
 }

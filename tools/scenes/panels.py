@@ -3,6 +3,7 @@ task entries, reward days, leaderboard rows) are plain groups here."""
 import online
 import display
 import settings
+from shop import shop_panel
 from menus import BLUE, DARK, GREEN, ORANGE, PURPLE, RED
 from widgets import (PAPER, WHITE, anim_panel, at, button, icon_button, image, label, minor_panel,
                      note, rect, row, text_button, title, ui)
@@ -122,22 +123,12 @@ def heart():
     ], badge="heart")
 
 
-def shop_page(name):
-    return ui(name, rect((0.06, 0.14), (0.94, 0.8)), [], [label("Title%d_Text" % {"Items": 6, "Coins": 7, "Skins": 8}[name],
-                                                              rect((0, 0.85), (1, 1)), 64)],
-              active=(name == "Items"), tag="ShopPanel")
-
-
 def shop():
-    extras = [ui("ShopTitle", rect((0.1, 0.82), (0.9, 0.95)), [], [label("Shop_Text", rect(), 90)], active=False),
-              ui("ShopTabs", rect((0.06, 0.04), (0.94, 0.13)), [], [], active=False),
-              ui("ShopCoins", rect((0.06, 0.95), (0.5, 1.0)), [], [], active=False)]
-    body = [shop_page("Items"), shop_page("Coins"), shop_page("Skins"), close_icon("Close=Shop")]
-    return anim_panel("Shop", body, extra=extras, badge="icon_shop")
+    return shop_panel("Shop")
 
 
 def second_shop():
-    return anim_panel("2Shop", [title("Shop_Text"), close_icon("Close=2Shop")], badge="icon_shop")
+    return shop_panel("2Shop")
 
 
 def everyday():
