@@ -46,7 +46,8 @@ Keys: arrows or W A S D move the cursor on the board; hold Space or Enter to see
 merge and let go to merge. 1 undo, 2 delete, 3 swap, 4 level up (then aim with the
 cursor and Space), H hint, N level numbers, L English/Russian, F1 or ? shows the keys.
 In menus and panels the arrows (or Tab) move a focus between the buttons shown and
-Enter or Space presses the focused one.
+Enter or Space presses the focused one. On the level lists Left and Right (and the
+mouse wheel) turn the pages.
 
 Scripts: one command a line, '#' starts a comment. Times are seconds of game time
 since start; coordinates are of the 1080 x 1920 reference canvas, origin top left.

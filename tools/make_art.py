@@ -1665,6 +1665,15 @@ def icon(name):
         parts = [("s", "M40 50 L82 50", 14), ("f", arrow_head((14, 50), 180, 36))]
     elif name == "close":
         parts = [("s", "M26 26 L74 74", 14), ("s", "M74 26 L26 74", 14)]
+    elif name in ("previous", "next"):
+        # A chevron of the page arrows; "previous" is "next" mirrored.
+        x0, x1 = (62, 36) if name == "previous" else (38, 64)
+        parts = [("s", f"M{x0} 20 L{x1} 50 L{x0} 80", 15)]
+    elif name == "lock":
+        parts = [("s", "M33 46 L33 34 A17 17 0 0 1 67 34 L67 46", 10),
+                 ("f", rrect_d(20, 44, 60, 44, 9))]
+        cut = [circle(50, 62, 6, fill=OUT), path("M50 64 L50 76", stroke=OUT, stroke_width="6",
+                                                 stroke_linecap="round")]
     elif name == "play":
         parts = [("f", poly_d([(30, 17), (84, 50), (30, 83)]))]
     elif name == "trophy":
@@ -1952,7 +1961,7 @@ ICONS = ["undo", "delete", "swap", "levelup", "hint", "numbers", "settings",
          "shop", "sound_on", "sound_off", "back", "close", "play", "restart",
          "trophy", "calendar", "tasks", "video", "theme_morning", "theme_day", "theme_evening",
          "theme_dusk", "theme_night", "look_colour", "look_plain", "plus", "merger", "dice", "gift",
-         "cloud", "privacy", "check"]
+         "cloud", "privacy", "previous", "next", "lock", "check"]
 
 
 def write_json(rel, obj):

@@ -4,6 +4,8 @@
 The scene is data; these modules keep its many anchored rectangles and the panel skeletons that the
 menu walks consistent. Run it after changing the layout:
 
+It also writes the templates that the menu copies into the scene (data/templates/, levels.TEMPLATES).
+
     python3 tools/make_scenes.py           # writes the scene
     python3 tools/make_scenes.py --check   # fails when the committed scene differs from what it writes
 """
@@ -14,6 +16,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "scenes"))
 
+import levels  # noqa: E402
 import main_scene  # noqa: E402
 from emit import write_or_check  # noqa: E402
 
@@ -37,7 +40,11 @@ def render():
 
 
 def main(argv):
-    return write_or_check(OUT, render(), argv, "tools/make_scenes.py")
+    failed = write_or_check(OUT, render(), argv, "tools/make_scenes.py")
+    for name, make in levels.TEMPLATES.items():
+        path = os.path.join(HERE, "..", "data", "templates", name + ".json")
+        failed |= write_or_check(path, compact(make()) + "\n", argv, "tools/make_scenes.py")
+    return failed
 
 
 if __name__ == "__main__":

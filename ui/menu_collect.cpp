@@ -1,7 +1,6 @@
 // Gathering the interface at scene start, wiring the buttons by their names, the lookups by name,
 // button locking, and the named actions that the scene's other buttons call.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "board/qv_game_manager.h"
@@ -85,6 +84,10 @@ void QV_MenuInGame::Load(const SceneFields& f) {
     f.Get("Combos", Combos);
     f.Get("Shadow", Shadow);
     f.Get("Ntile", Ntile);
+    f.Get("LvlBttnPrefab", LvlBttnPrefab);
+    f.Get("star", star);
+    f.Get("TaskLvlPrefab", TaskLvlPrefab);
+    f.Get("TargetTaskLvPrefab", TargetTaskLvPrefab);
     f.Get("privacyUrl", privacyUrl);
     // Icon lists as "Name=sprite" entries.
     auto icons = [&f](const char* key, std::vector<IconRecord>& out) {
@@ -181,6 +184,8 @@ void QV_MenuInGame::MyChildrens() {
     }
     for (Obj o : CanvasChild) Sort(o);
     if (Obj win = FindObj(N::WinPanelOwner)) WinPanel = win->Child(1);
+    PnlGrid(LvlPanel);
+    PnlGrid(RecPanel);
     for (Obj b : buttons) {
         BBBB(b);
         ColourGroups(b);
@@ -254,12 +259,6 @@ void QV_MenuInGame::ColourGroups(Obj b) {
         bttnBlack.push_back(b);
     static constexpr std::string_view yellow[] = {"Restart", "Reset=GameOver", "Reset=NoChance"};
     if (IsOneOf(n, yellow)) bttnYellow.push_back(b);
-    auto numbered = [&n](std::string_view prefix) {
-        return n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
-               std::isdigit(static_cast<unsigned char>(n[prefix.size()]));
-    };
-    if (numbered("Lvl")) bttnlvl.push_back(b);
-    if (numbered("Rec")) bttnRec.push_back(b);
     if (n == N::BlackOnOff) bttnblack = b;
     if (n == N::MinimalismOnOff) bttnminimalism = b;
     if (n == N::GameCoinVideo) bttnGameCoinVideo = b;
@@ -282,7 +281,8 @@ void QV_MenuInGame::ActivBttn(bool Activ) {
     }
     if (Activ) {
         ShopTabsFollowPages();
-        UnlockLvl();
+        LockArcade();  // the level lists' locks again, on the pages they show
+        LockRecord();
     }
 }
 
@@ -310,6 +310,10 @@ void QV_MenuInGame::DefineActions() {
     UiAction::Define(*this, "CloseTwo", [this](const std::string& i) { CloseTwo(i); });
     UiAction::Define(*this, "KlickLvl", [this](const std::string& n) { KlickLvl(std::atoi(n.c_str())); });
     UiAction::Define(*this, "KlickRcrd", [this](const std::string& n) { KlickRcrd(std::atoi(n.c_str())); });
+    UiAction::Define(*this, "PreviousLvl", [this] { PreviousLvl(); });
+    UiAction::Define(*this, "NextLvl", [this] { NextLvl(); });
+    UiAction::Define(*this, "PreviousRec", [this] { PreviousRec(); });
+    UiAction::Define(*this, "NextRec", [this] { NextRec(); });
     UiAction::Define(*this, "Continue", [this, gm] {
         // The rewarded video comes with the advert service; its payout for a continue is this.
         if (QV_GameManager* g = gm()) g->Continue();

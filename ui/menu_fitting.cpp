@@ -59,8 +59,9 @@ void QV_MenuInGame::Fitting() {
         if (p && p->Parent() == object()) Anchor(p, column);
     for (Obj popup : BlackReward ? BlackReward->Children() : std::vector<Obj>{}) Anchor(popup, column);
     // Widths below are the column's.
-    const float W = std::min(rast.x, rast.y * kReference.x / kReference.y);
-    const float H = std::min(rast.y, rast.x * kReference.y / kReference.x);
+    const auto [W, H] = ColumnSize();
+    PlaceStrip(LvlPanel, lvlPage_);
+    PlaceStrip(RecPanel, recPage_);
     CellSize(FindObj("LvlTaskPanel"), {W / 5, W / 10});
     for (Obj g : LvlTaskInGamePanel) CellSize(g, {W / 5, W / 10});
     CellSize(FindObj("TaskLvl"), {W / 10, W / 20});
@@ -83,6 +84,11 @@ void QV_MenuInGame::Fitting() {
             x->maxSize = static_cast<int>(large ? W / 10 : W / 20);
         }
     Aspecting();
+}
+
+Vec2 QV_MenuInGame::ColumnSize() const {
+    return {std::min(rast.x, rast.y * kReference.x / kReference.y),
+            std::min(rast.y, rast.x * kReference.y / kReference.x)};
 }
 
 void QV_MenuInGame::Aspecting() {

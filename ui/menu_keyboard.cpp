@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "ui/board_keys.h"
 #include "ui/keys_overlay.h"
+#include "ui/qv_menu_in_game.h"
 
 namespace fourteen {
 namespace {
@@ -90,8 +91,13 @@ void MenuKeys::Update() {
         shown_ = false;
     } else {
         const bool shift = in.GetKey("Left Shift") || in.GetKey("Right Shift");
-        if (in.GetKeyDown("Down") || in.GetKeyDown("Right") || (in.GetKeyDown("Tab") && !shift)) Step(1);
-        if (in.GetKeyDown("Up") || in.GetKeyDown("Left") || (in.GetKeyDown("Tab") && shift)) Step(-1);
+        // On a level list Left and Right page it (the menu's own keys).
+        const QV_MenuInGame* menu = QV_Player::MenuInGame_script.get();
+        const bool sideways = !menu || menu->PagedList().empty();
+        if (in.GetKeyDown("Down") || (sideways && in.GetKeyDown("Right")) || (in.GetKeyDown("Tab") && !shift))
+            Step(1);
+        if (in.GetKeyDown("Up") || (sideways && in.GetKeyDown("Left")) || (in.GetKeyDown("Tab") && shift))
+            Step(-1);
         if (shown_ && (in.GetKeyDown("Return") || in.GetKeyDown("Keypad Enter") || in.GetKeyDown("Space"))) {
             std::vector<Obj> shown = ShownButtons();
             if (std::find(shown.begin(), shown.end(), focus_) != shown.end()) {

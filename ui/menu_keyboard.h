@@ -1,7 +1,8 @@
 #pragma once
 // Menus from the keyboard: the arrow keys (and Tab) move a drawn focus between the buttons shown on
 // screen in reading order, Enter or Space presses the focused one. A button counts as shown when a
-// tap at its centre would reach it, so only the open panel's buttons take part. Escape and Enter
+// tap at its centre would reach it, so only the open panel's buttons take part. On a level list
+// Left and Right page the list instead. Escape and Enter
 // without a focus are the menu's own keys (back, and the panel's main button); an Enter that
 // presses the focus is taken from them.
 #include <cstdint>

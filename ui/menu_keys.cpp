@@ -1,6 +1,7 @@
 // Keys a desktop player expects: Escape goes back (it presses the close control of the open panel,
-// or pauses the board, or leaves the screen), Enter presses the open panel's main button, and F12
-// writes what is on screen to "screen.json" in the save folder.
+// or pauses the board, or leaves the screen), Enter presses the open panel's main button, the wheel
+// and the Left and Right keys page a level list, and F12 writes what is on screen to "screen.json"
+// in the save folder.
 #include "board/qv_game_manager.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -68,6 +69,7 @@ void QV_MenuInGame::Update() {
     const Input& in = GetInput();
     if (in.GetKeyDown("Escape")) BackKey();
     if (in.GetKeyDown("Return") || in.GetKeyDown("Keypad Enter")) EnterKey();
+    PageKeys();
     if (in.GetKeyDown("F12") && Engine::HasCurrent()) {
         Engine& e = Engine::Current();
         std::filesystem::path file = e.prefs().File().parent_path() / "screen.json";
@@ -93,6 +95,16 @@ void QV_MenuInGame::BackKey() {
     } else if (screen == N::MainMenu) {
         Press(FindBttn("Open=Load"));
     }
+}
+
+// The wheel and the Left and Right keys press a shown list's arrows.
+void QV_MenuInGame::PageKeys() {
+    const Input& in = GetInput();
+    const bool back = in.GetKeyDown("Left") || in.GetKeyDown("Wheel Up") || in.GetKeyDown("Wheel Left");
+    const bool on = in.GetKeyDown("Right") || in.GetKeyDown("Wheel Down") || in.GetKeyDown("Wheel Right");
+    if (back == on) return;
+    const std::string list = PagedList();
+    if (!list.empty()) Press(FindBttn(list + std::string(back ? N::PreviousArrow : N::NextArrow)));
 }
 
 void QV_MenuInGame::EnterKey() {

@@ -76,7 +76,10 @@ void QV_MenuInGame::OpenByName(const std::string& i) {
     QV_GameManager* gm = GM();
     if (i == N::PlayLvl || i == N::RecordLvl) {
         ScreenChange(std::string(N::MainMenu), i, 0);
-        UnlockLvl();
+        if (i == N::PlayLvl)
+            UnlockLvl();
+        else
+            UnlockRec();
         statusMain = StatusMain::Close;
     } else if (i == "Record_Lvl_Game") {
         ScreenChange(std::string(N::RecordLvl), std::string(N::Game), 0);
@@ -604,7 +607,7 @@ void QV_MenuInGame::WindowEndRule(Obj window) {
     }
 }
 
-// ---- record and arcade contents, and the plain level pages -------------------------------------
+// ---- record and arcade contents ---------------------------------------------------------------
 
 void QV_MenuInGame::RecordGame(bool activ) {
     auto faces = [activ](Obj face) {
@@ -614,44 +617,6 @@ void QV_MenuInGame::RecordGame(bool activ) {
     };
     if (Obj b = FindBttn(N::OpenChance); b && b->Child(0)) faces(b->Child(0)->Child(0));
     if (Obj b = FindBttn(N::OpenWin); b && b->Child(0)) faces(b->Child(0)->Child(2));
-}
-
-void QV_MenuInGame::KlickLvl(int Lvl) {
-    Open("Arcade_Lvl_Info");
-    if (QV_Adven* adven = Adven_script.get())
-        adven->TargetLevelNow(Lvl);
-    else if (QV_GameManager* gm = GM())
-        gm->LevelNow = Lvl;
-    Refresh("LevelNow");
-}
-
-void QV_MenuInGame::KlickRcrd(int Lvl) {
-    QV_GameManager* gm = GM();
-    if (!gm) return;
-    gm->LevelNow = Lvl;
-    gm->Newbox();
-    Open("Record_Lvl_Game");
-    for (const auto& e : Player.LevelHighScore)
-        if (e.Level == Lvl) gm->HighScore = e.HighScore;
-    Refresh("LevelNow");
-    Refresh("MyHighScore");
-}
-
-// Level buttons of the plain pages: arcade levels up to the next one to play, record levels up to
-// the highest difficulty reached.
-void QV_MenuInGame::UnlockLvl() {
-    auto lock = [](Obj page, const char* prefix, int upTo) {
-        if (!page) return;
-        for (Obj p : page->Children())
-            for (Obj b : p ? p->Children() : std::vector<Obj>{}) {
-                if (!b || b->name.rfind(prefix, 0) != 0) continue;
-                int n = std::atoi(b->name.c_str() + std::char_traits<char>::length(prefix));
-                if (auto* button = b->GetComponent<Button>())
-                    button->interactable = button->interactable && n <= upTo;
-            }
-    };
-    lock(LvlPanel, "Lvl", Player.levelUnlock + 1);
-    lock(RecPanel, "Rec", Player.LevelInfinityUnlock);
 }
 
 }  // namespace fourteen

@@ -16,6 +16,7 @@
 //   menu_rewards.cpp     reward and booster pop-ups, the win count-up, the filling heart, the task chest
 //   menu_fitting.cpp     fitting the layout and the board's camera to the screen, again on a resize
 //   menu_shop.cpp        the shop's pages and tabs, item packs, skins and their owned flags
+//   menu_levels.cpp      the level lists' page strips, their locks and stars, paging, level buttons
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -44,7 +45,8 @@ class QV_MenuInGame : public QV_Player {
     std::vector<Obj> shopPanels;
     std::vector<Obj> LvlTaskInGamePanel;
     std::vector<Obj> bttnSound, bttnTut, bttnRed, bttnGreen, bttnBlack, bttnYellow;
-    std::vector<Obj> bttnlvl, bttnRec;  // the level buttons of the arcade and record lists
+    std::vector<Obj> bttnlvl,
+        bttnRec;  // the level buttons of the arcade and record lists (index = level - 1)
     Obj Black, BlackReward, LvlPanel, RecPanel, WinPanel;
     Obj MCamera, NightStars, MenuTiles;
     Obj bttnblack, bttnminimalism, bttnGameCoinVideo;
@@ -69,6 +71,11 @@ class QV_MenuInGame : public QV_Player {
     Obj Combos;
     Obj Shadow;
     const Template* Ntile = nullptr;
+    const Template* LvlBttnPrefab = nullptr;  // a level button
+    const Sprite* star = nullptr;             // an earned star on a level button
+    // A goal entry of the level information panel, and one of the board's goal displays.
+    const Template* TaskLvlPrefab = nullptr;
+    const Template* TargetTaskLvPrefab = nullptr;
     // Developer option: the first board is this arcade level of the table instead (0: Infinity).
     static int startArcadeLevel;
 
@@ -135,10 +142,29 @@ class QV_MenuInGame : public QV_Player {
     std::string ShownScreen() const;
     bool PanelShown(std::string_view panel) const;
 
-    // Level buttons of the plain level pages: select a level and open its panel, or go straight
-    // into a record game.
+    // ---- level lists ----
+    int createlvl = 1;                  // the number of the next level button made
+    int Activpa = 0;                    // the page a list opened on
+    int AmountStars = 0, Allstars = 0;  // stars earned and possible over the list refreshed last
+    // A level button's press: select the level and open its information panel, or go straight
+    // into a record game on that difficulty with its best score.
     void KlickLvl(int Lvl);
     void KlickRcrd(int Lvl);
+    // Refresh a list's locks and stars and choose the page it opens on (the page of `LevelNow`).
+    void UnlockLvl();
+    void UnlockRec();
+    // The arrows: one page a press, half a second a page; nothing past either end.
+    void PreviousLvl();
+    void NextLvl();
+    void PreviousRec();
+    void NextRec();
+    // The page a strip shows now (between two while it moves).
+    float StripPage(Obj strip) const { return strip == RecPanel ? recPage_ : lvlPage_; }
+    // The page a list opens on for this `LevelNow`, in a strip of `pages` children (never the closing one).
+    static int OpeningPage(int levelNow, int pages);
+    // "Lvl" or "Rec" while that list is shown with nothing over it: the wheel and the Left and
+    // Right keys page it then (and do not move the keyboard focus).
+    std::string PagedList() const;
 
     // ---- animations ----
     void OpenANIM(const std::string& i);
@@ -182,7 +208,6 @@ class QV_MenuInGame : public QV_Player {
     void ShowLeaderboard();
     void ShowAchievements();
     void Url();
-    void UnlockLvl();
 
     // The board shadow of the delete and swap items: fades in to 0.9 with the shop button "Open=Shop"
     // off, or out to 0 with it on again. A new fade replaces one still running.
@@ -217,6 +242,8 @@ class QV_MenuInGame : public QV_Player {
     // runs at scene start and again whenever the canvas changes size.
     void Fitting();
     void Aspecting();
+    // The size of the centred column of the reference shape that the screens lie on.
+    Vec2 ColumnSize() const;
 
     // ---- shop and skins ----
     SkinList SkinsNum;                      // the live skin list: price list and owned flags
@@ -252,6 +279,22 @@ class QV_MenuInGame : public QV_Player {
     void BBBB(Obj button);
     void ColourGroups(Obj button);
     void DefineActions();
+
+    // Level lists.
+    void PnlGrid(Obj panel);
+    void UUUIII(Obj page);
+    // Places a strip's pages for the canvas and shows the strip at `page` (only the pages in view).
+    void PlaceStrip(Obj strip, float page);
+    void ArrowsFor(Obj strip, float page);
+    // Locks, stars and presses of the level buttons as the record has them (no page change).
+    void LockArcade();
+    void LockRecord();
+    Routine Nnnnn(int i);
+    Routine RecPervNex(int i);
+    Routine Paging(Obj strip, float* page, int step);
+    void PageKeys();
+    float lvlPage_ = 0, recPage_ = 0;
+    const Sprite* noStar_ = nullptr;  // the star images' own picture
 
     // Navigation.
     Routine Men(std::string c, std::string o, float zaderzhka);

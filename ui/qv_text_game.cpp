@@ -179,8 +179,11 @@ std::string QV_TextGame::JJJ(const std::string& jk, const std::string& name) {
 std::string QV_TextGame::NumberText(const std::string& jk) {
     if (jk == "MyCoin") return std::to_string(Player.Coin);
     if (jk == "VideoCoin") return std::to_string(Player.CoinReward) + "/" + std::to_string(RewardCoin);
-    // The level lists' star counts are not kept yet: none earned of none possible.
-    if (jk == "AmountStars") return "0/0";
+    if (jk == "AmountStars") {
+        const QV_MenuInGame* menu = Registered(MenuInGame_script, "MenuInGame_script");
+        return menu ? std::to_string(menu->AmountStars) + "/" + std::to_string(menu->Allstars)
+                    : std::string();
+    }
     if (jk == "MyScore" || jk == "MyHighScore" || jk == "LevelNow") {
         const QV_GameManager* manager = Registered(GameManager_script, "GameManager_script");
         if (!manager) return {};

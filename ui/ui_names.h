@@ -44,6 +44,14 @@ inline constexpr std::string_view WinPanelOwner = "Win";        // its second ch
 inline constexpr std::string_view StarsInGame = "StarsInGame";  // under `WinPanel`
 inline constexpr std::string_view WinScore = "WinScore";        // under `WinPanel`
 
+// The level lists: the level buttons made at scene start are named "Lvl<n>" (arcade) and "Rec<n>"
+// (record); each list's arrows are "<list>Previous" and "<list>Next".
+inline constexpr std::string_view ArcadeList = "Lvl";
+inline constexpr std::string_view RecordList = "Rec";
+inline constexpr std::string_view PreviousArrow = "Previous";
+inline constexpr std::string_view NextArrow = "Next";
+inline constexpr std::string_view kListArrows[] = {"LvlPrevious", "LvlNext", "RecPrevious", "RecNext"};
+
 // Buttons the navigation shows, hides or finds by name.
 inline constexpr std::string_view OpenPrefix = "Open=";
 inline constexpr std::string_view ClosePrefix = "Close=";

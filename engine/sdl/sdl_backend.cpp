@@ -205,6 +205,21 @@ bool SdlBackend::PollEvents(Input& input) {
             case SDL_KEYUP:
                 input.QueueKeyUp(KeyName(e.key.keysym.sym));
                 break;
+            case SDL_MOUSEWHEEL: {
+                // A wheel step reads as a key pressed and let go: "Wheel Up", "Wheel Down", ...
+                const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+                const int y = e.wheel.y * flip, x = e.wheel.x * flip;
+                const char* name = y > 0   ? "Wheel Up"
+                                   : y < 0 ? "Wheel Down"
+                                   : x > 0 ? "Wheel Right"
+                                   : x < 0 ? "Wheel Left"
+                                           : nullptr;
+                if (name) {
+                    input.QueueKey(name);
+                    input.QueueKeyUp(name);
+                }
+                break;
+            }
             default:
                 break;  // touches reach us as mouse events, which SDL synthesises
         }

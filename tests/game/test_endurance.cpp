@@ -43,7 +43,7 @@ namespace {
 constexpr int kSettleFrames = 900;   // 15 s of game time for one move, a continue or a new board
 constexpr int kFlightFrames = 600;   // a piece that no cell holds is gone or held again by then
 constexpr int kMaxRoutines = 600;    // a whole board's glides and faces at once stay far below
-constexpr int kMaxObjects = 3000;
+constexpr int kMaxObjects = 4350;    // 3000, and the level lists' 150 buttons of 9 objects each
 constexpr std::size_t kFaultsKept = 8;
 
 // The checks of one frame; the first faults are kept with the frame they were seen in.

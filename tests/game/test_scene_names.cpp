@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/player_limits.h"
 #include "engine/resources.h"
 #include "engine/scene_loader.h"
 #include "menu_fixture.h"
@@ -136,6 +137,25 @@ TEST_F(SceneNames, PanelContentsHoldThePartsTheNavigationShows) {
                                N::RewardEverydayBttn, N::VideoRewardEverydayBttn})
         EXPECT_EQ(CountNamed(menu->buttons, b), 1) << b;
     EXPECT_TRUE(menu->FindObj(N::ExclamationEveryday));
+}
+
+// The level lists have pages of buttons for every arcade level of the table and every difficulty
+// level, a closing page each, and their arrows.
+TEST_F(SceneNames, LevelListsCoverTheTableAndTheDifficultyLevels) {
+    const QV_Adven* adven = QV_Player::Adven_script.get();
+    ASSERT_TRUE(adven && adven->ADven.levels.size() > 1);
+    const std::size_t arcade = adven->ADven.levels.size() - 1;
+    EXPECT_GE(menu->bttnlvl.size(), arcade);
+    EXPECT_LT(menu->bttnlvl.size(), arcade + 25) << "no page of buttons past the table";
+    EXPECT_GE(menu->LvlPanel->ChildCount(), 4);
+    EXPECT_GE(menu->bttnRec.size(), static_cast<std::size_t>(kMaxDifficultyLevel));
+    for (Obj strip : {menu->LvlPanel, menu->RecPanel}) {
+        EXPECT_EQ(strip->Child(strip->ChildCount() - 1)->ChildCount(), 1) << strip->name << " closing page";
+        for (int k = 0; k + 1 < strip->ChildCount(); ++k) EXPECT_EQ(strip->Child(k)->ChildCount(), 25);
+    }
+    EXPECT_EQ(menu->bttnlvl[6]->name, std::string(N::ArcadeList) + "7");
+    EXPECT_EQ(menu->bttnRec[2]->name, std::string(N::RecordList) + "3");
+    for (std::string_view a : N::kListArrows) EXPECT_EQ(CountNamed(menu->buttons, a), 1) << a;
 }
 
 // Every button wired by its name names something Open or Close acts on, and every button bound to

@@ -3,6 +3,7 @@ import game_screen
 import menus
 import panels
 import display
+import levels
 import settings
 from widgets import rect, ui
 
@@ -23,6 +24,7 @@ def canvas():
             "Shadow": "Shadow", "Ntile": "MenuTile"}
     menu.update(settings.menu_fields())
     menu.update(display.menu_fields())
+    menu.update(levels.menu_fields())
     return ui("Canvas", rect(), [
         {"type": "Canvas", "referenceResolution": [1080, 1920]},
         menu,

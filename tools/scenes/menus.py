@@ -1,4 +1,5 @@
 """The title screen "Load", the main menu and the two level lists."""
+import levels
 from game_screen import coins, hearts
 from widgets import (WHITE, button, icon, icon_button, image, label, rect, square_at, text_button, ui,
                      at)
@@ -50,34 +51,30 @@ def main_menu():
     return ui("MainMenu", rect(), [], [content], active=False)
 
 
-def level_page(prefix, count, call, columns=5):
-    """A plain page of level buttons named <prefix><n>; the level lists' pages replace it."""
-    kids = [button("%s%d" % (prefix, n), rect(), BLUE, [label("Num%d_Text" % n, rect(), 64, WHITE, value=str(n))],
-                   call, n) for n in range(1, count + 1)]
-    return ui("Page0", at(0.5, 0.5, 0.86, 0.56),
-              [{"type": "GridLayout", "cellSize": [150, 150], "spacing": [30, 30], "columns": columns,
-                "centered": True}], kids)
-
-
-def level_list(screen_name, panel, heading, prefix, count, call, info):
+def level_list(screen_name, panel, heading, prefix, call, info):
+    """A level list: its heading, the page strip that the menu fills with level buttons, and the two
+    arrows that page it (the wheel and the Left and Right keys press them too)."""
     content = ui("HideSerizObj", rect(), [], [
-        label(heading, at(0.5, 0.86, 0.8, 0.06), 90, WHITE),
+        label(heading, at(0.5, 0.88, 0.7, 0.06), 90, WHITE),
         icon_button("Close=" + screen_name, square_at(0.08, 0.96, 100), DARK, "icon_back"),
         hearts("HeartPanel", at(0.68, 0.96, 0.36, 0.04)),
+        icon_button(prefix + "Previous", square_at(0.2, 0.08, 150), DARK, "icon_previous", "Previous" + call),
+        icon_button(prefix + "Next", square_at(0.8, 0.08, 150), DARK, "icon_next", "Next" + call),
         info,
     ])
-    pages = ui(panel, rect((0, 0.12), (1, 0.8)), [], [level_page(prefix, count, call)])
+    pages = levels.strip(panel, levels.ARCADE_PAGES if prefix == "Lvl" else levels.RECORD_PAGES)
     return ui(screen_name, rect(), [], [content, pages], active=False)
 
 
 def arcade_list():
     info = ui("Origins", rect(), [], [
         button("Open=Arcade_Lvl_Info", square_at(0.5, 0.5, 120), [1, 1, 1, 0], sprite=None),
-        button("Open=Heart", square_at(0.68, 0.96, 100), [1, 1, 1, 0], sprite=None)])
-    return level_list("Play_Lvl", "LvlPanel", "Title4_Text", "Lvl", 25, "KlickLvl", info)
+        button("Open=Heart", square_at(0.68, 0.96, 100), [1, 1, 1, 0], sprite=None),
+        levels.star_count(at(0.5, 0.08, 0.36, 0.05))])
+    return level_list("Play_Lvl", "LvlPanel", "Title4_Text", "Lvl", "Lvl", info)
 
 
 def record_list():
     # The leaderboard opens on the first difficulty.
     info = icon_button("Open=Record_Lvl_Info", square_at(0.92, 0.96, 100), DARK, "icon_trophy", "LoadScore", 1)
-    return level_list("Record_Lvl", "RecPanel", "Title5_Text", "Rec", 10, "KlickRcrd", info)
+    return level_list("Record_Lvl", "RecPanel", "Title5_Text", "Rec", "Rec", info)
