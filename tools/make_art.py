@@ -1324,6 +1324,43 @@ def frost_level(lv):
 
 
 # --------------------------------------------------------------------------
+# Skin 8: Bubbles (soap bubbles that gather smaller ones and a rainbow sheen)
+# --------------------------------------------------------------------------
+
+def bubble_body(doc, base, cx=50, cy=52, r=40, rim=None):
+    """A round bubble: light where the light falls, the level's colour toward its dark rim."""
+    f = doc.grad_radial([(0, light(base, 0.7)), (0.55, light(base, 0.25)), (0.9, base),
+                         (1, dark(base, 0.15))], 0.4, 0.36, 0.62)
+    doc.add(circle(cx, cy, r, fill=f, stroke=rim or dark(base, 0.5), stroke_width="2.6"))
+
+
+def bubble_level(lv):
+    base = PALETTE[lv]
+    doc = Doc()
+    # small bubbles clinging to the upper rim: one more for each level up to seven
+    for i in range(min(lv - 1, 7)):
+        a = math.radians(-160 + 140 * i / 6) if lv > 2 else math.radians(-40)
+        rr = 5.5 + (i % 3) * 1.6
+        x, y = 50 + 43 * math.cos(a), 52 + 43 * math.sin(a)
+        doc.add(circle(x, y, rr, fill=light(base, 0.55), stroke=dark(base, 0.45),
+                       stroke_width="1.6"))
+        doc.add(circle(x - rr * 0.35, y - rr * 0.35, rr * 0.3, fill="#ffffff", opacity=0.85))
+    bubble_body(doc, base)
+    if lv >= 8:  # a rainbow sheen along the lower rim, wider for the higher levels
+        g = doc.grad_linear([(i / 6, c) for i, c in enumerate(RAINBOW)], 0, 0, 1, 0)
+        doc.add(path("M18 62 A34 34 0 0 0 82 62", fill="none", stroke=g,
+                      stroke_width=n2(2.4 + (lv - 8) * 0.5), stroke_linecap="round", opacity=0.75))
+    if lv >= 11:  # a second, inner ring
+        doc.add(circle(50, 52, 33, fill="none", stroke=light(base, 0.6), stroke_width="1.4",
+                       opacity=0.8))
+    candy_gloss(doc, 33, 30, 11, 5.5, op=0.8)
+    if lv >= 13:
+        doc.add(sparkle(86, 84, 6, "#ffffff"))
+        doc.add(sparkle(14, 86, 5, "#ffffff" if lv == 13 else "#fff3a6"))
+    return doc
+
+
+# --------------------------------------------------------------------------
 # Level 15: the overflow piece, a rainbow burst with a calm middle
 # --------------------------------------------------------------------------
 
@@ -1402,6 +1439,11 @@ def overflow_level(skin):
             frost_arm(doc, 46, 3, "#3a2050", 8.5, 60 * i)
             frost_arm(doc, 46, 3, RAINBOW[i], 5, 60 * i)
         calm_plate(doc, 28)
+    elif skin == 8:  # rainbow bubble
+        g = doc.grad_linear([(i / 6, c) for i, c in enumerate(RAINBOW)], 0, 0, 1, 1)
+        doc.add(circle(50, 50, 46, fill=g, stroke="#3a2050", stroke_width="2.6"))
+        calm_plate(doc, 30)
+        candy_gloss(doc, 24, 22, 9, 4.5, op=0.85)
     else:  # rainbow swirl sweet
         for i in range(14):
             a0 = math.radians(-90 + 360 * i / 14)
@@ -1951,6 +1993,8 @@ SKINS = {
             level=slime_level, face=FaceStyle(cy=56, k=0.9, blush="#ff8fb0")),
     7: dict(name_en="Frost", name_ru="Иней", background=[0.86, 0.92, 0.98],
             level=frost_level, face=FaceStyle(k=0.8)),
+    8: dict(name_en="Bubbles", name_ru="Пузыри", background=[0.88, 0.95, 1.0],
+            level=bubble_level, face=FaceStyle(cy=54, k=0.86, blush="#ff9ab0")),
 }
 
 CELL_KINDS = ["Standart", "RandomLvl", "UpLvl", "DownLvl", "Teleport",

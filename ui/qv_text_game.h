@@ -17,7 +17,7 @@
 //   NotMoving    0 no merge left, 1 out of moves, 2 goal not reached
 //   TutText      0 "Tutor", 1-7 "Tutor1"-"Tutor7", 8 "Items", 9-12 "Continue"-"Continue4",
 //                13 "Continue" after a lost board, 14 "Continue5", 15 "End", 16 "Start"
-//   SkinName     skins 0-7, in the order of the price list "Price"
+//   SkinName     skins 0-8, in the order of the price list "Price"
 #include <set>
 #include <string>
 #include <vector>

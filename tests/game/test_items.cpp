@@ -230,7 +230,7 @@ TEST_F(Items, LevelUpBoosterPassesFourteenWithTheOverflowLookInEverySkin) {
     ASSERT_EQ(piece->Lvl(), 15);
     EXPECT_TRUE(piece->NumberText()->ActiveSelf()) << "its number shows";
     EXPECT_EQ(piece->NumberText()->GetComponent<TextMesh>()->text, "15");
-    ASSERT_EQ(gm->Contollers.size(), 8u) << "every skin of the shop";
+    ASSERT_EQ(gm->Contollers.size(), 9u) << "every skin of the shop";
     for (std::size_t s = 0; s < gm->Contollers.size(); ++s) {
         piece->SetController(gm->Contollers[s]);
         auto* anim = piece->gameObject().GetComponent<Animator>();

@@ -14,7 +14,7 @@ state (the not-owned part with the price or best score, then the owned part).
 import json
 import os
 
-from menus import BLUE, DARK, GREEN, ORANGE, PURPLE
+from menus import GREEN
 from widgets import WHITE, Align, anim_panel, button, icon, icon_button, image, label, note, rect, text_button, ui
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
@@ -29,7 +29,10 @@ ITEMS = (("Cancel", "icon_undo", [0.55, 0.6, 0.95, 1], "Title9_Text"),
          ("UP", "icon_levelup", [0.45, 0.8, 0.5, 1], "Title12_Text"))
 PACKS = {"Del": ((1, 5), (21, 100), (111, 500)), "Swap": ((1, 7), (15, 100), (79, 500)),
          "UP": ((1, 1), (105, 100), (555, 500)), "Cancel": ((1, 3), (35, 100), (185, 500))}
-PAGES = (("Items", "icon_levelup", BLUE), ("Coins", "coin", ORANGE), ("Skins", "icon_look_colour", PURPLE))
+# Tab colours dark enough for white labels, so that the darker tint of the tabs not open only
+# adds contrast.
+PAGES = (("Items", "icon_levelup", [0.2, 0.36, 0.78, 1]), ("Coins", "coin", [0.66, 0.3, 0.06, 1]),
+         ("Skins", "icon_look_colour", [0.44, 0.27, 0.7, 1]))
 PAGE_TITLES = {"Items": "Title6_Text", "Coins": "Title7_Text", "Skins": "Title8_Text"}
 COIN, START, SCORE = 0, 1, 2
 
@@ -80,8 +83,8 @@ def coins_page():
         ui("Balance", rect((0.3, 0.82), (0.7, 0.98)), [image("UI/button", SLAB, raycast=False)], [
             ui("BalanceIcon", rect((0.06, 0.12), (0.3, 0.88)), [image("UI/coin", raycast=False, preserveAspect=True)]),
             label("MyCoin", rect((0.32, 0.05), (0.94, 0.95)), 72, WHITE)]),
-        ui("Ways", rect((0.02, 0.3), (0.98, 0.79)), [image("UI/panel", SLAB, raycast=False)], [
-            label("CoinWays_Text", rect((0.05, 0.04), (0.95, 0.96)), 40, WHITE, Align.MIDDLE_LEFT)]),
+        ui("Ways", rect((0.02, 0.3), (0.98, 0.79)), [image(None, SLAB, raycast=False)], [
+            label("CoinWays_Text", rect((0.04, 0.04), (0.96, 0.96)), 40, WHITE, Align.MIDDLE_LEFT)]),
         # Its behaviour (the coin video) is bound by the advert code through its name.
         text_button("Coin_Video_Bttn", rect((0.18, 0.08), (0.82, 0.24)), RED, "Title25_Text",
                     icon_sprite="icon_video"),
