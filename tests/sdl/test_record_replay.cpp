@@ -56,6 +56,9 @@ class RecordReplay : public ::testing::Test {
         o.script = script;
         o.record = record;
         o.saveDir = save;
+        // A database of the test's own: the user's default one may hold a cloud save that a fresh
+        // save folder would take over, skipping the first start this script plays.
+        o.service = (dir / "service.sqlite").string();
         o.seed = seed;
         return RunApp(o);
     }
