@@ -89,7 +89,7 @@ TEST_F(SceneNames, BothShopsHoldEveryPageTabPackAndSkin) {
         Obj panel = menu->FindPanel(shop);
         ASSERT_TRUE(panel);
         Obj window = PanelWindow(panel);
-        ASSERT_GE(window->ChildCount(), 4) << "the heading, the tabs and the coins beside the body";
+        ASSERT_GE(window->ChildCount(), 3) << "the tabs and the coins beside the body";
         for (std::string_view page : N::kShopPages) {
             Obj p = FindUnder(ContentPanel(panel), std::string(page) + std::string(N::ShopPageSuffix));
             ASSERT_TRUE(p) << page;

@@ -227,6 +227,20 @@ TEST_F(Shop, TheOpenTabCannotBePressedAndTheOthersCan) {
     expectTabs("Items");
 }
 
+// Coins short for a heart (or a continue) open the board's shop on its coins page.
+TEST_F(Shop, CoinsShortElsewhereOpenTheCoinsPage) {
+    Load();
+    ToInfinityBoard();
+    P().Coin = 4;
+    gm->BuyHeart();
+    Step(12);
+    ASSERT_TRUE(menu->PanelShown("Shop"));
+    EXPECT_TRUE(PageShown("Coins"));
+    EXPECT_FALSE(PageShown("Items"));
+    EXPECT_EQ(P().Coin, 4);
+    EXPECT_TRUE(FindShown(*engine, std::string(UiNames::CoinVideoBttn))) << "with the coin video at hand";
+}
+
 TEST_F(Shop, ChoosingAnOwnedSkinAgainStoresItAndReskinsTheBoard) {
     Load();
     ToInfinityBoard();

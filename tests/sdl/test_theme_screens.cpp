@@ -78,12 +78,14 @@ class ThemeScreens : public ::testing::TestWithParam<Look> {
         ASSERT_TRUE(shot->Loaded());
         ASSERT_EQ(shot->Width(), kWidth);
     }
-    // Every text on screen has pixels that stand out from the colour most of its box has.
-    void ExpectReadableTexts(int least) {
+    // Every text on screen (under `under`, when given) has pixels that stand out from the colour most
+    // of its box has.
+    void ExpectReadableTexts(int least, const std::string& under = "") {
         int texts = 0, x0, y0, x1, y1;
         for (auto& e : ScreenDump(*engine)) {
             if (!e.contains("text") || e["text"].get<std::string>().empty() || !Box(e, x0, y0, x1, y1))
                 continue;
+            if (e["path"].get<std::string>().rfind(under, 0) != 0) continue;
             const Rgb behind = Dominant(*shot, x0, y0, x1, y1);
             EXPECT_GE(StrongestContrast(*shot, x0, y0, x1, y1, behind), T::kTextContrast)
                 << e["name"] << " \"" << e["text"].get<std::string>() << "\"";
@@ -151,6 +153,19 @@ TEST_P(ThemeScreens, TheGameScreensSkyButtonsAndTextsAreAsTheThemeAndLookSay) {
     }
 
     ExpectReadableTexts(4);  // the level, score, best score and coin texts at least
+}
+
+// The shop's three pages over the darkened menu: their own texts read.
+TEST_P(ThemeScreens, TheShopsPagesTextsRead) {
+    testing_menu::TapShown(*engine, "Open=2Shop");
+    Wait(0.5);
+    for (const char* page : {"Items", "Coins", "Skins"}) {
+        SCOPED_TRACE(page);
+        testing_menu::TapShown(*engine, std::string(page) + "_Bttn");
+        Wait(0.2);
+        Shoot(std::string("shop_") + page);
+        ExpectReadableTexts(8, "Canvas/2Shop/");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryThemeAndLook, ThemeScreens,

@@ -3,9 +3,9 @@
 The menu walks the pages by name and position:
 
     window "Button"
-      Body/Content/Panel      the pages and the close button
+      Body/Content/Panel      the heading, the pages and the close button
         Items_Panel, Coins_Panel, Skins_Panel   (tag "ShopPanel"; first child: the content)
-      ShopTitle, ShopTabs, ShopCoins            (shown with the Panel once the window is open)
+      ShopTabs, ShopCoins     (shown with the Panel once the window is open)
 
 The skins page's content holds a note first, then rows of up to three entries; skin 3 (r - 1) + p
 sits at position p of row r. An entry holds its look (the preview, then the in-use mark) and its
@@ -140,16 +140,15 @@ def tabs():
                           PAGE_TITLES[name], "OpenShopPanel", name, sprite)
         # The open tab cannot be pressed: it shows in full colour, the others a little darker.
         tab["children"][1]["components"][0]["wrap"] = False  # one word a tab: smaller, never broken
-        tab["components"][1].update({"normalColor": [0.6, 0.6, 0.66, 1], "pressedColor": [0.45, 0.45, 0.5, 1],
+        tab["components"][1].update({"normalColor": [0.5, 0.5, 0.56, 1], "pressedColor": [0.38, 0.38, 0.42, 1],
                                      "disabledColor": [1, 1, 1, 1]})
         kids.append(tab)
     return ui("ShopTabs", rect((0.04, 0.735), (0.96, 0.825)), [], kids, active=False)
 
 
 def window_extras():
-    """The window's second to fourth children: the heading, the tabs and the coin balance."""
-    return [ui("ShopTitle", rect((0.17, 0.87), (0.55, 0.97)), [], [label("Shop_Text", rect(), 80)], active=False),
-            tabs(),
+    """The window's second and third children: the tabs and the coin balance."""
+    return [tabs(),
             ui("ShopCoins", rect((0.56, 0.885), (0.82, 0.955)), [image("UI/button", SLAB, raycast=False)], [
                 ui("CoinIcon", rect((0.05, 0.1), (0.3, 0.9)), [image("UI/coin", raycast=False, preserveAspect=True)]),
                 label("MyCoin", rect((0.32, 0.05), (0.94, 0.95)), 52, WHITE)], active=False)]
@@ -158,7 +157,8 @@ def window_extras():
 def body(close_name):
     pages = [page("Items", items_page()), page("Coins", coins_page()), page("Skins", skins_page())]
     close = icon_button(close_name, rect((0.84, 0.87), (0.96, 0.97)), RED, "icon_close")
-    return pages + [close]
+    # The heading sits on the window's frame, where the texts' inks are chosen against it.
+    return [label("Shop_Text", rect((0.17, 0.87), (0.55, 0.97)), 80)] + pages + [close]
 
 
 def shop_panel(name):
