@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -82,7 +83,11 @@ Obj World::CreateObject(std::string name, Obj parent, bool ui) {
         if (current_ == this) Publish();
     }
     Slot& s = slots_[index];
-    s.generation = s.generation + 1;
+    // Generations come from one count for every world of the run, so a handle kept from another
+    // world (an earlier engine's, a data check's) never reads as an object of this one.
+    static std::atomic<std::uint32_t> issued{0};
+    do s.generation = ++issued;
+    while (s.generation == 0);
     s.persistent = false;
     s.object = std::make_unique<GameObject>();
     handles_[index] = {s.object.get(), s.generation};
