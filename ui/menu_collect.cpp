@@ -314,11 +314,8 @@ void QV_MenuInGame::DefineActions() {
     UiAction::Define(*this, "NextLvl", [this] { NextLvl(); });
     UiAction::Define(*this, "PreviousRec", [this] { PreviousRec(); });
     UiAction::Define(*this, "NextRec", [this] { NextRec(); });
-    UiAction::Define(*this, "Continue", [this, gm] {
-        // The rewarded video comes with the advert service; its payout for a continue is this.
-        if (QV_GameManager* g = gm()) g->Continue();
-        Close("Chance");
-    });
+    // A video button's first action: what its video pays once watched to the end.
+    UiAction::Define(*this, "RRRR", [this](const std::string& i) { RRRR(std::atoi(i.c_str())); });
     // Game manager operations bound to buttons, each with its click.
     const std::pair<const char*, void (QV_GameManager::*)()> calls[] = {
         {"ContinueMove", &QV_GameManager::ContinueMove},

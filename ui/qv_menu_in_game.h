@@ -14,6 +14,7 @@
 //   menu_settings.cpp    sound and music, colour themes, the minimalist and normal looks
 //   menu_legibility.cpp  text and icon inks that read on whatever colour is behind them
 //   menu_rewards.cpp     reward and booster pop-ups, the win count-up, the filling heart, the task chest
+//   menu_videos.cpp      what a finished rewarded video pays by its kind, the coin videos' repeat
 //   menu_fitting.cpp     fitting the layout and the board's camera to the screen, again on a resize
 //   menu_shop.cpp        the shop's pages and tabs, item packs, skins and their owned flags
 //   menu_levels.cpp      the level lists' page strips, their locks and stars, paging, level buttons
@@ -34,6 +35,8 @@ namespace fourteen {
 class QV_MenuInGame : public QV_Player {
   public:
     enum class StatusMain { Close = 0, Open = 1 };
+    // What the next finished rewarded video pays; each video button selects its kind first.
+    enum class TypeVideoReward { Coin = 0, Everyday = 1, Move = 2, Task = 3 };
 
     // ---- collected at scene start ----
     std::vector<Obj> CanvasChild;
@@ -115,6 +118,7 @@ class QV_MenuInGame : public QV_Player {
     std::string privacyUrl;  // the address of the privacy notice
     int VideoAuto = 0;       // presses of the sound button in this scene
     bool videoAuto = false;  // automatic repeat of coin videos, from the fourth press on
+    TypeVideoReward typeVideoReward = TypeVideoReward::Coin;
 
     void Register() override;
     void Awake() override;
@@ -188,6 +192,10 @@ class QV_MenuInGame : public QV_Player {
     void BlackRewardOpen(const std::string& i, int kol, bool activ);
     Routine BlackingBooster(int i);
     Routine TaskRewarD();
+    // Rewarded videos: select the kind (a video button's first action), pay a finished one.
+    void RRRR(int i);
+    void Reward();
+    Routine ShowAuto();
     Routine WinScoreM();
     void Heartss(int hearts);
     void HeartsFill(float f);

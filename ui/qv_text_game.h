@@ -87,12 +87,19 @@ class QV_TextGame : public QV_Player {
         std::string All;
         std::string Lvl;
     };
+    // The cards of the local advert service: the line on top, the skip control, tips about the game.
+    struct AdvertText {
+        std::string Heading;
+        std::string Skip;
+        std::vector<std::string> Tips;
+    };
     // A language file.
     struct Create {
         std::vector<std::string> PoiskL;
         QV_TextGame::BasicText BasicText;
         QV_TextGame::ShopText ShopText;
         QV_TextGame::TasksText TasksText;
+        QV_TextGame::AdvertText AdvertText;
     };
 
     // Every label a refresh may touch, in refresh order; the menu fills it at scene start.
@@ -151,6 +158,7 @@ FOURTEEN_RECORD(QV_TextGame::BasicText, Play, Everyday, Tasks, Exit, Shop, Day, 
                 Description, NotMoving, Keys)
 FOURTEEN_RECORD(QV_TextGame::ShopText, Buy, Use, Used, SkinName, CoinWays)
 FOURTEEN_RECORD(QV_TextGame::TasksText, TypeTask, Target_Task, Completed, Task, All, Lvl)
-FOURTEEN_RECORD(QV_TextGame::Create, PoiskL, BasicText, ShopText, TasksText)
+FOURTEEN_RECORD(QV_TextGame::AdvertText, Heading, Skip, Tips)
+FOURTEEN_RECORD(QV_TextGame::Create, PoiskL, BasicText, ShopText, TasksText, AdvertText)
 
 }  // namespace fourteen

@@ -66,6 +66,9 @@ inline constexpr std::string_view RewardEverydayBttn = "RewardEveryday_Bttn";
 inline constexpr std::string_view ExclamationEveryday = "ExclamationEveryday";
 inline constexpr std::string_view TimeNextRewardText = "TimeNextReward_Text";
 inline constexpr std::string_view VideoRewardEverydayBttn = "VideoRewardEveryday_Bttn";
+// The video buttons: each selects its reward kind ("RRRR") and plays its placement's video.
+inline constexpr std::string_view ContinueBttn = "ContinueBttn";  // the continue offer's video
+inline constexpr std::string_view kVideoButtons[] = {GameCoinVideo, ContinueBttn, VideoRewardEverydayBttn};
 inline constexpr std::string_view BlackOnOff = "BlackOnOff";
 inline constexpr std::string_view MinimalismOnOff = "MinimalismOnOff";
 // "Open" buttons of these panels are only where the window grows from: the game opens them.

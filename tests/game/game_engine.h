@@ -1,6 +1,6 @@
 #pragma once
-// A fresh headless engine for the game's tests: quiet log, the game's statics cleared, a seeded
-// generator (recorded in the test's report) and every behaviour registered.
+// A fresh headless engine for the game's tests: quiet log, the game's statics cleared, a fresh local
+// advert service, a seeded generator (recorded in the test's report) and every behaviour registered.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "services/advert_service.h"
 
 namespace fourteen::testing_game {
 
@@ -23,6 +24,7 @@ inline std::unique_ptr<Engine> FreshGameEngine(Backend& backend, std::uint64_t s
     QV_Player::ResetStatics();
     QV_Tile::ResetStatics();
     Random::Seed(seed);
+    UseAdverts(AdvertMode::Local);  // a service started on another engine's clock would never be ready
     ::testing::Test::RecordProperty("seed", std::to_string(seed));
     RegisterAllComponents();
     return engine;

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/app.h"
-#include "game_engine.h"
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
@@ -17,7 +16,9 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/screen_dump.h"
+#include "game_engine.h"
 #include "progression/qv_adven.h"
+#include "services/advert_service.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/ui_action.h"
 #include "ui/ui_names.h"
@@ -46,9 +47,7 @@ class MenuTest : public ::testing::Test {
     QV_MenuInGame* menu = nullptr;
     QV_GameManager* gm = nullptr;
 
-    void SetUp() override {
-        engine = testing_game::FreshGameEngine(backend, kSeed);
-    }
+    void SetUp() override { engine = testing_game::FreshGameEngine(backend, kSeed); }
 
     void TearDown() override {
         engine.reset();
@@ -73,6 +72,12 @@ class MenuTest : public ::testing::Test {
     void Wait(double seconds) { Step(static_cast<int>(std::lround(seconds * 60))); }
 
     void Tap(const std::string& name) { TapShown(*engine, name); }
+    // Waits out the video on screen (at most 20 s), then a frame for what it started.
+    void WatchVideo() {
+        for (int f = 0; f < 20 * 60 && Adverts().Showing(); ++f) Step(1);
+        ASSERT_FALSE(Adverts().Showing()) << "a video runs on";
+        Step(1);
+    }
     // A key pressed and let go a frame later.
     void Key(const std::string& key) {
         engine->input().QueueKey(key);

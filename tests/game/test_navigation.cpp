@@ -134,6 +134,8 @@ TEST_F(Navigation, InfinityAndRecordGetOneContinueThenTheGameEnds) {
         EXPECT_TRUE(FindUnder(ContentPanel(menu->FindPanel("Chance")), "Continue")->ActiveSelf());
         EXPECT_EQ(QV_Player::Player.Attempt, 0) << "an offer is not the end of the game";
         Tap("ContinueBttn");
+        ASSERT_TRUE(Adverts().Showing()) << "the continue is paid by a video";
+        WatchVideo();
         Wait(1.5);
         EXPECT_EQ(gm->Game_status, GameStatus::Play) << "play goes on after the continue";
         EXPECT_FALSE(menu->PanelShown("Chance"));
@@ -170,6 +172,7 @@ TEST_F(Navigation, ArcadeGetsTheMoveOfferAndTheVideoOfferOnceEach) {
             EXPECT_EQ(FindUnder(body, "ContinueLvl")->ActiveSelf(), failed);
             EXPECT_EQ(FindUnder(body, "Continue")->ActiveSelf(), !failed);
             Tap(failed ? "ContinueLvlBttn" : "ContinueBttn");
+            WatchVideo();
             Wait(1.5);
             EXPECT_EQ(gm->Game_status, GameStatus::Play);
             return true;
@@ -192,6 +195,9 @@ TEST_F(Navigation, TheFifthEntryToTheBoardGoesThroughTheAdvertBetweenGames) {
     EXPECT_EQ(menu->Next, "Game") << "the advert remembers where to go on";
     EXPECT_EQ(Screen(), "Game");
     EXPECT_NE(gm->Game_status, GameStatus::Play);
+    ASSERT_TRUE(Adverts().Showing()) << "the advert's card is up";
+    WatchVideo();
+    EXPECT_EQ(menu->Counter, 0) << "watched to the end";
     for (int f = 0; f < 200 && gm->Game_status != GameStatus::Play; ++f) Step(1);
     EXPECT_EQ(gm->Game_status, GameStatus::Play) << "play starts when the advert has ended";
     EXPECT_EQ(QV_Player::Grid_script->Tiles.size(), 49u);

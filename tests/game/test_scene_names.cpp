@@ -1,5 +1,6 @@
 // The shipped scenes against the names the code looks up: every screen, panel, skeleton part,
 // home button and action named in ui/ui_names.h or wired by a button's name must be there, once.
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -7,6 +8,7 @@
 #include "engine/resources.h"
 #include "engine/scene_loader.h"
 #include "menu_fixture.h"
+#include "progression/qv_ads.h"
 #include "ui/shop_data.h"
 
 namespace fourteen::testing_menu {
@@ -156,6 +158,41 @@ TEST_F(SceneNames, LevelListsCoverTheTableAndTheDifficultyLevels) {
     EXPECT_EQ(menu->bttnlvl[6]->name, std::string(N::ArcadeList) + "7");
     EXPECT_EQ(menu->bttnRec[2]->name, std::string(N::RecordList) + "3");
     for (std::string_view a : N::kListArrows) EXPECT_EQ(CountNamed(menu->buttons, a), 1) << a;
+}
+
+// The video buttons: each one in the advert behaviour's list with a placement, selecting a kind of
+// reward as its action; every button that selects a kind is in the list; the coin videos' placement
+// (which the automatic repeat looks for) is there.
+TEST_F(SceneNames, EveryVideoButtonPlaysAPlacementAndSelectsAKind) {
+    QV_ADS* ads = QV_Player::ADS_script.get();
+    ASSERT_TRUE(ads);
+    EXPECT_FALSE(ads->gameId.empty());
+    EXPECT_FALSE(ads->video_ad.empty());
+    std::set<std::uint32_t> listed;  // by object
+    for (const QV_ADS::BttnReward& b : ads->bttnRewards) {
+        ASSERT_TRUE(b.adButton);
+        EXPECT_FALSE(b.placementId.empty()) << b.adButton->name;
+        EXPECT_NE(b.placementId, ads->video_ad) << b.adButton->name << " plays the video between games";
+        auto* a = b.adButton->GetComponent<UiAction>();
+        EXPECT_TRUE(a && a->call == "RRRR") << b.adButton->name << " selects no reward";
+        EXPECT_TRUE(listed.insert(b.adButton.Index()).second) << b.adButton->name << " listed twice";
+    }
+    for (std::string_view name : N::kVideoButtons) EXPECT_EQ(CountNamed(menu->buttons, name), 1) << name;
+    EXPECT_EQ(CountNamed(menu->buttons, N::CoinVideoBttn), 2) << "one on each shop's coin page";
+    for (Obj b : menu->buttons) {
+        auto* a = b->GetComponent<UiAction>();
+        const bool named = std::find(std::begin(N::kVideoButtons), std::end(N::kVideoButtons), b->name) !=
+                               std::end(N::kVideoButtons) ||
+                           b->name == N::CoinVideoBttn;
+        if (named) {
+            EXPECT_TRUE(listed.count(b.Index())) << b->name << " plays no video";
+        }
+        if (!a || a->call != "RRRR") continue;
+        EXPECT_TRUE(listed.count(b.Index())) << b->name << " selects a reward but plays no video";
+        const int kind = std::atoi(a->arg.c_str());
+        EXPECT_TRUE(a->arg == std::to_string(kind) && kind >= 0 && kind <= 3) << b->name << " " << a->arg;
+    }
+    EXPECT_TRUE(ads->RewardButton(QV_ADS::kCoinPlacement));
 }
 
 // Every button wired by its name names something Open or Close acts on, and every button bound to

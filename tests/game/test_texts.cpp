@@ -385,11 +385,15 @@ TEST_P(TextFileTest, HoldsEveryFieldAndEveryEntryTheGameReads) {
         const std::vector<std::string>& entries;
         std::size_t size;
     } lists[] = {
-        {"TutText", c.BasicText.TutText, 17},         {"Title", c.BasicText.Title, 27},
-        {"Description", c.BasicText.Description, 25}, {"NotMoving", c.BasicText.NotMoving, 3},
+        {"TutText", c.BasicText.TutText, 17},
+        {"Title", c.BasicText.Title, 27},
+        {"Description", c.BasicText.Description, 25},
+        {"NotMoving", c.BasicText.NotMoving, 3},
         {"Keys", c.BasicText.Keys, 10},
-        {"SkinName", c.ShopText.SkinName, 4},         {"TypeTask", c.TasksText.TypeTask, 4},
+        {"SkinName", c.ShopText.SkinName, 4},
+        {"TypeTask", c.TasksText.TypeTask, 4},
         {"Target_Task", c.TasksText.Target_Task, 13},
+        {"Tips", c.AdvertText.Tips, 3},
     };
     for (const auto& l : lists) {
         EXPECT_GE(l.entries.size(), l.size) << name << " " << l.list;
@@ -403,6 +407,7 @@ TEST_P(TextFileTest, HoldsEveryFieldAndEveryEntryTheGameReads) {
         if (!value.is_string()) continue;
         EXPECT_FALSE(value.get<std::string>().empty()) << name << " " << key;
     }
+    EXPECT_FALSE(c.AdvertText.Heading.empty() || c.AdvertText.Skip.empty()) << name << " advert card";
     EXPECT_NE(c.BasicText.LevelMove.find('_'), std::string::npos);
     EXPECT_NE(c.TasksText.Target_Task.at(2).find('_'), std::string::npos);
 

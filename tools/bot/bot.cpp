@@ -10,14 +10,16 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "progression/qv_adven.h"
+#include "services/advert_service.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/ui_action.h"
 
 namespace fourteen {
 namespace {
-constexpr float kShadowFull = 0.9f;  // an armed item takes taps once the shadow stands here
-constexpr int kPanelFrames = 180;    // the end panels open within this many frames
-constexpr int kRefusalsAllowed = 3;  // taps in a row on mergeable pieces that start nothing
+constexpr float kShadowFull = 0.9f;               // an armed item takes taps once the shadow stands here
+constexpr int kPanelFrames = 180;                 // the end panels open within this many frames
+constexpr int kRefusalsAllowed = 3;               // taps in a row on mergeable pieces that start nothing
+constexpr std::string_view kContinueVideo = "2";  // the video reward that continues a lost board
 
 const char* StatusName(GameStatus s) {
     static constexpr const char* names[] = {
@@ -68,7 +70,6 @@ void Bot::Fault(const std::string& what) {
 
 void Bot::BeforeFrame() {
     ++stats_.frames;
-    ++phaseFrames_;
     QV_GameManager* gm = QV_Player::GameManager_script.get();
     QV_Grid* grid = QV_Player::Grid_script.get();
     if (release_) {
@@ -89,6 +90,9 @@ void Bot::BeforeFrame() {
         if (chosen) Count();
         return Enter(afterRelease_);
     }
+    // A video takes the whole screen: the bot watches it to its end, and no phase runs out meanwhile.
+    if (Adverts().Showing()) return;
+    ++phaseFrames_;
     if (!gm && phase_ == Phase::Starting) return PassTitle();
     if (!gm || !grid) return;
     switch (phase_) {
@@ -182,6 +186,8 @@ void Bot::NextArcadeLevel(QV_GameManager& gm, int level) {
 void Bot::OnIdle(QV_GameManager& gm, QV_Grid& grid) {
     if (gm.Game_status != GameStatus::Play) return Enter(Phase::Settling);
     if (engine_.world().Total() < boosterDue_) return;  // a bought booster is about to change the board
+    // The darkening of a panel just closed still lies over the board (and takes its taps).
+    if (QV_MenuInGame* m = Menu(); m && m->Black && m->Black->ActiveSelf()) return;
     if (thinkLeft_ > 0) {
         thinkLeft_ -= engine_.world().Delta();
         return;
@@ -358,11 +364,11 @@ void Bot::OnEnding(QV_GameManager& gm) {
         return;
     }
     // The continue of a level out of moves, 25 more, costs 5 coins (without them its button opens
-    // the shop); a board without a merge is continued by a video.
+    // the shop); a board without a merge is continued by a video, while one is ready.
     const bool arcade = gm.Game_Mode == GameMode::Arcade;
     Obj go = ActionButton("ContinueMove");
     if (go && QV_Player::Player.Coin < 5) go = {};
-    if (!go) go = ActionButton("Continue");
+    if (!go) go = ActionButton("RRRR", kContinueVideo);
     if (!continued_ && config_.continues && go && Press(go)) {
         continued_ = true;
         ++stats_.continues;
@@ -453,15 +459,17 @@ Obj Bot::DeclineButton() const {
     return button && button->interactable && b->ActiveInHierarchy() ? b : Obj{};
 }
 
-// The active, interactable button whose action has this name.
-Obj Bot::ActionButton(const std::string& call) const {
+// The active, interactable button whose action has this name (and argument, when one is given).
+Obj Bot::ActionButton(const std::string& call, std::string_view arg) const {
     Obj found;
     engine_.world().ForEachObject(
         [&](GameObject& g) {
             if (found) return;
             auto* a = g.GetComponent<UiAction>();
             auto* b = g.GetComponent<Button>();
-            if (a && b && a->call == call && b->interactable && g.ActiveInHierarchy()) found = g.self();
+            if (a && b && a->call == call && (arg.empty() || a->arg == arg) && b->interactable &&
+                g.ActiveInHierarchy())
+                found = g.self();
         },
         false);
     return found;

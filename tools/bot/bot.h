@@ -2,12 +2,13 @@
 // A player without hands: it looks at the board between frames and taps as a person would, through
 // the engine's pointer path at the centre of the cell or button (press, then release a frame
 // later). It merges by a greedy rule with one ply of lookahead, uses items now and then, takes
-// the end of a game through the panel "Chance" (continue once, then restart), and moves on through
-// the arcade levels, which it wins or loses by their goals and moves. Every choice comes from its
-// seed.
+// the end of a game through the panel "Chance" (continue once, then restart), watches every video
+// to its end, and moves on through the arcade levels, which it wins or loses by their goals and
+// moves. Every choice comes from its seed.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/board_types.h"
@@ -86,7 +87,7 @@ class Bot {
     // The pointer: press now at the object's centre, release before the next frame.
     bool Press(Obj target);
     bool PressCell(const QV_Grid& grid, bot::Cell c);
-    Obj ActionButton(const std::string& call) const;
+    Obj ActionButton(const std::string& call, std::string_view arg = {}) const;
     void PassTitle();
     Obj DeclineButton() const;
     void ThroughTheMenus();

@@ -97,7 +97,15 @@ def home_buttons():
         icon_button("Open=PlayLvlInfo", square_at(0.08, 0.79, 96), dark, "icon_tasks"),
         origin("Open=LvlInfoGame", square_at(0.5, 0.5, 200)),
         chance, win,
+        coin_video(),
     ]
+
+
+def coin_video():
+    """The board's coin video button: it comes out once ten coin videos were watched on a board."""
+    coin = ui("Coin", rect((0.55, 0.55), (1.05, 1.05)), [image("UI/coin", raycast=False, preserveAspect=True)])
+    return icon_button("GameCoinVideo", square_at(0.78, 0.79, 96), [0.45, 0.6, 0.95, 1], "icon_video", "RRRR", 0,
+                       children=[coin], active=False)
 
 
 def screen():

@@ -8,8 +8,36 @@ import settings
 from widgets import rect, ui
 
 
-def behaviours():
-    return [{"name": n, "components": [{"type": "QV_" + n}]}
+# What each kind of video reward plays: the advert service's placements, and the one between games.
+PLACEMENTS = {"0": "video", "1": "everyday", "2": "continue", "3": "task"}
+BETWEEN_GAMES = "between"
+GAME_ID = "fourteen-local"
+
+
+def reward_buttons(tree):
+    """Every button whose action selects a video reward, in scene order: its path and placement."""
+    found = []
+
+    def walk(o, path):
+        for c in o.get("components", []):
+            if c.get("type") == "UiAction" and c.get("call") == "RRRR":
+                found.append((path, PLACEMENTS[c["arg"]]))
+        for k in o.get("children", []):
+            walk(k, path + "/" + k["name"])
+    walk(tree, tree["name"])
+    paths = [p for p, _ in found]
+    assert len(set(paths)) == len(paths), "video buttons share a path: %s" % paths
+    return found
+
+
+def adverts(tree):
+    buttons = reward_buttons(tree)
+    return {"type": "QV_ADS", "gameId": GAME_ID, "video_ad": BETWEEN_GAMES,
+            "adButtons": [n for n, _ in buttons], "placementIds": [p for _, p in buttons]}
+
+
+def behaviours(tree):
+    return [{"name": n, "components": [adverts(tree) if n == "ADS" else {"type": "QV_" + n}]}
             for n in ("Adven", "Tasks", "Timer", "TextGame", "ADS", "GoogleServices")]
 
 
@@ -32,6 +60,7 @@ def canvas():
 
 
 def scene():
+    ui_tree = canvas()
     board = {"name": "GameManager", "components": [
         {"type": "QV_GameManager", "Box_prefab": "Cell"},
         {"type": "QV_Grid", "size": 8}, settings.music()]}
@@ -44,4 +73,4 @@ def scene():
         board, shadow,
         {"name": "Parent", "components": []},
         settings.night_stars(),
-    ] + behaviours() + [canvas()]}
+    ] + behaviours(ui_tree) + [ui_tree]}

@@ -62,7 +62,7 @@ def chance():
         note("NotMoving0_Text", rect((0.1, 0.66), (0.9, 0.8))),
         group("Continue", [
             note("Description8_Text", rect((0.1, 0.5), (0.9, 0.64)), 44),
-            text_button("ContinueBttn", row(0, 1, 0.46, 0.3), GREEN, "Continue_Text", "Continue", None,
+            text_button("ContinueBttn", row(0, 1, 0.46, 0.3), GREEN, "Continue_Text", "RRRR", 2,
                         "icon_video")]),
         group("ContinueLvl", [
             note("Description9_Text", rect((0.1, 0.5), (0.9, 0.64)), 44),
@@ -138,7 +138,7 @@ def everyday():
         label("TimeNextReward_Text", rect((0.1, 0.24), (0.9, 0.33)), 48, active=False),
         text_button("RewardEveryday_Bttn", row(0, 1, 0.22, 0.08), GREEN, "GetanAward_Text", None, None,
                     "coin"),
-        text_button("VideoRewardEveryday_Bttn", row(0, 1, 0.22, 0.08), BLUE, "GetanAward_Text", None, None,
+        text_button("VideoRewardEveryday_Bttn", row(0, 1, 0.22, 0.08), BLUE, "GetanAward_Text", "RRRR", 1,
                     "icon_video", active=False),
         close_icon("Close=Everyday"),
     ], badge="icon_calendar")

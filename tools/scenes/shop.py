@@ -85,8 +85,8 @@ def coins_page():
             label("MyCoin", rect((0.32, 0.05), (0.94, 0.95)), 72, WHITE)]),
         ui("Ways", rect((0.02, 0.3), (0.98, 0.79)), [image(None, SLAB, raycast=False)], [
             label("CoinWays_Text", rect((0.04, 0.04), (0.96, 0.96)), 40, WHITE, Align.MIDDLE_LEFT)]),
-        # Its behaviour (the coin video) is bound by the advert code through its name.
-        text_button("Coin_Video_Bttn", rect((0.18, 0.08), (0.82, 0.24)), RED, "Title25_Text",
+        # A coin video: the advert behaviour plays it, and its action selects the coin reward.
+        text_button("Coin_Video_Bttn", rect((0.18, 0.08), (0.82, 0.24)), RED, "Title25_Text", "RRRR", 0,
                     icon_sprite="icon_video"),
         label("Description16_Text", rect((0.05, 0), (0.95, 0.08)), 34, WHITE),
     ]
