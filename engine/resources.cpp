@@ -1,11 +1,13 @@
 #include "engine/resources.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -28,7 +30,8 @@ std::set<std::string, std::less<>> warned;
 
 void WarnOnce(std::string_view kind, std::string_view name) {
     std::string key = std::string(kind) + ":" + std::string(name);
-    if (warned.insert(key).second) Log::Warning("missing " + std::string(kind) + " '" + std::string(name) + "'");
+    if (warned.insert(key).second)
+        Log::Warning("missing " + std::string(kind) + " '" + std::string(name) + "'");
 }
 
 std::optional<std::string> ReadAll(const fs::path& p) {
@@ -39,25 +42,58 @@ std::optional<std::string> ReadAll(const fs::path& p) {
     return s.str();
 }
 
+// The number after `name="` in an SVG's opening tag (plain digits and dots, as drawing tools write
+// sizes), or nothing. The name must follow white space, so "stroke-width" is not "width".
+std::optional<std::vector<float>> SvgAttributeNumbers(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        std::size_t i = at + name.size();
+        auto skipSpace = [&] {
+            while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        };
+        skipSpace();
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        skipSpace();
+        if (i >= tag.size() || tag[i] != '"') continue;
+        const std::size_t end = tag.find('"', ++i);
+        if (end == std::string_view::npos) return std::nullopt;
+        std::vector<float> numbers;
+        std::string value(tag.substr(i, end - i));
+        for (char& c : value)
+            if (c == ',') c = ' ';
+        std::istringstream in(value);
+        in.imbue(std::locale::classic());
+        for (float v; in >> v;) numbers.push_back(v);
+        return numbers;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 // The size an SVG declares (width/height, else its viewBox).
-Vec2 SvgSize(const std::string& text) {
-    std::smatch m;
-    static const std::regex svgTag(R"(<svg[^>]*>)");
-    if (!std::regex_search(text, m, svgTag)) return {100, 100};
-    std::string tag = m.str();
-    static const std::regex w(R"(\swidth\s*=\s*"([0-9.]+))"), h(R"(\sheight\s*=\s*"([0-9.]+))");
-    static const std::regex vb(R"(viewBox\s*=\s*"\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+))");
-    std::smatch mw, mh, mv;
-    if (std::regex_search(tag, mw, w) && std::regex_search(tag, mh, h))
-        return {std::stof(mw[1].str()), std::stof(mh[1].str())};
-    if (std::regex_search(tag, mv, vb)) return {std::stof(mv[1].str()), std::stof(mv[2].str())};
+Vec2 SvgSize(std::string_view text) {
+    const std::size_t open = text.find("<svg");
+    const std::size_t close = open == std::string_view::npos ? open : text.find('>', open);
+    if (close == std::string_view::npos) return {100, 100};
+    const std::string_view tag = text.substr(open, close - open + 1);
+    auto positive = [](const std::optional<std::vector<float>>& v, std::size_t n) {
+        return v && v->size() >= n && (*v)[n - 1] >= 0;
+    };
+    const auto w = SvgAttributeNumbers(tag, "width"), h = SvgAttributeNumbers(tag, "height");
+    if (positive(w, 1) && positive(h, 1)) return {w->front(), h->front()};
+    const auto box = SvgAttributeNumbers(tag, "viewBox");
+    if (positive(box, 4)) return {(*box)[2], (*box)[3]};
     return {100, 100};
 }
+
+namespace {
 
 Vec2 PngSize(const std::string& bytes) {
     if (bytes.size() < 24) return {0, 0};
     auto be32 = [&](std::size_t o) {
-        return (static_cast<unsigned char>(bytes[o]) << 24) | (static_cast<unsigned char>(bytes[o + 1]) << 16) |
+        return (static_cast<unsigned char>(bytes[o]) << 24) |
+               (static_cast<unsigned char>(bytes[o + 1]) << 16) |
                (static_cast<unsigned char>(bytes[o + 2]) << 8) | static_cast<unsigned char>(bytes[o + 3]);
     };
     return {static_cast<float>(be32(16)), static_cast<float>(be32(20))};
@@ -138,7 +174,8 @@ const AnimController* GetController(std::string_view name) {
             if (j.contains("triggers") && j["triggers"].is_object())
                 for (auto& [t, s] : j["triggers"].items())
                     if (s.is_string()) c->triggers.emplace(t, s.get<std::string>());
-            if (j.contains("default") && j["default"].is_string()) c->defaultState = j["default"].get<std::string>();
+            if (j.contains("default") && j["default"].is_string())
+                c->defaultState = j["default"].get<std::string>();
         } else {
             Log::Error("animation controller '" + std::string(name) + "' is not valid");
         }
@@ -199,11 +236,12 @@ std::vector<std::string> List(std::string_view folder, std::string_view extensio
 std::optional<fs::path> FontFile() {
     std::vector<fs::path> candidates;
     if (const char* env = std::getenv("FOURTEEN_FONT"); env && *env) candidates.emplace_back(env);
-    for (const char* f : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                          "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-                          "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"})
+    for (const char* f :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+          "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+          "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+          "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"})
         candidates.emplace_back(f);
     for (auto& c : candidates) {
         std::error_code ec;

@@ -6,12 +6,11 @@
 // A resource is read once and kept for the rest of the run; pointers to it stay valid.
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math.h"
 
@@ -64,6 +63,8 @@ const std::filesystem::path& DataDir();
 std::optional<std::string> Text(std::string_view name);
 // Missing resources give null and one warning each.
 const Sprite* GetSprite(std::string_view name);
+// The size an SVG text declares: its width and height, else its viewBox, else 100 × 100.
+Vec2 SvgSize(std::string_view svg);
 const AnimController* GetController(std::string_view name);
 const AudioClip* GetClip(std::string_view name);
 const Template* GetTemplate(std::string_view name);

@@ -254,3 +254,27 @@ TEST_F(InputTest, DerivedPointerEventsAreNeitherObservedNorDeviceInput) {
 
 }  // namespace
 }  // namespace fourteen
+
+namespace fourteen {
+namespace {
+
+// The sizes SVG files declare, as drawing tools write them.
+TEST(SvgSize, WidthAndHeightElseTheViewBoxElseAHundred) {
+    struct Case {
+        const char* svg;
+        Vec2 size;
+    } cases[] = {
+        {R"(<?xml version="1.0"?><svg xmlns="x" width="120" height="80.5">)", {120, 80.5f}},
+        {"<svg\n  width = \"64px\"\theight=\"32\" viewBox=\"0 0 9 9\">", {64, 32}},
+        {R"(<svg viewBox="-10 -10, 200 150"><rect width="3" height="4"/></svg>)", {200, 150}},
+        {R"(<svg stroke-width="7" viewBox="0 0 50 60">)", {50, 60}},  // no width of its own
+        {R"(<svg width="-5" height="5" viewBox="0 0 30 40">)", {30, 40}},
+        {R"(<svg width="20">)", {100, 100}},
+        {R"(<svg width="20" height="30")", {100, 100}},  // the tag never closes
+        {"no svg at all", {100, 100}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Resources::SvgSize(c.svg), c.size) << c.svg;
+}
+
+}  // namespace
+}  // namespace fourteen
