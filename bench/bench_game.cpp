@@ -33,6 +33,7 @@
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "engine/screen_dump.h"
 #include "engine/sdl/sdl_backend.h"
 #include "tools/bot/bot.h"
 
@@ -179,10 +180,17 @@ struct GameRig : bench::RigBase {
     GameRig() {
         engine.prefs().SetInt(PrefKeys::Tutorial, 1);  // a returning player: logo, title, game
         Begin(engine);
-        // Into the game scene, and on until its board has grown in and waits for a move.
-        for (int f = 0, inGame = 0; f < 1200; ++f) {
+        // Into the game scene, through its title and main menu to the board, and on until the board
+        // has grown in and waits for a move.
+        for (int f = 0, inGame = 0; f < 3000; ++f) {
             engine.Frame(kFrame, false);
             if (engine.ActiveSceneName() != "Game") continue;
+            // Each tap is repeated until its screen has gone (a button may still be locked while
+            // its screen pops in).
+            if (!FindShown(engine, "Game")) {
+                if (f % 30 == 0 && !TapShown(engine, "Open=RecordGame")) TapShown(engine, "Close=Load");
+                continue;
+            }
             const QV_GameManager* gm = QV_Player::GameManager_script.get();
             if (gm && gm->Game_status == GameStatus::Play && ++inGame > 120) break;
         }

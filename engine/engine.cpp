@@ -267,8 +267,14 @@ bool Engine::Frame(float dt, bool draw) {
     dt = std::min(dt, kMaxFrameTime);
     if (!backend_.PollEvents(input_)) quit_ = true;
     world_.BeginFrame(dt);
-    Layout();
-    for (const RawPointer& p : input_.BeginFrame()) Dispatch(p);
+    // The last drawing laid out everything after the last frame's updates; a new window size or
+    // scene needs a layout before the behaviours read their canvas.
+    const Vec2 size{static_cast<float>(backend_.Width()), static_cast<float>(backend_.Height())};
+    if (!(size == laidOutSize_) || sceneUnlaid_) Layout();
+    const auto events = input_.BeginFrame();
+    if (!events.empty()) EnsureLayout();
+    for (const RawPointer& p : events) Dispatch(p);
+    layoutFresh_ = false;  // from here on handlers and behaviours move things
     world_.RunFixedUpdates();
     world_.RunUpdates();
     world_.RunRoutines();
@@ -326,6 +332,8 @@ void Engine::DoLoadScene(const std::string& file, int index) {
     sceneName_ = r.name;
     sceneError_ = r.error;
     sceneUndrawn_ = true;
+    layoutFresh_ = false;
+    sceneUnlaid_ = true;
     if (!r.error.empty()) Log::Error("scene " + std::to_string(index) + ": " + r.error);
 }
 
@@ -338,6 +346,9 @@ Canvas* Engine::MainCanvas() const {
 
 void Engine::Layout() {
     float w = static_cast<float>(backend_.Width()), h = static_cast<float>(backend_.Height());
+    layoutFresh_ = true;
+    sceneUnlaid_ = false;
+    laidOutSize_ = {w, h};
     for (Canvas* c : Canvases()) {
         GameObject& o = c->gameObject();
         c->scale = std::min(w / c->referenceResolution.x, h / c->referenceResolution.y);
@@ -401,9 +412,10 @@ Vec2 Engine::ScreenToWorld(Vec2 screen) const {
 }
 Vec2 Engine::WorldToScreen(Vec2 world) const { return MakeView(backend_).ToScreen(world); }
 
-std::optional<Vec2> Engine::ScreenCenter(Obj o) const {
+std::optional<Vec2> Engine::ScreenCenter(Obj o) {
     GameObject* g = o.get();
     if (!g) return std::nullopt;
+    EnsureLayout();
     if (!g->IsUI()) return WorldToScreen(g->WorldPosition().xy());
     Obj root = o;
     while (root->Parent()) root = root->Parent();
@@ -412,7 +424,8 @@ std::optional<Vec2> Engine::ScreenCenter(Obj o) const {
     return CanvasToScreen(*c, g->rect->canvasRect.Center());
 }
 
-Obj Engine::HitTest(Vec2 screen) const {
+Obj Engine::HitTest(Vec2 screen) {
+    EnsureLayout();
     auto canvases = Canvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if ((*it)->overlay)
@@ -442,8 +455,9 @@ Obj Engine::HitTest(Vec2 screen) const {
 }
 
 void Engine::PointerEvent(RawPointer::Kind kind, Vec2 screen) {
-    Layout();
+    EnsureLayout();
     Dispatch({kind, screen});
+    layoutFresh_ = false;  // the handlers may have moved things
 }
 
 void Engine::Dispatch(const RawPointer& p) {

@@ -53,8 +53,13 @@ class Engine {
     const std::string& ActiveSceneName() const { return sceneName_; }
     const std::string& LastSceneError() const { return sceneError_; }
 
-    // Layout of every canvas against the window, and the frame's drawing.
+    // Layout of every canvas against the window, and the frame's drawing. A frame lays out only
+    // when something needs the rectangles: its pointer events, its drawing, a changed window or a
+    // new scene; code that reads rectangles in between asks for them with `EnsureLayout`.
     void Layout();
+    void EnsureLayout() {
+        if (!layoutFresh_) Layout();
+    }
     DrawList BuildDrawList();
     bool Screenshot(const std::filesystem::path& file, std::string* error);
 
@@ -66,9 +71,9 @@ class Engine {
     Vec2 ScreenToWorld(Vec2 screen) const;
     Vec2 WorldToScreen(Vec2 world) const;
     // The centre of an object on screen (UI or world), for taps by name.
-    std::optional<Vec2> ScreenCenter(Obj o) const;
+    std::optional<Vec2> ScreenCenter(Obj o);
     // The object a pointer at this screen position would hit.
-    Obj HitTest(Vec2 screen) const;
+    Obj HitTest(Vec2 screen);
 
     // Pointer events as a backend would feed them, handled at once (tests and scripts).
     void PointerEvent(RawPointer::Kind kind, Vec2 screen);
@@ -98,6 +103,9 @@ class Engine {
     DrawList lastDrawn_;
     bool drew_ = false;
     bool sceneUndrawn_ = false;
+    bool layoutFresh_ = false;   // no object has moved since the last layout
+    Vec2 laidOutSize_{-1, -1};   // the backend's size at the last layout
+    bool sceneUnlaid_ = false;   // a scene was loaded after the last layout
     double sceneLoadStart_ = 0;  // real time when the scene's load began
 };
 

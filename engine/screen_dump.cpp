@@ -88,4 +88,18 @@ bool WriteScreenDump(Engine& engine, const std::filesystem::path& file, std::str
 
 Obj FindShown(Engine& engine, std::string_view name) { return engine.world().Find(name); }
 
+bool TapShown(Engine& engine, std::string_view name) {
+    Obj o = FindShown(engine, name);
+    if (!o) return false;
+    engine.Layout();  // an object shown in this frame has its rectangle from the next layout
+    const auto at = engine.ScreenCenter(o);
+    if (!at) return false;
+    engine.PointerEvent(RawPointer::Kind::Move, *at);
+    engine.PointerEvent(RawPointer::Kind::Press, *at);
+    engine.Frame(1.f / 60.f, false);
+    engine.PointerEvent(RawPointer::Kind::Release, *at);
+    engine.Frame(1.f / 60.f, false);
+    return true;
+}
+
 }  // namespace fourteen

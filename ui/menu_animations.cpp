@@ -9,6 +9,7 @@
 
 #include "board/qv_game_manager.h"
 #include "engine/animator.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene_loader.h"
@@ -115,6 +116,7 @@ void QV_MenuInGame::MoveOrnaments(Obj content, bool open) {
 void QV_MenuInGame::OpenPanelAnim(Obj panel) {
     Obj window = PanelWindow(panel);
     if (!window || !panel->IsUI()) return;
+    Engine::Current().EnsureLayout();
     auto [amin, amax] = comparison({panel->Rect().rect.Width(), panel->Rect().rect.Height()});
     window->SetActive(true);
     const std::string home = std::string(N::OpenPrefix) + panel->name;

@@ -125,6 +125,7 @@ void MenuKeys::Draw() {
     const bool on = shown_ && focus_ && focus_->ActiveInHierarchy();
     canvas_->SetActive(on);
     if (!on) return;
+    Engine::Current().EnsureLayout();
     Rect r = focus_->rect->canvasRect;
     const auto& bars = frame_->Children();
     for (int layer = 0; layer < 2; ++layer) {

@@ -27,16 +27,7 @@ namespace fourteen::testing_menu {
 
 // A press and a release a frame later on the shown object of that name, as a player taps it.
 inline void TapShown(Engine& engine, const std::string& name) {
-    Obj o = FindShown(engine, name);
-    ASSERT_TRUE(o) << "nothing named " << name << " is shown";
-    engine.Layout();  // an object shown in this frame has its rectangle from the next layout
-    auto at = engine.ScreenCenter(o);
-    ASSERT_TRUE(at);
-    engine.PointerEvent(RawPointer::Kind::Move, *at);
-    engine.PointerEvent(RawPointer::Kind::Press, *at);
-    engine.Frame(1.f / 60.f, false);
-    engine.PointerEvent(RawPointer::Kind::Release, *at);
-    engine.Frame(1.f / 60.f, false);
+    ASSERT_TRUE(fourteen::TapShown(engine, name)) << "nothing named " << name << " is shown";
 }
 
 class MenuTest : public ::testing::Test {
