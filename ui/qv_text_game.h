@@ -13,7 +13,8 @@
 //   Description  0-2 modes, 3-6 items, 7 hearts, 8 continue by video, 9 continue by coins,
 //                10 no more chances, 11-12 restart a board / a level, 13 daily reward, 14 tasks,
 //                15 chest full, 16 coin video, 17 booster, 18 skins, 19 tutorial, 20 cloud save,
-//                21 not enough coins, 22 level locked, 23 difficulty locked, 24 skin unlocked by score
+//                21 not enough coins, 22 level locked, 23 difficulty locked, 24 skin unlocked by score,
+//                25 delete the cloud copy, 26 videos between games toward a coin
 //   NotMoving    0 no merge left, 1 out of moves, 2 goal not reached
 //   TutText      0 "Tutor", 1-7 "Tutor1"-"Tutor7", 8 "Items", 9-12 "Continue"-"Continue4",
 //                13 "Continue" after a lost board, 14 "Continue5", 15 "End", 16 "Start"

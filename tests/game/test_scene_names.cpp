@@ -161,8 +161,8 @@ TEST_F(SceneNames, LevelListsCoverTheTableAndTheDifficultyLevels) {
 }
 
 // The video buttons: each one in the advert behaviour's list with a placement, selecting a kind of
-// reward as its action; every button that selects a kind is in the list; the coin videos' placement
-// (which the automatic repeat looks for) is there.
+// reward as its action; every button that selects a kind or has "Video" in its name is in the list;
+// the coin videos' placement (which the automatic repeat looks for) is there.
 TEST_F(SceneNames, EveryVideoButtonPlaysAPlacementAndSelectsAKind) {
     QV_ADS* ads = QV_Player::ADS_script.get();
     ASSERT_TRUE(ads);
@@ -183,7 +183,7 @@ TEST_F(SceneNames, EveryVideoButtonPlaysAPlacementAndSelectsAKind) {
         auto* a = b->GetComponent<UiAction>();
         const bool named = std::find(std::begin(N::kVideoButtons), std::end(N::kVideoButtons), b->name) !=
                                std::end(N::kVideoButtons) ||
-                           b->name == N::CoinVideoBttn;
+                           b->name.find("Video") != std::string::npos;
         if (named) {
             EXPECT_TRUE(listed.count(b.Index())) << b->name << " plays no video";
         }

@@ -41,12 +41,10 @@ class Videos : public MenuTest {
         Obj b = menu->FindBttn(name);
         return b ? b->GetComponent<Button>() : nullptr;
     }
-    // A label the coin count toward the next coin is shown in, as a page of the scene would carry it.
+    // The count toward the next coin on the shop's coins page.
     Text* VideoCoinLabel() {
-        Obj o = World::Current().CreateObject("VideoCoin", menu->object(), true);
-        auto* t = o->AddComponent<Text>();
-        QV_Player::TextGame_script->AllTextGame.emplace_back(t);
-        return t;
+        Obj o = FindUnder(menu->FindPanel("Shop"), "VideoCoin");
+        return o ? o->GetComponent<Text>() : nullptr;
     }
     static Player_Save Stored() {
         Player_Save p;
@@ -64,6 +62,7 @@ TEST_F(Videos, EveryTenthVideoBetweenGamesWatchedToTheEndPaysACoin) {
     Start();
     ToMainMenu();
     Text* label = VideoCoinLabel();
+    ASSERT_TRUE(label);
     const int coins = QV_Player::Player.Coin;
     for (int video = 1; video <= 10; ++video) {
         SCOPED_TRACE("video " + std::to_string(video));
@@ -256,22 +255,31 @@ TEST_F(Videos, EachKindPaysOnceForAVideoWatchedToTheEnd) {
     }
 }
 
+// The shop opened from the board: ten presses of its coin video button, each video watched.
 TEST_F(Videos, TenCoinVideosOnTheBoardBringOutItsCoinVideoButton) {
     Start();
     ToInfinityBoard();
     Obj board = menu->bttnGameCoinVideo;
     ASSERT_TRUE(board);
+    Tap("Open=Shop");
+    Wait(1);
+    Tap("Coins_Bttn");
     const int coins = QV_Player::Player.Coin;
     for (int video = 1; video <= 10; ++video) {
         SCOPED_TRACE("video " + std::to_string(video));
         EXPECT_FALSE(board->ActiveSelf()) << "hidden before the tenth";
         Wait(kTiming.readyAfterShow);
-        ButtonOf(UiNames::GameCoinVideo)->Click();
+        Tap(std::string(UiNames::CoinVideoBttn));
+        ASSERT_TRUE(Adverts().Showing());
         WatchVideo();
-        EXPECT_EQ(QV_Player::Player.Coin, coins + video);
+        EXPECT_EQ(QV_Player::Player.Coin, coins + video) << "one coin a video";
+        Wait(1.5);  // the coin's pop-up
     }
     EXPECT_TRUE(board->ActiveSelf()) << "shown after the tenth";
     EXPECT_EQ(menu->CounterVideo, 9);
+    Tap("Close=Shop");
+    Wait(2);
+    EXPECT_TRUE(FindShown(*engine, std::string(UiNames::GameCoinVideo))) << "on the board";
 }
 
 // From the fourth press of the sound button on, each finished coin video starts the next one; the

@@ -89,6 +89,10 @@ def coins_page():
         text_button("Coin_Video_Bttn", rect((0.18, 0.08), (0.82, 0.24)), RED, "Title25_Text", "RRRR", 0,
                     icon_sprite="icon_video"),
         label("Description16_Text", rect((0.05, 0), (0.95, 0.08)), 34, WHITE),
+        # The count of videos between games toward their coin ("3/10").
+        ui("VideoCoinRow", rect((0.02, 0.245), (0.98, 0.295)), [], [
+            label("Description26_Text", rect((0.04, 0), (0.8, 1)), 40, WHITE, Align.MIDDLE_LEFT),
+            label("VideoCoin", rect((0.8, 0), (0.96, 1)), 44, GOLD, Align.MIDDLE_RIGHT)]),
     ]
 
 
