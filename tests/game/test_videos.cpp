@@ -20,6 +20,9 @@ class Videos : public MenuTest {
   protected:
     QV_ADS* ads = nullptr;
 
+    // The next suite finds the service of an ordinary run.
+    ~Videos() override { UseAdverts(AdvertMode::Local); }
+
     void Start(AdvertMode mode = AdvertMode::Local, AdvertTiming timing = kTiming) {
         UseAdverts(mode, timing);
         Load();
