@@ -1910,6 +1910,15 @@ def button_doc():
     return doc
 
 
+def sheen_doc():
+    """The soft light over a level list: bright from the top, a faint glow at the foot."""
+    doc = Doc(100, 200)
+    g = doc.grad_linear([(0, "#ffffff", 0.14), (0.42, "#ffffff", 0), (0.8, "#ffffff", 0),
+                         (1, "#ffffff", 0.06)])
+    doc.add(rect(0, 0, 100, 200, fill=g))
+    return doc
+
+
 def bar_doc(fill):
     doc = Doc(400, 40)
     if fill:
@@ -2080,6 +2089,7 @@ def main():
                       ("key", key_doc()), ("chest", chest_doc()),
                       ("panel", panel_doc()), ("button", button_doc()),
                       ("bar_back", bar_doc(False)), ("bar_fill", bar_doc(True)),
+                      ("sheen", sheen_doc()),
                       ("logo", logo_doc()), ("disc", disc_doc()),
                       ("key_cursor", key_cursor_doc()), ("app_icon", app_icon_doc())):
         write(f"UI/{name}.svg", doc)

@@ -423,11 +423,13 @@ Routine QV_MenuInGame::Men(std::string c, std::string o, float zaderzhka) {
     Obj old = FindObj(c);
     if (c == menu) TileHide(MenuTiles);
     ObjHide(FindUnder(old, N::HideSerizObj));
-    if (c == N::PlayLvl || c == N::RecordLvl)
+    if (c == N::PlayLvl || c == N::RecordLvl) {
+        StartRoutine(ColorPanel(FindUnder(old, N::ListBackdrop)));
         for (Obj page : (c == N::PlayLvl ? LvlPanel : RecPanel)
                             ? (c == N::PlayLvl ? LvlPanel : RecPanel)->Children()
                             : std::vector<Obj>{})
             ObjHide(page);
+    }
     if (c == game) {
         if (Grid_script) Grid_script->HideTile();
         if (comboActiv) Combo();
@@ -444,6 +446,7 @@ Routine QV_MenuInGame::Men(std::string c, std::string o, float zaderzhka) {
     } else if (o == N::PlayLvl || o == N::RecordLvl) {
         if (Obj s = FindObj(o)) {
             s->SetActive(true);
+            StartRoutine(ColorPanel(FindUnder(s, N::ListBackdrop)));
             ObjSerializable(FindUnder(s, N::HideSerizObj));
         }
         if (Obj pages = o == N::PlayLvl ? LvlPanel : RecPanel)

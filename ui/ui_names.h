@@ -40,6 +40,8 @@ inline constexpr std::string_view NightStars = "Stars";
 inline constexpr std::string_view MenuTiles = "Parent";
 inline constexpr std::string_view LvlPanel = "LvlPanel";
 inline constexpr std::string_view RecPanel = "RecPanel";
+// The light over each level list, faded in and out with its screen (the first child of the screen).
+inline constexpr std::string_view ListBackdrop = "Backdrop";
 inline constexpr std::string_view WinPanelOwner = "Win";        // its second child is `WinPanel`
 inline constexpr std::string_view StarsInGame = "StarsInGame";  // under `WinPanel`
 inline constexpr std::string_view WinScore = "WinScore";        // under `WinPanel`

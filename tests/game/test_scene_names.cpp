@@ -37,6 +37,10 @@ TEST_F(SceneNames, ScreensAndSingleObjectsExistOnce) {
     }
     for (std::string_view s : {N::Black, N::BlackReward, N::LvlPanel, N::RecPanel})
         EXPECT_EQ(CountNamed(menu->CanvasChild, s), 1) << s;
+    for (std::string_view s : {N::PlayLvl, N::RecordLvl}) {
+        Obj backdrop = FindUnder(menu->FindObj(s), N::ListBackdrop);
+        EXPECT_TRUE(backdrop && backdrop->GetComponent<Image>()) << s << " has no faded " << N::ListBackdrop;
+    }
     EXPECT_TRUE(menu->Black && menu->BlackReward && menu->LvlPanel && menu->RecPanel && menu->WinPanel);
     EXPECT_TRUE(menu->MCamera && menu->MenuTiles && menu->NightStars) << "world objects the menu finds";
     EXPECT_TRUE(menu->Ntile) << "the menu tile template";

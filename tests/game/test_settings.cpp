@@ -164,6 +164,26 @@ TEST_F(Settings, TheNormalLookColoursPanelsAndButtonsByTheirTables) {
     ExpectColor(Ornament("Unlisted"), {1, 1, 1, 0}, "unknown panel");
 }
 
+// A level list's light fades in over a second as its screen opens, and out as it closes.
+TEST_F(Settings, ALevelListsLightFadesWithItsScreen) {
+    Load();
+    ToMainMenu();
+    Image* light = FindUnder(menu->FindObj(UiNames::PlayLvl), UiNames::ListBackdrop)->GetComponent<Image>();
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->color.a, 0);
+    Tap("Open=Play_Lvl");
+    Wait(2.5);  // the old screen pops out for two seconds, then the list opens
+    EXPECT_GT(light->color.a, 0.2f);
+    EXPECT_LT(light->color.a, 0.8f) << "halfway through its fade";
+    Wait(1);
+    EXPECT_EQ(light->color.a, 1);
+    Tap("Close=Play_Lvl");
+    Wait(0.5);
+    EXPECT_LT(light->color.a, 0.8f);
+    Wait(1);
+    EXPECT_EQ(light->color.a, 0);
+}
+
 // Every text of the scene reads on what is behind it, in every theme and look.
 TEST_F(Settings, EveryTextHasEnoughContrastInEveryThemeAndLook) {
     Load();

@@ -63,7 +63,9 @@ def level_list(screen_name, panel, heading, prefix, call, info):
         info,
     ])
     pages = levels.strip(panel, levels.ARCADE_PAGES if prefix == "Lvl" else levels.RECORD_PAGES)
-    return ui(screen_name, rect(), [], [content, pages], active=False)
+    # The light over the list fades in as the screen opens and out as it closes.
+    backdrop = ui("Backdrop", rect(), [image("UI/sheen", [1, 1, 1, 0], raycast=False)])
+    return ui(screen_name, rect(), [], [backdrop, content, pages], active=False)
 
 
 def arcade_list():
