@@ -1,7 +1,5 @@
 #include "engine/sdl/sdl_backend.h"
 
-#include <tuple>
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -10,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 
 #include "engine/log.h"
 #include "engine/sdl/sdl_audio.h"
@@ -24,7 +23,8 @@ bool OnSomeDisplay(int x, int y, int w, int h) {
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
         SDL_Rect bounds, overlap;
         if (SDL_GetDisplayUsableBounds(d, &bounds) != 0) continue;
-        if (SDL_IntersectRect(&window, &bounds, &overlap) && overlap.w >= 100 && overlap.h >= 50 && y >= bounds.y - 8)
+        if (SDL_IntersectRect(&window, &bounds, &overlap) && overlap.w >= 100 && overlap.h >= 50 &&
+            y >= bounds.y - 8)
             return true;
     }
     return false;
@@ -40,6 +40,7 @@ struct SdlBackend::Impl {
     SDL_Renderer* software = nullptr;
     sdl::Fonts fonts;
     std::unique_ptr<sdl::Painter> painter, softwarePainter;
+    bool windowSoftware = false;  // the window's renderer is SDL's software one
     sdl::MixerAudio audio;
     bool audioOpen = false;
     bool exact = true;   // the software painter's shortcuts
@@ -51,7 +52,8 @@ struct SdlBackend::Impl {
     void OpenWindow(bool accelerated) {
         if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-        if (options.position && OnSomeDisplay(options.position->first, options.position->second, width, height))
+        if (options.position &&
+            OnSomeDisplay(options.position->first, options.position->second, width, height))
             std::tie(x, y) = *options.position;
         window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, SDL_WINDOW_RESIZABLE);
         if (!window) throw std::runtime_error(std::string("no display (") + SDL_GetError() + ")");
@@ -71,6 +73,7 @@ struct SdlBackend::Impl {
         if (!software)
             throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
         softwarePainter = std::make_unique<sdl::Painter>(software, fonts, exact, exact);
+        softwarePainter->BlendInto(surface);
     }
 };
 
@@ -150,6 +153,7 @@ SdlBackend::SdlBackend(const SdlOptions& options) : impl_(std::make_unique<Impl>
         const bool software =
             SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         m.painter = std::make_unique<sdl::Painter>(m.renderer, m.fonts, software);
+        m.windowSoftware = software;
     }
     if (options.audio && !options.headless) m.audioOpen = m.audio.Open();
 }
@@ -233,6 +237,8 @@ int SdlBackend::Height() const { return impl_->height; }
 void SdlBackend::Render(const DrawList& list) {
     Impl& m = *impl_;
     if (m.options.headless) return;  // headless frames draw only for screenshots
+    // The software renderer draws into the window's surface, which a resize replaces.
+    if (m.windowSoftware) m.painter->BlendInto(SDL_GetWindowSurface(m.window));
     m.painter->Draw(list);
     SDL_RenderPresent(m.renderer);
     m.redraw = false;
@@ -251,7 +257,9 @@ void SdlBackend::RenderSoftware(const DrawList& list, bool whole) {
 void SdlBackend::UseExactPictures(bool exact) {
     Impl& m = *impl_;
     m.exact = exact;
-    if (m.software) m.softwarePainter = std::make_unique<sdl::Painter>(m.software, m.fonts, exact, exact);
+    if (!m.software) return;
+    m.softwarePainter = std::make_unique<sdl::Painter>(m.software, m.fonts, exact, exact);
+    m.softwarePainter->BlendInto(m.surface);
 }
 
 void SdlBackend::ClearSoftware() {

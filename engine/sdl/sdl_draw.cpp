@@ -1,5 +1,9 @@
 #include "engine/sdl/sdl_draw.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -44,6 +48,61 @@ SDL_Surface* Resized(SDL_Surface* s, int w, int h) {
     if (out && SDL_SoftStretchLinear(s, nullptr, out, nullptr) != 0) SDL_BlitScaled(s, nullptr, out, nullptr);
     SDL_FreeSurface(s);
     return out;
+}
+
+// Colour channels multiplied by their alpha, so that blending is one multiply and one add.
+void Premultiply(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x], a = p >> 24;
+            auto mul = [&](int shift) { return ((((p >> shift) & 255) * a + 127) / 255) << shift; };
+            row[x] = a << 24 | mul(16) | mul(8) | mul(0);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+// `count` premultiplied pixels over `dst`: dst = src + dst × (255 − alpha) / 255, per channel.
+void BlendRow(const Uint32* src, Uint32* dst, int count) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi32(255), half = _mm_set1_epi16(128);
+    for (; x + 4 <= count; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        const int none = _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero));
+        if (none == 0xffff) continue;  // four clear pixels
+        auto* out = reinterpret_cast<__m128i*>(dst + x);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, all)) == 0xffff) {  // four solid ones
+            _mm_storeu_si128(out, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i inv16 = _mm_packs_epi32(_mm_sub_epi32(all, a), zero);  // 4 × 16 bits
+        const __m128i inv = _mm_unpacklo_epi16(inv16, inv16);                // each twice
+        const __m128i inv01 = _mm_unpacklo_epi32(inv, inv), inv23 = _mm_unpackhi_epi32(inv, inv);
+        auto scale = [&](__m128i v, __m128i by) {
+            v = _mm_add_epi16(_mm_mullo_epi16(v, by), half);
+            return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);  // ÷ 255, rounded
+        };
+        const __m128i lo = scale(_mm_unpacklo_epi8(d, zero), inv01);
+        const __m128i hi = scale(_mm_unpackhi_epi8(d, zero), inv23);
+        _mm_storeu_si128(out, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
+    }
+#endif
+    for (; x < count; ++x) {
+        const Uint32 s = src[x], inv = 255 - (s >> 24), d = dst[x];
+        if (inv == 255) continue;
+        Uint32 o = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            Uint32 v = ((d >> shift) & 255) * inv + 128;
+            v = (v + (v >> 8)) >> 8;
+            o |= std::min<Uint32>(255, ((s >> shift) & 255) + v) << shift;
+        }
+        dst[x] = o;
+    }
 }
 
 // The tint multiplied into every pixel, as the renderer's colour modulation would do it when drawing.
@@ -212,8 +271,14 @@ TTF_Font* Fonts::Get(int px) {
 }
 
 Painter::~Painter() {
-    for (auto& [k, t] : textures_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : textures_) Free(t);
+}
+
+void Painter::Free(Tex& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.premultiplied) SDL_FreeSurface(t.premultiplied);
+    t.texture = nullptr;
+    t.premultiplied = nullptr;
 }
 
 void Painter::Draw(const DrawList& list) {
@@ -338,9 +403,14 @@ Painter::Tex* Painter::Make(const Key& k, SDL_Surface* plain, SDL_Color tint) {
         t.w = plain->w;
         t.h = plain->h;
         // A picture without a transparent pixel is copied, not blended.
-        if (t.texture)
-            SDL_SetTextureBlendMode(t.texture, Opaque(plain) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(plain);
+        const bool opaque = Opaque(plain);
+        if (t.texture) SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (direct_ && !opaque && t.texture) {
+            Premultiply(plain);
+            t.premultiplied = plain;
+        } else {
+            SDL_FreeSurface(plain);
+        }
     }
     Tex& kept = textures_[k] = t;
     return kept.texture ? &kept : nullptr;
@@ -351,6 +421,27 @@ Painter::Tex* Painter::Find(const Key& k) {
     if (it == textures_.end()) return nullptr;
     it->second.used = frame_;
     return &it->second;
+}
+
+void Painter::BlendDirect(const SDL_Surface& picture, const SDL_Rect& src, const SDL_Rect& at) {
+    SDL_RenderFlush(renderer_);  // whatever the renderer still holds goes first
+    SDL_Rect area{0, 0, direct_->w, direct_->h}, clip;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return;
+    }
+    SDL_Rect to;
+    if (!SDL_IntersectRect(&at, &area, &to)) return;
+    SDL_LockSurface(direct_);
+    for (int y = to.y; y < to.y + to.h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) +
+                                                           (src.y + y - at.y) * picture.pitch) +
+                           src.x + (to.x - at.x);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x;
+        BlendRow(from, row, to.w);
+    }
+    SDL_UnlockSurface(direct_);
 }
 
 SDL_Surface* Painter::SpriteSurface(const Sprite& s, int w, int h) {
@@ -390,6 +481,8 @@ void Painter::Copy(const Pick& p, const SDL_Rect& src, SDL_FRect dst, float angl
         const SDL_Rect at = Snapped(dst);
         if (std::abs(at.w - src.w) <= 1 && std::abs(at.h - src.h) <= 1) {
             const SDL_Rect same{at.x, at.y, src.w, src.h};
+            if (direct_ && p.tex->premultiplied && Pack(p.mod) == Pack(kWhite))
+                return BlendDirect(*p.tex->premultiplied, src, same);
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &same);
         } else {
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &at);
@@ -592,7 +685,7 @@ void Painter::DrawText(const DrawItem& d) {
 void Painter::Evict() {
     for (auto it = textures_.begin(); it != textures_.end();)
         if (frame_ - it->second.used > kKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            Free(it->second);
             it = textures_.erase(it);
         } else {
             ++it;

@@ -44,6 +44,9 @@ class Painter {
     void Draw(const DrawList& list);
     // The next frame is drawn whole.
     void Invalidate() { last_ = DrawList{}; }
+    // The surface the software renderer draws into: translucent pictures copied at their own size
+    // are then blended straight into it, four pixels at a time, instead of by SDL's blitter.
+    void BlendInto(SDL_Surface* target) { direct_ = exact_ ? target : nullptr; }
     // The target shows this list already (it was the last one drawn).
     bool Shows(const DrawList& list) const { return persistent_ && last_ == list; }
     // Textures not used for this many frames are freed.
@@ -52,6 +55,7 @@ class Painter {
   private:
     struct Tex {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* premultiplied = nullptr;  // a translucent picture's pixels, for BlendInto
         int w = 0, h = 0;
         std::uint64_t used = 0;
     };
@@ -89,8 +93,12 @@ class Painter {
     SDL_Surface* SpriteSurface(const Sprite& s, int w, int h);
     SDL_Surface* TextSurface(const DrawItem& d);
     void Evict();
+    static void Free(Tex& t);
+    // Copies a premultiplied picture's `src` area to `at` (same size) on the target, blended.
+    void BlendDirect(const SDL_Surface& picture, const SDL_Rect& src, const SDL_Rect& at);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* direct_ = nullptr;
     Fonts& fonts_;
     bool persistent_, exact_;
     DrawList last_;                    // what the target shows (persistent targets)
