@@ -88,6 +88,7 @@ void QV_MenuInGame::Load(const SceneFields& f) {
     f.Get("star", star);
     f.Get("TaskLvlPrefab", TaskLvlPrefab);
     f.Get("TargetTaskLvPrefab", TargetTaskLvPrefab);
+    f.Get("TaskNowLvl", TaskNowLvl);
     f.Get("privacyUrl", privacyUrl);
     // Icon lists as "Name=sprite" entries.
     auto icons = [&f](const char* key, std::vector<IconRecord>& out) {
@@ -209,9 +210,10 @@ void QV_MenuInGame::Sort(Obj o) {
             mainPanels.push_back(o);
     }
     if (g.tag == N::ShopPanelTag) shopPanels.push_back(o);
-    if (g.name == "LvlTaskInGamePanel") LvlTaskInGamePanel.push_back(o);
+    if (g.name == N::LvlTaskInGamePanel) LvlTaskInGamePanel.push_back(o);
     if (g.name == N::Black && !Black) Black = o;
     if (g.name == N::BlackReward && !BlackReward) BlackReward = o;
+    if (g.name == N::LvlTaskPanel && !LvlTaskPanel) LvlTaskPanel = o;
     if (g.name == N::LvlPanel && !LvlPanel) LvlPanel = o;
     if (g.name == N::RecPanel && !RecPanel) RecPanel = o;
 }

@@ -62,9 +62,9 @@ void QV_MenuInGame::Fitting() {
     const auto [W, H] = ColumnSize();
     PlaceStrip(LvlPanel, lvlPage_);
     PlaceStrip(RecPanel, recPage_);
-    CellSize(FindObj("LvlTaskPanel"), {W / 5, W / 10});
+    CellSize(LvlTaskPanel, {W / 5, W / 10});
     for (Obj g : LvlTaskInGamePanel) CellSize(g, {W / 5, W / 10});
-    CellSize(FindObj("TaskLvl"), {W / 10, W / 20});
+    CellSize(TaskNowLvl, {W / 10, W / 20});
     if (Obj win = FindObj("TasksWin_Panel"); win && win->Child(0) && win->Child(0)->IsUI()) {
         Obj first = win->Child(0);
         first->Rect().offsetMax = {1.4f * W, 0};

@@ -32,22 +32,22 @@ Image* WindowBackdrop(Obj body) {
 }  // namespace
 
 void QV_MenuInGame::Legibility() {
+    for (Obj o : CanvasChild) LegibleText(o);
+}
+
+void QV_MenuInGame::LegibleText(Obj o) {
+    auto* text = o ? o->GetComponent<Text>() : nullptr;
+    if (!text) return;
     Camera* cam = MCamera ? MCamera->GetComponent<Camera>() : nullptr;
-    const Color sky = cam ? cam->backgroundColor : Color::Black();
+    Color behind = cam ? cam->backgroundColor : Color::Black();
+    const Color designed = designedInk_.try_emplace(Key(o), text->color).first->second;
     std::vector<Obj> chain;
-    for (Obj o : CanvasChild) {
-        auto* text = o ? o->GetComponent<Text>() : nullptr;
-        if (!text) continue;
-        const Color designed = designedInk_.try_emplace(Key(o), text->color).first->second;
-        chain.clear();
-        for (Obj p = o->Parent(); p && p != object(); p = p->Parent()) chain.push_back(p);
-        Color behind = sky;
-        for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
-            if (Image* window = WindowBackdrop(*p)) behind = T::Over(behind, window->color);
-            if (auto* under = (*p)->GetComponent<Image>()) behind = T::Over(behind, Shown(**p, *under));
-        }
-        text->color = T::ReadableInk(designed, behind, T::kInkContrast);
+    for (Obj p = o->Parent(); p && p != object(); p = p->Parent()) chain.push_back(p);
+    for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
+        if (Image* window = WindowBackdrop(*p)) behind = T::Over(behind, window->color);
+        if (auto* under = (*p)->GetComponent<Image>()) behind = T::Over(behind, Shown(**p, *under));
     }
+    text->color = T::ReadableInk(designed, behind, T::kInkContrast);
 }
 
 }  // namespace fourteen

@@ -259,7 +259,7 @@ void QV_MenuInGame::KlickLvl(int Lvl) {
         adven->TargetLevelNow(Lvl);
     else if (QV_GameManager* gm = GameManager_script.get())
         gm->LevelNow = Lvl;
-    Refresh("LevelNow");
+    Tas();
 }
 
 void QV_MenuInGame::KlickRcrd(int Lvl) {

@@ -260,6 +260,10 @@ void QV_MenuInGame::CloseByName(const std::string& i) {
         Darken(Black, false);
     } else if (i == "Heart") {
         CloseX("Heart");
+        if (ShownScreen() == N::PlayLvl) CloseTas();
+    } else if (i == "Arcade_Lvl_Info") {
+        CloseTas();
+        CloseX(i);
     } else if (i == "LvlInfoGame" || i == "PlayLvlInfo") {
         CloseX(i);
         StartPlay(1);
@@ -437,6 +441,7 @@ Routine QV_MenuInGame::Men(std::string c, std::string o, float zaderzhka) {
     co_await Seconds(2);
     // The new one pops in.
     if (old) old->SetActive(false);
+    if (c == game && o == N::PlayLvl) CloseTas();
     if (o == menu) {
         if (Obj m = FindObj(menu)) {
             m->SetActive(true);

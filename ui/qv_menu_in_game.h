@@ -18,6 +18,7 @@
 //   menu_fitting.cpp     fitting the layout and the board's camera to the screen, again on a resize
 //   menu_shop.cpp        the shop's pages and tabs, item packs, skins and their owned flags
 //   menu_levels.cpp      the level lists' page strips, their locks and stars, paging, level buttons
+//   menu_goals.cpp       the arcade level's goals in its information panel, on the board and its panels
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -79,6 +80,8 @@ class QV_MenuInGame : public QV_Player {
     // A goal entry of the level information panel, and one of the board's goal displays.
     const Template* TaskLvlPrefab = nullptr;
     const Template* TargetTaskLvPrefab = nullptr;
+    Obj LvlTaskPanel;  // the goals of the level information panel (found by name)
+    Obj TaskNowLvl;    // the goals on the board's top bar
     // Developer option: the first board is this arcade level of the table instead (0: Infinity).
     static int startArcadeLevel;
 
@@ -170,6 +173,14 @@ class QV_MenuInGame : public QV_Player {
     // Right keys page it then (and do not move the keyboard focus).
     std::string PagedList() const;
 
+    // ---- the arcade level's goals ----
+    // Builds the goal display of the current arcade level in its three places, and clears it.
+    void Tas();
+    void CloseTas();
+    // The picture of piece level n among `Contollers`: the lowest from the second whose name holds
+    // n followed by "o"; the first picture for any other n or when none matches.
+    const Sprite* SPP(int n) const;
+
     // ---- animations ----
     void OpenANIM(const std::string& i);
     void CloseANIM(const std::string& i);
@@ -244,6 +255,8 @@ class QV_MenuInGame : public QV_Player {
     // Sets every text and white glyph to an ink that reads on what is behind it (the camera's
     // background through the images above it), keeping its own colour where that reads.
     void Legibility();
+    // The same for one text.
+    void LegibleText(Obj o);
 
     // ---- screen fitting ----
     // Fits grids, offsets, text sizes, the board's camera and the minor panels to the canvas;
@@ -301,6 +314,8 @@ class QV_MenuInGame : public QV_Player {
     Routine RecPervNex(int i);
     Routine Paging(Obj strip, float* page, int step);
     void PageKeys();
+    void InGame(Obj parent, int i, int im);
+    void ClearGoals(Obj parent);
     float lvlPage_ = 0, recPage_ = 0;
     const Sprite* noStar_ = nullptr;  // the star images' own picture
 

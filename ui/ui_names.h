@@ -53,6 +53,13 @@ inline constexpr std::string_view RecordList = "Rec";
 inline constexpr std::string_view PreviousArrow = "Previous";
 inline constexpr std::string_view NextArrow = "Next";
 inline constexpr std::string_view kListArrows[] = {"LvlPrevious", "LvlNext", "RecPrevious", "RecNext"};
+// The arcade level's goals: in the level information panel "Arcade_Lvl_Info", on the board's top bar
+// (the scene field `TaskNowLvl`), and in the board's panels "LvlInfoGame" and "PlayLvlInfo". A goal
+// entry's text on the board is named "LevelTask" + the goal's position, from 0.
+inline constexpr std::string_view LvlTaskPanel = "LvlTaskPanel";
+inline constexpr std::string_view LvlTaskInGamePanel = "LvlTaskInGamePanel";
+inline constexpr std::string_view TaskNowLvl = "TaskLvl";
+inline constexpr std::string_view LevelTaskText = "LevelTask";
 
 // Buttons the navigation shows, hides or finds by name.
 inline constexpr std::string_view OpenPrefix = "Open=";

@@ -1,5 +1,6 @@
 """The screen "Game": the board's top bar, the item bar, the combo display and the buttons that
 panels grow out of."""
+import levels
 from widgets import (INK, WHITE, Align, Fill, ImageType, button, icon, icon_button, image, label,
                      rect, square_at, ui)
 
@@ -98,6 +99,8 @@ def home_buttons():
         origin("Open=LvlInfoGame", square_at(0.5, 0.5, 200)),
         chance, win,
         coin_video(),
+        # The arcade level's goals with their progress, between the tasks button and the mode badge.
+        levels.goal_grid("TaskLvl", rect((0.14, 0.765), (0.44, 0.815)), (108, 54)),
     ]
 
 

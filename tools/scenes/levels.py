@@ -81,6 +81,12 @@ def level_button():
     return ui("LvlBttn", rect(), [image("UI/button", ARCADE), {"type": "Button"}], [face])
 
 
+def goal_grid(name, r, cell=(216, 108)):
+    """Where goal entries go: the menu sets the cells for the canvas."""
+    return ui(name, r, [{"type": "GridLayout", "cellSize": list(cell), "spacing": [0, 0], "columns": 3,
+                         "centered": True}])
+
+
 def goal_entry(name, text_size):
     """A goal: the piece's picture and its count or progress beside it."""
     return ui(name, rect(), [], [
@@ -88,8 +94,8 @@ def goal_entry(name, text_size):
         label("Count", rect((0.47, 0), (1, 1)), text_size, WHITE, Align.MIDDLE_LEFT, value="0")])
 
 
-TEMPLATES = {"LvlButton": level_button, "TaskLvl": lambda: goal_entry("TaskLvl", 54),
-             "TargetTaskLv": lambda: goal_entry("TargetTaskLv", 54)}
+TEMPLATES = {"LvlButton": level_button, "TaskLvl": lambda: goal_entry("Goal", 54),
+             "TargetTaskLv": lambda: goal_entry("GoalProgress", 54)}
 
 
 def menu_fields():

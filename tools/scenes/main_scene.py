@@ -49,7 +49,7 @@ def canvas():
             "Filled": "Canvas/Game/HideSerizObj/TopBar/LevelPanel/LevelBar/Filled",
             "HeartPanels": ["Canvas/Game/HideSerizObj/TopBar/HeartPanel", "Canvas/Play_Lvl/HideSerizObj/HeartPanel",
                             "Canvas/Record_Lvl/HideSerizObj/HeartPanel"],
-            "Shadow": "Shadow", "Ntile": "MenuTile"}
+            "Shadow": "Shadow", "Ntile": "MenuTile", "TaskNowLvl": "Canvas/Game/HideSerizObj/TaskLvl"}
     menu.update(settings.menu_fields())
     menu.update(display.menu_fields())
     menu.update(levels.menu_fields())

@@ -1,5 +1,6 @@
 """Every panel of the main scene with its frame and body. Bodies that later screens fill (shop pages,
 task entries, reward days, leaderboard rows) are plain groups here."""
+import levels
 import online
 import display
 import settings
@@ -148,7 +149,7 @@ def level_info_game():
     return anim_panel("LvlInfoGame", [
         title("LevelNow_Info", 84),
         label("LevelMove_Text", rect((0.1, 0.62), (0.9, 0.76)), 56),
-        ui("LvlTaskPanel", rect((0.08, 0.36), (0.92, 0.6))),
+        levels.goal_grid("LvlTaskInGamePanel", rect((0.08, 0.36), (0.92, 0.6))),
         text_button("Play_Close=LvlInfoGame", row(0, 2, 0.34), GREEN, "Play_Text", None, None, "icon_play"),
         text_button("Close=LvlInfoGameBooster", row(1, 2, 0.34), ORANGE, "Booster_Text", "Boost", None, "icon_gift"),
     ], badge="star")
@@ -157,7 +158,7 @@ def level_info_game():
 def play_level_info():
     return anim_panel("PlayLvlInfo", [
         title("LevelTargetTask_Text", 84),
-        ui("LvlTaskInGamePanel", rect((0.08, 0.3), (0.92, 0.78))),
+        levels.goal_grid("LvlTaskInGamePanel", rect((0.08, 0.3), (0.92, 0.78))),
         text_button("Close=PlayLvlInfo", row(0, 1, 0.26, 0.1), GREEN, "Continue_Text", None, None, "icon_play"),
     ], badge="icon_tasks")
 
@@ -166,7 +167,7 @@ def arcade_level_info():
     return anim_panel("Arcade_Lvl_Info", [
         title("LevelNow_Arcade", 84),
         label("LevelTargetTask_Text", rect((0.1, 0.66), (0.9, 0.78)), 56),
-        ui("TaskLvl", rect((0.08, 0.34), (0.92, 0.64))),
+        levels.goal_grid("LvlTaskPanel", rect((0.08, 0.34), (0.92, 0.64))),
         # The level's board is built (one heart spent) before the screen changes.
         text_button("Close=Arcade_Lvl_Play", row(0, 1, 0.28, 0.1), GREEN, "Play_Text", "NewRestartLvl", None,
                     "icon_play"),
