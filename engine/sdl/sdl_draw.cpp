@@ -1,9 +1,5 @@
 #include "engine/sdl/sdl_draw.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -13,6 +9,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/sdl/sdl_blend.h"
 
 namespace fourteen::sdl {
 namespace {
@@ -62,47 +59,6 @@ void Premultiply(SDL_Surface* s) {
         }
     }
     SDL_UnlockSurface(s);
-}
-
-// `count` premultiplied pixels over `dst`: dst = src + dst × (255 − alpha) / 255, per channel.
-void BlendRow(const Uint32* src, Uint32* dst, int count) {
-    int x = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi32(255), half = _mm_set1_epi16(128);
-    for (; x + 4 <= count; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        const __m128i a = _mm_srli_epi32(s, 24);
-        const int none = _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero));
-        if (none == 0xffff) continue;  // four clear pixels
-        auto* out = reinterpret_cast<__m128i*>(dst + x);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, all)) == 0xffff) {  // four solid ones
-            _mm_storeu_si128(out, s);
-            continue;
-        }
-        const __m128i d = _mm_loadu_si128(out);
-        const __m128i inv16 = _mm_packs_epi32(_mm_sub_epi32(all, a), zero);  // 4 × 16 bits
-        const __m128i inv = _mm_unpacklo_epi16(inv16, inv16);                // each twice
-        const __m128i inv01 = _mm_unpacklo_epi32(inv, inv), inv23 = _mm_unpackhi_epi32(inv, inv);
-        auto scale = [&](__m128i v, __m128i by) {
-            v = _mm_add_epi16(_mm_mullo_epi16(v, by), half);
-            return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);  // ÷ 255, rounded
-        };
-        const __m128i lo = scale(_mm_unpacklo_epi8(d, zero), inv01);
-        const __m128i hi = scale(_mm_unpackhi_epi8(d, zero), inv23);
-        _mm_storeu_si128(out, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
-    }
-#endif
-    for (; x < count; ++x) {
-        const Uint32 s = src[x], inv = 255 - (s >> 24), d = dst[x];
-        if (inv == 255) continue;
-        Uint32 o = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            Uint32 v = ((d >> shift) & 255) * inv + 128;
-            v = (v + (v >> 8)) >> 8;
-            o |= std::min<Uint32>(255, ((s >> shift) & 255) + v) << shift;
-        }
-        dst[x] = o;
-    }
 }
 
 // The tint multiplied into every pixel, as the renderer's colour modulation would do it when drawing.

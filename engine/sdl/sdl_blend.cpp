@@ -1,0 +1,96 @@
+#include "engine/sdl/sdl_blend.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define FOURTEEN_X86 1
+#endif
+
+namespace fourteen::sdl {
+
+#ifdef FOURTEEN_X86
+
+__attribute__((target("avx2"))) int BlendRowAvx2(const Uint32* src, Uint32* dst, int count, int x) {
+    const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi32(255), half = _mm256_set1_epi16(128);
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // eight clear pixels
+        auto* out = reinterpret_cast<__m256i*>(dst + x);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, all)) == -1) {  // eight solid ones
+            _mm256_storeu_si256(out, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(out);
+        // Within each half: the four inverse alphas as 16 bits, then each spread over its pixel.
+        const __m256i inv16 = _mm256_packs_epi32(_mm256_sub_epi32(all, a), zero);
+        const __m256i inv = _mm256_unpacklo_epi16(inv16, inv16);
+        // ÷ 255 of the 16-bit products, rounded: (v + 128 + ((v + 128) >> 8)) >> 8.
+        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(inv, inv));
+        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inv, inv));
+        lo = _mm256_add_epi16(lo, half);
+        hi = _mm256_add_epi16(hi, half);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(out, _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
+    }
+    return x;
+}
+
+int BlendRowSse2(const Uint32* src, Uint32* dst, int count, int x) {
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi32(255), half = _mm_set1_epi16(128);
+    for (; x + 4 <= count; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
+        auto* out = reinterpret_cast<__m128i*>(dst + x);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, all)) == 0xffff) {  // four solid ones
+            _mm_storeu_si128(out, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i inv16 = _mm_packs_epi32(_mm_sub_epi32(all, a), zero);  // 4 × 16 bits
+        const __m128i inv = _mm_unpacklo_epi16(inv16, inv16);                // each twice
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv));
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv));
+        lo = _mm_add_epi16(lo, half);
+        hi = _mm_add_epi16(hi, half);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);  // ÷ 255, rounded
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(out, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+int BlendRowAvx2(const Uint32*, Uint32*, int, int x) { return x; }
+int BlendRowSse2(const Uint32*, Uint32*, int, int x) { return x; }
+bool HasAvx2() { return false; }
+#endif
+
+void BlendRowScalar(const Uint32* src, Uint32* dst, int count, int x) {
+    for (; x < count; ++x) {
+        const Uint32 s = src[x], inv = 255 - (s >> 24), d = dst[x];
+        if (inv == 255) continue;
+        Uint32 o = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            Uint32 v = ((d >> shift) & 255) * inv + 128;
+            v = (v + (v >> 8)) >> 8;
+            o |= std::min<Uint32>(255, ((s >> shift) & 255) + v) << shift;
+        }
+        dst[x] = o;
+    }
+}
+
+void BlendRow(const Uint32* src, Uint32* dst, int count) {
+    int x = HasAvx2() ? BlendRowAvx2(src, dst, count, 0) : 0;
+    x = BlendRowSse2(src, dst, count, x);
+    BlendRowScalar(src, dst, count, x);
+}
+
+}  // namespace fourteen::sdl
