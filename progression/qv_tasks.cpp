@@ -84,6 +84,7 @@ void QV_Tasks::Changed() {
         text->TextUpdate("TaskText");
         text->TextUpdate("Progress");
     }
+    if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->TaskProgressFillS();
 }
 
 void QV_Tasks::LoadTask() {

@@ -13,6 +13,7 @@
 #include "progression/qv_tasks.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
+#include "ui/ui_names.h"
 
 namespace fourteen {
 namespace {
@@ -141,6 +142,11 @@ void QV_Timer::Tip() {
 void QV_Timer::RewardEveryDay() {
     if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->SoundPlay();
     Tip();
+    if (QV_MenuInGame* menu = MenuInGame_script.get()) {
+        menu->JJJ();
+        // The day's reward once more, for a video.
+        menu->BttnSerialize(std::string(UiNames::VideoRewardEverydayBttn));
+    }
     Player.Date_Everyday = SaveDate();
     SaveProgress();
     SchetActiv = true;

@@ -10,6 +10,8 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "progression/qv_adven.h"
+#include "progression/qv_tasks.h"
+#include "progression/qv_timer.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
 #include "ui/ui_action.h"
@@ -139,6 +141,8 @@ void QV_MenuInGame::Start() {
     LoadPrice();
     LoadSprite();
     if (TextGame_script) TextGame_script->TextUpdate("All");
+    TaskProgressFillS();
+    JJJ();
     // Every scene starts with skin 3, whatever was chosen before; the record keeps it from its next store.
     Player.SkinActiv = 3;
     SaveSkins();
@@ -170,6 +174,7 @@ void QV_MenuInGame::MyChildrens() {
     minorPanels.clear();
     shopPanels.clear();
     LvlTaskInGamePanel.clear();
+    TaskProgressFill.clear();
     for (auto* list :
          {&bttnSound, &bttnTut, &bttnRed, &bttnGreen, &bttnBlack, &bttnYellow, &bttnlvl, &bttnRec})
         list->clear();
@@ -214,6 +219,12 @@ void QV_MenuInGame::Sort(Obj o) {
     if (g.name == N::Black && !Black) Black = o;
     if (g.name == N::BlackReward && !BlackReward) BlackReward = o;
     if (g.name == N::LvlTaskPanel && !LvlTaskPanel) LvlTaskPanel = o;
+    if (g.name == N::TasksPanel && !Tasks_Panel) Tasks_Panel = o;
+    if (g.name == N::TasksWinPanel && !TasksWin_Panel) TasksWin_Panel = o;
+    if (g.name == N::LockPanel && !Lock_Panel) Lock_Panel = o;
+    if (g.name == N::RewardEverydayPanel && !RewardEveryday_Panel) RewardEveryday_Panel = o;
+    if (g.name.find(N::TaskProgressFill) != std::string::npos)
+        if (auto* img = g.GetComponent<Image>()) TaskProgressFill.emplace_back(img);
     if (g.name == N::LvlPanel && !LvlPanel) LvlPanel = o;
     if (g.name == N::RecPanel && !RecPanel) RecPanel = o;
 }
@@ -312,6 +323,15 @@ void QV_MenuInGame::DefineActions() {
     UiAction::Define(*this, "CloseTwo", [this](const std::string& i) { CloseTwo(i); });
     UiAction::Define(*this, "KlickLvl", [this](const std::string& n) { KlickLvl(std::atoi(n.c_str())); });
     UiAction::Define(*this, "KlickRcrd", [this](const std::string& n) { KlickRcrd(std::atoi(n.c_str())); });
+    UiAction::Define(*this, "PreviousTask", [this] { PreviousTask(); });
+    UiAction::Define(*this, "NextTask", [this] { NextTask(); });
+    UiAction::Define(*this, "NewTask", [this](const std::string& q) {
+        SoundPlay();
+        if (QV_Tasks* t = Task_script.get()) t->NewTask(std::atoi(q.c_str()));
+    });
+    UiAction::Define(*this, "RewardEveryDay", [] {
+        if (QV_Timer* t = Timer_script.get()) t->RewardEveryDay();
+    });
     UiAction::Define(*this, "PreviousLvl", [this] { PreviousLvl(); });
     UiAction::Define(*this, "NextLvl", [this] { NextLvl(); });
     UiAction::Define(*this, "PreviousRec", [this] { PreviousRec(); });

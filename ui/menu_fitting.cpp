@@ -65,13 +65,7 @@ void QV_MenuInGame::Fitting() {
     CellSize(LvlTaskPanel, {W / 5, W / 10});
     for (Obj g : LvlTaskInGamePanel) CellSize(g, {W / 5, W / 10});
     CellSize(TaskNowLvl, {W / 10, W / 20});
-    if (Obj win = FindObj("TasksWin_Panel"); win && win->Child(0) && win->Child(0)->IsUI()) {
-        Obj first = win->Child(0);
-        first->Rect().offsetMax = {1.4f * W, 0};
-        for (Obj c : first->Children()) UpperRightY(c, H / 10);
-    }
-    if (Obj tasks = FindObj("Tasks_Panel"))
-        for (Obj c : tasks->Children()) UpperRightY(c, H / 10);
+    PlaceTaskWindow();  // the task entries are laid out by their anchors
     for (Obj panel : HeartPanels)
         if (panel && !panel->GetComponent<GridLayout>())
             for (Obj c : panel->Children()) UpperRightY(c, H / 20);

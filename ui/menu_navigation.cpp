@@ -137,10 +137,15 @@ void QV_MenuInGame::OpenByName(const std::string& i) {
         darkening();
         OpenANIM(i);
     } else if (i == "Everyday") {
+        // The streak starts again past its last day.
+        if (Timer_script && Player.DayReward >= static_cast<int>(Timer_script->rewardDays.RewardDays.size()))
+            Player.DayReward = 0;
+        JJJ();
         BttnHide(std::string(N::VideoRewardEverydayBttn));
         darkening();
         OpenANIM(i);
     } else {
+        if (i == "Tasks") TaskProgressFillS();
         darkening();
         OpenANIM(i);
     }

@@ -159,6 +159,7 @@ Routine QV_MenuInGame::BlackingBooster(int i) {
 Routine QV_MenuInGame::TaskRewarD() {
     Player.TaskQuest.QuestComplete = false;
     Player.TaskQuest.ProgresQuest -= 8;
+    LockQuest();
     if (TextGame_script) TextGame_script->TextUpdate("Progress");
     constexpr const char* items[] = {"Item_UP", "Item_Cancel", "Item_Del", "Item_Swap"};
     for (int k = 0; k < 4; ++k) {

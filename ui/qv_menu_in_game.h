@@ -19,6 +19,7 @@
 //   menu_shop.cpp        the shop's pages and tabs, item packs, skins and their owned flags
 //   menu_levels.cpp      the level lists' page strips, their locks and stars, paging, level buttons
 //   menu_goals.cpp       the arcade level's goals in its information panel, on the board and its panels
+//   menu_progress.cpp    the tasks panel (entries, bars, paged window, keys) and the reward days
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -181,6 +182,20 @@ class QV_MenuInGame : public QV_Player {
     // n followed by "o"; the first picture for any other n or when none matches.
     const Sprite* SPP(int n) const;
 
+    // ---- the tasks panel and the reward days ----
+    Obj Tasks_Panel, TasksWin_Panel, Lock_Panel, RewardEveryday_Panel;  // found by name
+    std::vector<Ref<Image>> TaskProgressFill;  // the tasks' bars, by the task number in their names
+    // The task entries' done marks, bars and the key row, as the tasks stand.
+    void TaskProgressFillS();
+    // The key row, or the chest button once eight keys are earned.
+    void LockQuest();
+    // The task window: one task in view, a third of a second a page.
+    void PreviousTask();
+    void NextTask();
+    float TaskPage() const { return taskPage_; }
+    // The reward days: taken or to come, each with its reward's colour and picture.
+    void JJJ();
+
     // ---- animations ----
     void OpenANIM(const std::string& i);
     void CloseANIM(const std::string& i);
@@ -315,6 +330,12 @@ class QV_MenuInGame : public QV_Player {
     Routine Paging(Obj strip, float* page, int step);
     void PageKeys();
     void InGame(Obj parent, int i, int im);
+    static void KeyOpen(Obj task, bool activ);
+    static void LockQuestOp(Obj lockKey, bool activ);
+    void JJJJ(Obj entry, int i);
+    Routine Nnntask(int i);
+    void PlaceTaskWindow();
+    float taskPage_ = 0;
     void ClearGoals(Obj parent);
     float lvlPage_ = 0, recPage_ = 0;
     const Sprite* noStar_ = nullptr;  // the star images' own picture

@@ -61,6 +61,20 @@ inline constexpr std::string_view LvlTaskInGamePanel = "LvlTaskInGamePanel";
 inline constexpr std::string_view TaskNowLvl = "TaskLvl";
 inline constexpr std::string_view LevelTaskText = "LevelTask";
 
+// The tasks panel and the reward days (see tools/scenes/progress.py for their shape).
+inline constexpr std::string_view TasksPanel = "Tasks_Panel";
+inline constexpr std::string_view TasksWinPanel = "TasksWin_Panel";
+inline constexpr std::string_view LockPanel = "Lock_Panel";
+inline constexpr std::string_view RewardEverydayPanel = "RewardEveryday_Panel";
+inline constexpr std::string_view TaskProgressFill = "TaskProgressFill";  // + the task's number, from 0
+inline constexpr std::string_view PrevTask = "PrevTask";
+inline constexpr std::string_view NexTask = "NexTask";
+inline constexpr std::string_view VideoRewardTaskBttn = "VideoRewardTask_Bttn";
+inline constexpr std::string_view ExclamationTasks = "ExclamationTasks";
+inline constexpr std::string_view kTaskProgressTexts[] = {"TaskText0", "TaskText1", "TaskText2",
+                                                          "Progress0", "Progress1", "Progress2"};
+inline constexpr std::string_view kNewTaskButtons[] = {"NewTask1_Bttn", "NewTask2_Bttn", "NewTask3_Bttn"};
+
 // Buttons the navigation shows, hides or finds by name.
 inline constexpr std::string_view OpenPrefix = "Open=";
 inline constexpr std::string_view ClosePrefix = "Close=";

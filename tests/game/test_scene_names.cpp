@@ -9,6 +9,7 @@
 #include "engine/scene_loader.h"
 #include "menu_fixture.h"
 #include "progression/qv_ads.h"
+#include "progression/qv_timer.h"
 #include "ui/shop_data.h"
 
 namespace fourteen::testing_menu {
@@ -197,6 +198,31 @@ TEST_F(SceneNames, EveryVideoButtonPlaysAPlacementAndSelectsAKind) {
         EXPECT_TRUE(a->arg == std::to_string(kind) && kind >= 0 && kind <= 3) << b->name << " " << a->arg;
     }
     EXPECT_TRUE(ads->RewardButton(QV_ADS::kCoinPlacement));
+}
+
+// The goal places, the tasks panel and the reward days hold what the menu walks.
+TEST_F(SceneNames, GoalTaskAndRewardPanelsHaveTheirParts) {
+    EXPECT_TRUE(menu->LvlTaskPanel && menu->TaskNowLvl && menu->TaskLvlPrefab && menu->TargetTaskLvPrefab);
+    EXPECT_EQ(menu->LvlTaskInGamePanel.size(), 2u);
+    EXPECT_EQ(FindUnder(menu->FindPanel("Arcade_Lvl_Info"), N::LvlTaskPanel), menu->LvlTaskPanel);
+    ASSERT_TRUE(menu->Tasks_Panel && menu->TasksWin_Panel && menu->Lock_Panel && menu->RewardEveryday_Panel);
+    EXPECT_EQ(menu->TasksWin_Panel->Child(0), menu->Tasks_Panel) << "the window moves the task entries";
+    EXPECT_EQ(menu->Tasks_Panel->ChildCount(), 3);
+    for (Obj task : menu->Tasks_Panel->Children()) EXPECT_EQ(task->Child(0)->ChildCount(), 2) << task->name;
+    EXPECT_EQ(menu->TaskProgressFill.size(), 3u);
+    EXPECT_EQ(menu->Lock_Panel->ChildCount(), 8) << "eight keys open the chest";
+    for (Obj key : menu->Lock_Panel->Children()) EXPECT_EQ(key->ChildCount(), 2);
+    EXPECT_EQ(menu->RewardEveryday_Panel->ChildCount(),
+              static_cast<int>(QV_Player::Timer_script->rewardDays.RewardDays.size()));
+    for (Obj day : menu->RewardEveryday_Panel->Children()) {
+        EXPECT_EQ(day->Child(1)->ChildCount(), 2) << day->name;
+        EXPECT_TRUE(day->Child(2)->GetComponent<Image>() && day->Child(2)->Child(0)->GetComponent<Image>());
+    }
+    for (std::string_view s : N::kTaskProgressTexts) EXPECT_EQ(CountNamed(menu->CanvasChild, s), 1) << s;
+    for (std::string_view s : N::kNewTaskButtons) EXPECT_EQ(CountNamed(menu->buttons, s), 1) << s;
+    for (std::string_view s : {N::PrevTask, N::NexTask, N::VideoRewardTaskBttn})
+        EXPECT_EQ(CountNamed(menu->buttons, s), 1) << s;
+    EXPECT_EQ(CountNamed(menu->CanvasChild, N::ExclamationTasks), 1);
 }
 
 // Every button wired by its name names something Open or Close acts on, and every button bound to

@@ -2,6 +2,7 @@
 task entries, reward days, leaderboard rows) are plain groups here."""
 import levels
 import online
+import progress
 import display
 import settings
 from shop import shop_panel
@@ -135,9 +136,9 @@ def second_shop():
 def everyday():
     return anim_panel("Everyday", [
         title("Everyday_Text"),
-        ui("RewardEveryday_Panel", rect((0.06, 0.34), (0.94, 0.78))),
-        label("TimeNextReward_Text", rect((0.1, 0.24), (0.9, 0.33)), 48, active=False),
-        text_button("RewardEveryday_Bttn", row(0, 1, 0.22, 0.08), GREEN, "GetanAward_Text", None, None,
+        progress.everyday_days(),
+        label("TimeNextReward_Text", rect((0.1, 0.23), (0.9, 0.33)), 48, active=False),
+        text_button("RewardEveryday_Bttn", row(0, 1, 0.22, 0.08), GREEN, "GetanAward_Text", "RewardEveryDay", None,
                     "coin"),
         text_button("VideoRewardEveryday_Bttn", row(0, 1, 0.22, 0.08), BLUE, "GetanAward_Text", "RRRR", 1,
                     "icon_video", active=False),
@@ -190,7 +191,7 @@ def tutorials():
 def tasks():
     return anim_panel("Tasks", [
         title("Tasks_Text"),
-        ui("Tasks_Panel", rect((0.06, 0.14), (0.94, 0.8)), [], [ui("TasksWin_Panel", rect())]),
+        *progress.tasks_body(),
         close_icon("Close=Tasks"),
     ], badge="icon_tasks")
 
