@@ -1,6 +1,7 @@
 // The level lists in the real main scene: which level buttons are open for the record, the stars
 // they show, the page a list opens on, and paging by the arrows, the keys and the wheel.
 #include "menu_fixture.h"
+#include "tools/bot/bot.h"
 #include "ui/keys_overlay.h"
 #include "ui/menu_keyboard.h"
 #include "ui/qv_text_game.h"
@@ -182,6 +183,62 @@ TEST_F(LevelLists, AResizeKeepsTheStripOnItsPage) {
     const Rect r = b->Rect().canvasRect, column = menu->FindObj("Play_Lvl")->Rect().canvasRect;
     EXPECT_GE(r.x0, column.x0);
     EXPECT_LE(r.x1, column.x1);
+}
+
+}  // namespace
+}  // namespace fourteen::testing_menu
+
+namespace fourteen::testing_menu {
+namespace {
+
+// The whole way through the pointer: the arcade list paged there and back, a level opened from it
+// and played to a win by the bot's taps, and the list again with the level's stars and the next
+// level open.
+TEST_F(LevelLists, ALevelWonFromTheListShowsItsStarsThere) {
+    QV_Player::Player.levelUnlock = 0;
+    QV_Player::Player.LevelsStars.clear();
+    OpenList("Play_Lvl");
+    Tap("LvlNext");
+    Wait(0.6);
+    Tap("LvlPrevious");
+    Wait(0.6);
+    ASSERT_FLOAT_EQ(menu->StripPage(menu->LvlPanel), 0);
+    EXPECT_FALSE(Pressable(menu->bttnlvl[1])) << "level 2 waits for level 1";
+    Tap("Lvl1");
+    Wait(1);
+    ASSERT_TRUE(menu->PanelShown("Arcade_Lvl_Info"));
+    Tap("Close=Arcade_Lvl_Play");
+    Wait(4.5);
+    ASSERT_EQ(Screen(), "Game");
+    ASSERT_TRUE(menu->PanelShown("LvlInfoGame"));
+    Tap("Play_Close=LvlInfoGame");
+    for (int f = 0; f < 200 && gm->Game_status != GameStatus::Play; ++f) Step(1);
+    ASSERT_EQ(gm->Game_status, GameStatus::Play);
+    BotConfig config;
+    config.seed = kSeed;
+    config.itemChance = 0;
+    Bot bot(*engine, config);  // it plays the board in front of it
+    for (int f = 0; f < 60 * 120 && !menu->PanelShown("Win"); ++f) {
+        bot.BeforeFrame();
+        Step(1);
+        ASSERT_TRUE(bot.Faults().empty()) << bot.Faults().front();
+    }
+    ASSERT_TRUE(menu->PanelShown("Win")) << bot.Summary();
+    Wait(6);  // the count-up of the moves left and the stars
+    Tap("Close=Win");
+    Wait(4);
+    ASSERT_EQ(Screen(), "Play_Lvl");
+    int stars = 0;
+    for (const Levelstar& s : QV_Player::Player.LevelsStars)
+        if (s.Level == 1) stars = std::max(stars, s.Star);
+    ASSERT_GT(stars, 0) << "this game's win earned stars";
+    Obj row = FindShown(*engine, "Lvl1")->Child(0)->Child(1);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(row->Child(k)->GetComponent<Image>()->sprite == menu->star, k < stars)
+            << k << " of " << stars;
+    EXPECT_TRUE(Pressable(menu->bttnlvl[1])) << "level 2 is open now";
+    EXPECT_TRUE(menu->bttnlvl[1]->Child(0)->Child(0)->ActiveSelf());
+    EXPECT_EQ(menu->AmountStars, stars);
 }
 
 }  // namespace
