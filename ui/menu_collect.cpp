@@ -8,6 +8,8 @@
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/random.h"
+#include "engine/scene_loader.h"
 #include "engine/world.h"
 #include "progression/qv_adven.h"
 #include "progression/qv_tasks.h"
@@ -91,6 +93,7 @@ void QV_MenuInGame::Load(const SceneFields& f) {
     f.Get("TaskLvlPrefab", TaskLvlPrefab);
     f.Get("TargetTaskLvPrefab", TargetTaskLvPrefab);
     f.Get("TaskNowLvl", TaskNowLvl);
+    f.Get("NightStar", NightStar);
     f.Get("privacyUrl", privacyUrl);
     // Icon lists as "Name=sprite" entries.
     auto icons = [&f](const char* key, std::vector<IconRecord>& out) {
@@ -165,6 +168,7 @@ void QV_MenuInGame::MyChildrens() {
     MCamera = Find(N::MainCamera);
     NightStars = Find(N::NightStars);
     if (NightStars) NightStars->SetActive(false);
+    MenuStars();
     MenuTiles = Find(N::MenuTiles);
     CanvasChild.clear();
     buttons.clear();
@@ -199,6 +203,17 @@ void QV_MenuInGame::MyChildrens() {
         if (b->name == N::GameCoinVideo || b->name == N::CoinVideoBttn || !InGameScreen(b)) continue;
         if (b->name.find(N::OpenPrefix) == std::string::npos)
             boardButtonList.push_back(b);  // panels lock their own
+    }
+}
+
+void QV_MenuInGame::MenuStars() {
+    if (!NightStars || !NightStar) return;
+    for (int k = 0; k < 50; ++k) {
+        Obj s = Instantiate(*NightStar, {}, {}, NightStars);
+        if (!s) return;
+        s->localPosition = {Random::Range(0.f, 8.f), Random::Range(-4.f, 12.f), 0};
+        const float size = Random::Range(0.01f, 0.1f);
+        s->localScale = {size, size, 0};
     }
 }
 

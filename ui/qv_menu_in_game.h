@@ -83,6 +83,7 @@ class QV_MenuInGame : public QV_Player {
     const Template* TargetTaskLvPrefab = nullptr;
     Obj LvlTaskPanel;  // the goals of the level information panel (found by name)
     Obj TaskNowLvl;    // the goals on the board's top bar
+    const Template* NightStar = nullptr;  // one star of the night field
     // Developer option: the first board is this arcade level of the table instead (0: Infinity).
     static int startArcadeLevel;
 
@@ -330,6 +331,8 @@ class QV_MenuInGame : public QV_Player {
     Routine Paging(Obj strip, float* page, int step);
     void PageKeys();
     void InGame(Obj parent, int i, int im);
+    // The night field: 50 stars of random places and sizes under `NightStars`.
+    void MenuStars();
     static void KeyOpen(Obj task, bool activ);
     static void LockQuestOp(Obj lockKey, bool activ);
     void JJJJ(Obj entry, int i);

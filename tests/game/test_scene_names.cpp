@@ -225,6 +225,16 @@ TEST_F(SceneNames, GoalTaskAndRewardPanelsHaveTheirParts) {
     EXPECT_EQ(CountNamed(menu->CanvasChild, N::ExclamationTasks), 1);
 }
 
+// The night field: fifty stars laid out at scene start, each inside the field and small.
+TEST_F(SceneNames, TheNightFieldHoldsFiftySmallStars) {
+    ASSERT_EQ(menu->NightStars->ChildCount(), 50);
+    for (Obj star : menu->NightStars->Children()) {
+        const Vec3 p = star->localPosition, s = star->localScale;
+        EXPECT_TRUE(p.x >= 0 && p.x <= 8 && p.y >= -4 && p.y <= 12 && p.z == 0) << p.x << " " << p.y;
+        EXPECT_TRUE(s.x >= 0.01f && s.x <= 0.1f && s.y == s.x) << s.x;
+    }
+}
+
 // Every button wired by its name names something Open or Close acts on, and every button bound to
 // an action names one that exists.
 TEST_F(SceneNames, EveryButtonLeadsSomewhere) {

@@ -18,6 +18,7 @@ import json
 import math
 import os
 
+import settings
 from widgets import WHITE, Align, icon, image, label, rect, ui
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -94,10 +95,10 @@ def goal_entry(name, text_size):
         label("Count", rect((0.47, 0), (1, 1)), text_size, WHITE, Align.MIDDLE_LEFT, value="0")])
 
 
-TEMPLATES = {"LvlButton": level_button, "TaskLvl": lambda: goal_entry("Goal", 54),
+TEMPLATES = {"LvlButton": level_button, "NightStar": settings.night_star, "TaskLvl": lambda: goal_entry("Goal", 54),
              "TargetTaskLv": lambda: goal_entry("GoalProgress", 54)}
 
 
 def menu_fields():
-    return {"LvlBttnPrefab": "LvlButton", "star": "UI/star", "TaskLvlPrefab": "TaskLvl",
+    return {"LvlBttnPrefab": "LvlButton", "star": "UI/star", "NightStar": "NightStar", "TaskLvlPrefab": "TaskLvl",
             "TargetTaskLvPrefab": "TargetTaskLv"}

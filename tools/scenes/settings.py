@@ -46,14 +46,11 @@ def music():
 
 
 def night_stars():
-    """Stars behind the board, shown with the dusk and night themes."""
-    rng = random.Random(14)
-    kids = []
-    for k in range(70):
-        size = rng.choice((0.06, 0.08, 0.1, 0.14))
-        glow = rng.uniform(0.55, 0.95)
-        kids.append({"name": "Star%d" % k, "position": [round(rng.uniform(-5, 13), 2), round(rng.uniform(-9, 17), 2), 0],
-                     "scale": [size, size, 1],
-                     "components": [{"type": "SpriteRenderer", "sprite": "UI/disc", "color": [1, 1, 0.9, round(glow, 2)],
-                                     "sortingOrder": -50}]})
-    return {"name": "Stars", "components": [], "children": kids}  # the menu hides it at start
+    """Where the menu lays out the night stars (MenuStars), shown with the dusk and night themes."""
+    return {"name": "Stars", "components": [], "children": []}  # the menu hides it at start
+
+
+def night_star():
+    """One star of the night field: the menu places and sizes each copy."""
+    return {"name": "NightStar", "components": [
+        {"type": "SpriteRenderer", "sprite": "UI/disc", "color": [1, 1, 0.9, 0.8], "sortingOrder": -50}]}
