@@ -20,9 +20,9 @@
 #include "engine/sdl/sdl_backend.h"
 #include "services/advert_service.h"
 #include "services/local_online_service.h"
+#include "tools/bot/bot.h"
 #include "ui/keys_overlay.h"
 #include "ui/qv_menu_in_game.h"
-#include "tools/bot/bot.h"
 
 namespace fourteen {
 
@@ -36,7 +36,8 @@ int Fail(const std::string& message) {
 std::unique_ptr<OnlineService> MakeOnlineService(const Options& o) {
     if (o.service == "off") return nullptr;
     LocalServiceSettings settings;
-    settings.database = o.service.empty() ? LocalOnlineService::DefaultDatabase() : std::filesystem::path(o.service);
+    settings.database =
+        o.service.empty() ? LocalOnlineService::DefaultDatabase() : std::filesystem::path(o.service);
     settings.account = o.account.empty() ? LoginName() : o.account;
     settings.device = (o.saveDir.empty() ? DefaultSaveDir() : o.saveDir).string();
     std::string error;
@@ -82,14 +83,17 @@ int RunApp(const Options& given) {
     auto backend = MakeBackend(o, scripted, &error);
     if (!backend) {
         if (o.headless) return Fail(error);
-        return Fail(error + ": no window can open here. Run without a window instead, e.g.\n"
-                            "  fourteen --headless --frames 600 --screenshot shot.png");
+        return Fail(error +
+                    ": no window can open here. Run without a window instead, e.g.\n"
+                    "  fourteen --headless --frames 600 --screenshot shot.png");
     }
     // Recordings and their replays read a clock that runs with game time from the recorded start.
     const bool recording = !o.record.empty();
     std::optional<GameTimeClock> gameClock;
-    if (script && script->start) gameClock.emplace(*script->start);
-    else if (recording) gameClock.emplace(GameTimeClock::From(DeviceClock()));
+    if (script && script->start)
+        gameClock.emplace(*script->start);
+    else if (recording)
+        gameClock.emplace(GameTimeClock::From(DeviceClock()));
     ShiftedClock clock(gameClock ? static_cast<const Clock&>(*gameClock) : DeviceClock());
     SetDeviceClock(&clock);
     struct ClockBack {
@@ -116,7 +120,8 @@ int RunApp(const Options& given) {
     ScriptRunner runner(script ? script->commands : std::vector<ScriptCommand>{}, &clock, backend.get());
     // --bot: the headless player at the controls, slowed down in a window so that one can follow it.
     std::optional<Bot> bot;
-    if (o.bot) bot.emplace(engine, BotConfig{.seed = Random::CurrentSeed(), .thinkSeconds = o.headless ? 0 : 0.4});
+    if (o.bot)
+        bot.emplace(engine, BotConfig{.seed = Random::CurrentSeed(), .thinkSeconds = o.headless ? 0 : 0.4});
     const double started = backend->RealSeconds();
     FramePacer pacer(*backend);
     for (long frame = 0;; ++frame) {
@@ -144,7 +149,8 @@ int RunApp(const Options& given) {
     if (!o.screenshot.empty() && code == 0 && !engine.Screenshot(o.screenshot, &error))
         code = Fail("screenshot: " + error);
     // A run whose progress never reached the disk is no success.
-    if (!engine.prefs().Flush() && code == 0) code = Fail("progress could not be saved: " + engine.prefs().WriteError());
+    if (!engine.prefs().Flush() && code == 0)
+        code = Fail("progress could not be saved: " + engine.prefs().WriteError());
     return code;
 }
 

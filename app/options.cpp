@@ -1,9 +1,9 @@
 #include "app/options.h"
 
 #include "app/parse.h"
+#include "engine/engine.h"
 #include "services/advert_service.h"
 #include "services/local_online_service.h"
-#include "engine/engine.h"
 
 namespace fourteen {
 
@@ -127,15 +127,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.lang = v;
         } else if (a == "--window") {
             auto x = value(v) ? v.find('x') : std::string::npos;
-            if (x == std::string::npos || !ParseWhole(v.substr(0, x), o.windowW) || !ParseWhole(v.substr(x + 1), o.windowH) ||
-                o.windowW < 100 || o.windowH < 100 || o.windowW > 16384 || o.windowH > 16384)
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), o.windowW) ||
+                !ParseWhole(v.substr(x + 1), o.windowH) || o.windowW < 100 || o.windowH < 100 ||
+                o.windowW > 16384 || o.windowH > 16384)
                 return fail("--window takes WIDTHxHEIGHT, e.g. 540x960, each from 100 to 16384");
         } else if (a == "--fixed-dt") {
-            if (!value(v) || !ParseWhole(v, o.fixedDt) || !(o.fixedDt >= kMinFrameTime && o.fixedDt <= kMaxFrameTime))
+            if (!value(v) || !ParseWhole(v, o.fixedDt) ||
+                !(o.fixedDt >= kMinFrameTime && o.fixedDt <= kMaxFrameTime))
                 return fail("--fixed-dt takes seconds from 0.001 to 0.1, e.g. 0.0166667");
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseWhole(v, n) || n < 1) return fail("--frames takes a whole number of at least 1");
+            if (!value(v) || !ParseWhole(v, n) || n < 1)
+                return fail("--frames takes a whole number of at least 1");
             o.frames = n;
         } else {
             return fail("unknown option '" + a + "' (see --help)");

@@ -21,8 +21,8 @@ struct Options {
     std::filesystem::path record;  // write every input of the run here, as a script
     std::filesystem::path screenshot;
     bool demo = false;
-    bool bot = false;  // the bot plays (tools/bot)
-    int arcadeLevel = 0;  // developer option: open this test arcade level instead of Infinity
+    bool bot = false;               // the bot plays (tools/bot)
+    int arcadeLevel = 0;            // developer option: open this test arcade level instead of Infinity
     std::string adverts = "local";  // the advert service: local, off, fail or skip
     // The online service: "" for its default database, "off", or the database file to use.
     std::string service;

@@ -15,7 +15,8 @@ bool ParseWhole(const std::string& s, T& out) {
             std::size_t used = 0;
             const double v = std::stod(s, &used);
             // NaN and the infinities are no number of seconds or pixels; nor is a double past T's range.
-            if (used != s.size() || !std::isfinite(v) || std::abs(v) > std::numeric_limits<T>::max()) return false;
+            if (used != s.size() || !std::isfinite(v) || std::abs(v) > std::numeric_limits<T>::max())
+                return false;
             out = static_cast<T>(v);
             return true;
         } catch (...) {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "app/parse.h"
 #include "engine/backend.h"
 #include "engine/engine.h"
-#include "engine/screen_dump.h"
 #include "engine/file_io.h"
+#include "engine/screen_dump.h"
 
 namespace fourteen {
 
@@ -52,7 +52,8 @@ ParsedScript ParseScript(const std::string& text) {
         if (w.size() < 3 || w[0] != "at" || !ParseWhole(w[1], c.at))
             return fail("expected 'at SECONDS COMMAND ...'");
         if (c.at < 0 || c.at > kMaxScriptSeconds)
-            return fail("the time must be from 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) + " seconds");
+            return fail("the time must be from 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) +
+                        " seconds");
         const std::string& verb = w[2];
         if (verb == "tap" && w.size() == 4) {
             c.kind = ScriptCommand::Kind::Tap;
@@ -61,14 +62,14 @@ ParsedScript ParseScript(const std::string& text) {
             double x, y;
             if (!ParseWhole(w[3], x) || !ParseWhole(w[4], y)) return fail("coordinates must be numbers");
             if (std::abs(x) > kMaxScriptCoordinate || std::abs(y) > kMaxScriptCoordinate)
-                return fail("coordinates must be within " + std::to_string(static_cast<int>(kMaxScriptCoordinate)) +
-                            " of the canvas");
+                return fail("coordinates must be within " +
+                            std::to_string(static_cast<int>(kMaxScriptCoordinate)) + " of the canvas");
             c.kind = verb == "press"  ? ScriptCommand::Kind::Press
                      : verb == "move" ? ScriptCommand::Kind::Move
                                       : ScriptCommand::Kind::Release;
             c.point = {static_cast<float>(x), static_cast<float>(y)};
         } else if ((verb == "key" || verb == "keydown" || verb == "keyup") && w.size() >= 4) {
-            c.kind = verb == "key" ? ScriptCommand::Kind::Key
+            c.kind = verb == "key"       ? ScriptCommand::Kind::Key
                      : verb == "keydown" ? ScriptCommand::Kind::KeyDown
                                          : ScriptCommand::Kind::KeyUp;
             c.name = w[3];  // key names may hold spaces ("Left Shift")
@@ -160,8 +161,12 @@ bool ScriptRunner::BeforeFrame(Engine& engine, std::string* error) {
                 in.QueueKey(c.name);
                 pendingKeyUps_.push_back(c.name);
                 break;
-            case ScriptCommand::Kind::KeyDown: in.QueueKey(c.name); break;
-            case ScriptCommand::Kind::KeyUp: in.QueueKeyUp(c.name); break;
+            case ScriptCommand::Kind::KeyDown:
+                in.QueueKey(c.name);
+                break;
+            case ScriptCommand::Kind::KeyUp:
+                in.QueueKeyUp(c.name);
+                break;
             case ScriptCommand::Kind::Clock:
                 if (clock_) clock_->Shift(c.seconds);
                 break;

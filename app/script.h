@@ -15,7 +15,19 @@ class Engine;
 class Backend;
 
 struct ScriptCommand {
-    enum class Kind { Tap, Press, Move, Release, Key, KeyDown, KeyUp, Clock, Resize, End, Dump } kind = Kind::Tap;
+    enum class Kind {
+        Tap,
+        Press,
+        Move,
+        Release,
+        Key,
+        KeyDown,
+        KeyUp,
+        Clock,
+        Resize,
+        End,
+        Dump
+    } kind = Kind::Tap;
     double at = 0;
     int line = 0;
     std::string name;          // Tap: object; Key, KeyDown, KeyUp: key name; Dump: file
@@ -49,7 +61,7 @@ std::optional<ParsedScript> LoadScript(const std::filesystem::path& file, std::s
 
 // Runs the commands whose time has come, before each frame.
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(std::vector<ScriptCommand> commands, ShiftedClock* clock, Backend* backend = nullptr)
         : commands_(std::move(commands)), clock_(clock), backend_(backend) {}
     // Feeds the due commands into the engine's input. False with an error when a command fails.
@@ -59,7 +71,7 @@ public:
     bool Ended() const { return ended_; }
     double LastTime() const { return commands_.empty() ? 0 : commands_.back().at; }
 
-private:
+  private:
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
     ShiftedClock* clock_;

@@ -24,7 +24,17 @@ enum class GameStatus {
 
 enum class GameMode { Infinity = 0, Record = 1, Arcade = 2 };
 
-enum class Type_Tile { Standart = 0, RandomLvl = 1, UpLvl = 2, DownLvl = 3, Teleport = 4, Null = 5, DeleteD = 6, Sborchik = 7, Lock = 8 };
+enum class Type_Tile {
+    Standart = 0,
+    RandomLvl = 1,
+    UpLvl = 2,
+    DownLvl = 3,
+    Teleport = 4,
+    Null = 5,
+    DeleteD = 6,
+    Sborchik = 7,
+    Lock = 8
+};
 
 enum class Direction_Tile { Up = 0, Down = 1, Left = 2, Right = 3 };
 

@@ -93,8 +93,10 @@ void QV_GameManager::UPNum() {
             SaveProgress();
             Refresh("Item_");
             // With no level to raise to, the routine has already handed the item back and resumed play.
-            if (Game_status == GameStatus::Pausa) ItemSound();
-            else Move = moves;
+            if (Game_status == GameStatus::Pausa)
+                ItemSound();
+            else
+                Move = moves;
         }
     }
     Refresh("MyScore");

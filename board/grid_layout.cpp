@@ -107,7 +107,8 @@ CreatSave QV_Grid::StoredSnapshot() const {
     Prefs& prefs = PlayerPrefs();
     const std::string text = prefs.GetString(PrefKeys::SaveGrid);
     // A snapshot is a few dozen short entries; one far larger than any board is no snapshot of ours.
-    const std::size_t cells = static_cast<std::size_t>(std::max(size, 2) - 1) * static_cast<std::size_t>(std::max(size, 2) - 1);
+    const std::size_t cells =
+        static_cast<std::size_t>(std::max(size, 2) - 1) * static_cast<std::size_t>(std::max(size, 2) - 1);
     const std::size_t maxEntries = std::max<std::size_t>(cells, 49) * 4;
     CreatSave read;
     std::vector<std::string> problems;
@@ -120,7 +121,8 @@ CreatSave QV_Grid::StoredSnapshot() const {
         why = "it has " + std::to_string(read.listTileSave.size()) + " entries, far more than the board's " +
               std::to_string(cells) + " cells";
     } else {
-        if (!problems.empty()) KeepSnapshotAside(text, "entries that cannot be read are left out (" + problems.front() + ")");
+        if (!problems.empty())
+            KeepSnapshotAside(text, "entries that cannot be read are left out (" + problems.front() + ")");
         return read;
     }
     KeepSnapshotAside(text, "it cannot be read (" + why + "); starting a fresh board");

@@ -9,12 +9,18 @@ int QV_Obj::qw = 0;
 
 std::string QV_Obj::StatusName(Status s) {
     switch (s) {
-        case Status::Smile: return "Smile";
-        case Status::Glad: return "Glad";
-        case Status::Happy: return "Happy";
-        case Status::Sad: return "Sad";
-        case Status::Heartsore: return "Heartsore";
-        case Status::LvNum: return "LvNum";
+        case Status::Smile:
+            return "Smile";
+        case Status::Glad:
+            return "Glad";
+        case Status::Happy:
+            return "Happy";
+        case Status::Sad:
+            return "Sad";
+        case Status::Heartsore:
+            return "Heartsore";
+        case Status::LvNum:
+            return "LvNum";
     }
     return "Smile";
 }

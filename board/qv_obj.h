@@ -10,22 +10,22 @@
 namespace fourteen {
 
 class QV_Obj : public Component {
-public:
+  public:
     enum class Status { Smile = 0, Glad = 1, Happy = 2, Sad = 3, Heartsore = 4, LvNum = 5 };
     static std::string StatusName(Status s);
 
-private:
+  private:
     Status playerStatus = Status::Smile;
 
-public:
+  public:
     int lvl = 0;
     static int qw;
 
-private:
+  private:
     Ref<Animator> Myanimator;
     Ref<Animator> MyEmotion;
 
-public:
+  public:
     int Lvl() const { return lvl; }
     void SetLvl(int value);
     Status PlayerStatus() const { return playerStatus; }

@@ -83,7 +83,7 @@ struct Player_Save {
 };
 FOURTEEN_RECORD(Player_Save, Name, levelUnlock, MaxCombo, Max_14, HighScore, Attempt, Score, Hearts, Item_Del,
                 Item_Swap, Item_UP, Item_Cancel, Coin, SkinActiv, DayReward, CoinReward, LevelInfinity,
-                LevelInfinityUnlock, LevelUp, LevelsStars, LevelHighScore, Date_Everyday, Date_Heart, Date_Task,
-                Date_FristStart, TaskQuest)
+                LevelInfinityUnlock, LevelUp, LevelsStars, LevelHighScore, Date_Everyday, Date_Heart,
+                Date_Task, Date_FristStart, TaskQuest)
 
 }  // namespace fourteen

@@ -70,7 +70,8 @@ void QV_Player::FirstStart() {
     // A record the defaults would overwrite (the store was changed from outside) is kept first.
     const std::string stored = PlayerPrefs().GetString(PrefKeys::Player);
     if (!stored.empty() && stored != LastDefaults())
-        KeepAside(stored, "\"Tutorial\" is absent, 0 or not a number, so the first-start defaults replace it");
+        KeepAside(stored,
+                  "\"Tutorial\" is absent, 0 or not a number, so the first-start defaults replace it");
     WriteDefaultRecord();
     PlayerPrefs().SetString(PrefKeys::Sound, "On");
 }
@@ -144,8 +145,11 @@ void QV_Player::ReadStoredRecord() {
     };
     if (!problems.empty() || !clamped.empty()) {
         std::string why;
-        if (!problems.empty()) why = "fields that cannot be read keep their empty value (" + joined(problems) + ")";
-        if (!clamped.empty()) why += (why.empty() ? "" : ", and ") + std::string("fields out of range are brought into it (") + joined(clamped) + ")";
+        if (!problems.empty())
+            why = "fields that cannot be read keep their empty value (" + joined(problems) + ")";
+        if (!clamped.empty())
+            why += (why.empty() ? "" : ", and ") + std::string("fields out of range are brought into it (") +
+                   joined(clamped) + ")";
         KeepAside(text, why);
     }
     Player = std::move(read);

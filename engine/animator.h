@@ -10,7 +10,7 @@
 namespace fourteen {
 
 class Animator : public Component {
-public:
+  public:
     const AnimController* controller = nullptr;
     // Changing the controller keeps the state name and shows that state of the new controller.
     void SetController(const AnimController* c);
@@ -23,7 +23,7 @@ public:
     void Update() override;
     void Load(const SceneFields& f) override;
 
-private:
+  private:
     void Apply();
     // The controller's record of the current state, looked up once per change rather than every frame.
     const AnimState* Current() const;

@@ -53,7 +53,10 @@ class HeadlessBackend : public Backend {
         return false;
     }
     double RealSeconds() const override { return 0; }
-    void Resize(int w, int h) override { width_ = w; height_ = h; }
+    void Resize(int w, int h) override {
+        width_ = w;
+        height_ = h;
+    }
     std::size_t lastItems = 0;
     int frames = 0;
 

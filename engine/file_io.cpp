@@ -90,8 +90,8 @@ int RemoveLeftoverTemps(const std::filesystem::path& file) {
     const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
     std::vector<std::filesystem::path> found;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->path().filename().string().starts_with(prefix)) found.push_back(it->path());
     int removed = 0;
     // unlink takes the name away, never what a symlink of that name points at; folders stay.

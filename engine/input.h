@@ -38,7 +38,7 @@ struct RawInput {
 };
 
 class Input {
-public:
+  public:
     // Backend side.
     void QueuePointer(RawPointer::Kind kind, Vec2 screen);
     void QueueKey(std::string key);
@@ -66,7 +66,7 @@ public:
     // Engine side: moves the queued events into this frame's state and returns the pointer events.
     std::vector<RawPointer> BeginFrame();
 
-private:
+  private:
     // Key events wait for the frame like pointer events, so a key pressed and released between two
     // frames is down in the next one and not left held.
     struct KeyEvent {

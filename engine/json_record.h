@@ -116,7 +116,8 @@ class PathStep {
 };
 
 inline void PassOver(const std::exception& e) {
-    lenient->problems.push_back((lenient->path.empty() ? std::string() : "key '" + lenient->path + "': ") + e.what());
+    lenient->problems.push_back((lenient->path.empty() ? std::string() : "key '" + lenient->path + "': ") +
+                                e.what());
 }
 
 template <class T>
@@ -350,7 +351,8 @@ bool FromJsonOverwrite(std::string_view text, T& record, std::string* error) {
 // value (is left out) and is described in `problems`; the rest is read. Fails, leaving the record
 // as it was, only when the text is no JSON or not of the record's shape at the top.
 template <class T>
-bool FromJsonLenient(std::string_view text, T& record, std::vector<std::string>& problems, std::string* error) {
+bool FromJsonLenient(std::string_view text, T& record, std::vector<std::string>& problems,
+                     std::string* error) {
     record_detail::Lenient state;
     record_detail::Lenient* const outer = record_detail::lenient;
     record_detail::lenient = &state;
@@ -368,8 +370,10 @@ bool FromJsonLenient(std::string_view text, T& record, std::vector<std::string>&
         why = e.what();
     }
     record_detail::lenient = outer;
-    if (ok) problems = std::move(state.problems);
-    else if (error) *error = why;
+    if (ok)
+        problems = std::move(state.problems);
+    else if (error)
+        *error = why;
     return ok;
 }
 

@@ -16,8 +16,8 @@ std::string LoginName();
 // The running program's own file (empty when the system does not say).
 std::filesystem::path ExecutablePath();
 
-// Creates the folder with its parents (each new one mode 0700); true when it exists afterwards. On failure `error`
-// (when given) says why.
+// Creates the folder with its parents (each new one mode 0700); true when it exists afterwards. On failure
+// `error` (when given) says why.
 bool EnsureDir(const std::filesystem::path& dir, std::string* error);
 
 }  // namespace fourteen

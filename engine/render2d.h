@@ -12,7 +12,7 @@ namespace fourteen {
 int SortingLayerIndex(std::string_view name);
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5;  // half the height of the view in world units
     Color backgroundColor{0.1f, 0.1f, 0.12f, 1};
     void Load(const SceneFields& f) override;
@@ -20,7 +20,7 @@ public:
 };
 
 class SpriteRenderer : public Component {
-public:
+  public:
     const Sprite* sprite = nullptr;
     Color color = Color::White();
     std::string sortingLayerName = "Default";
@@ -32,7 +32,7 @@ public:
 
 // Text drawn in the world, centred on its object. characterSize is the height of a line in world units.
 class TextMesh : public Component {
-public:
+  public:
     std::string text;
     float characterSize = 0.4f;
     Color color = Color::White();
@@ -43,7 +43,7 @@ public:
 
 // Draws the object and all its children as one unit at this group's layer and order.
 class SortingGroup : public Component {
-public:
+  public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     void Load(const SceneFields& f) override;
@@ -51,7 +51,7 @@ public:
 
 // Makes a world object a pointer target.
 class BoxCollider : public Component {
-public:
+  public:
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
     void Load(const SceneFields& f) override;

@@ -24,10 +24,12 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -48,20 +50,20 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
 // Names a started routine; reads as finished once it has ended or been stopped.
 class RoutineRef {
-public:
+  public:
     RoutineRef() = default;
     explicit RoutineRef(std::uint64_t id) : id_(id) {}
     std::uint64_t Id() const { return id_; }
     bool Running() const;
     bool operator==(const RoutineRef&) const = default;
 
-private:
+  private:
     std::uint64_t id_ = 0;
 };
 

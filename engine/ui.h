@@ -15,26 +15,26 @@ namespace fourteen {
 // the reference rectangle always fits (the canvas grows on the longer side). An overlay canvas is
 // drawn after the world, a background one before it; canvases draw in sortingOrder.
 class Canvas : public Component {
-public:
+  public:
     Vec2 referenceResolution{1080, 1920};
     bool overlay = true;
     int sortingOrder = 0;
     // Filled by the layout pass.
-    float scale = 1;   // window pixels per canvas unit
+    float scale = 1;        // window pixels per canvas unit
     Vec2 size{1080, 1920};  // canvas units
     void Load(const SceneFields& f) override;
 };
 
 // Base of drawable UI elements.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
     void Load(const SceneFields& f) override;
 };
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     const Sprite* sprite = nullptr;  // none: a plain rectangle of the colour
@@ -46,12 +46,22 @@ public:
     void Load(const SceneFields& f) override;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // UTF-8 text in the element's rectangle. With autoSize the renderer picks the largest size from
 // minSize to maxSize that fits the rectangle (wrapping at word boundaries); otherwise fontSize.
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }
     std::string text;
     int fontSize = 48;
@@ -66,7 +76,7 @@ public:
 // Places the active children in rows from the upper left: cellSize and spacing in canvas units,
 // `columns` per row (0: as many as fit the width).
 class GridLayout : public Component {
-public:
+  public:
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     Vec2 padding{0, 0};  // left, top
@@ -77,7 +87,7 @@ public:
 
 // A clickable element. Colours tint the target graphic (its own Image by default).
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
@@ -102,7 +112,7 @@ public:
     bool OnPointerClick(const PointerEvent&) override;
     void Load(const SceneFields& f) override;
 
-private:
+  private:
     Color Tint() const;
     bool pressed_ = false;
     Color base_ = Color::White();  // the graphic's own colour, kept under the tint

@@ -16,7 +16,7 @@ struct SdlOptions {
     // Where the window's upper left corner goes (none: centred); a place off every display is
     // replaced by the centre.
     std::optional<std::pair<int, int>> position;
-    bool headless = false;      // no window: draw into an offscreen surface with the software renderer
+    bool headless = false;  // no window: draw into an offscreen surface with the software renderer
     bool audio = true;
     std::string title = "Fourteen";
 };

@@ -15,7 +15,7 @@ class EngineCaches : public EngineTest {};
 
 // Records whether its object counts as active when its enable hooks run.
 class ActiveWitness : public Component {
-public:
+  public:
     std::vector<bool> seen;
     void OnEnable() override { seen.push_back(gameObject().ActiveInHierarchy()); }
     void OnDisable() override { seen.push_back(gameObject().ActiveInHierarchy()); }
@@ -87,7 +87,7 @@ TEST_F(EngineCaches, AnimatorShowsTheStateOfItsCurrentController) {
 
 // Counts its own updates; the base declares no per-frame hook of its own.
 class Counter : public Component {
-public:
+  public:
     int updates = 0;
     void Update() override { ++updates; }
 };
@@ -107,7 +107,7 @@ TEST_F(EngineCaches, InheritedHooksAreCalled) {
 
 // Destroys another object at once from its Start.
 class Destroyer : public Component {
-public:
+  public:
     Obj victim;
     void Start() override { World::Current().DestroyImmediate(victim); }
 };
@@ -174,4 +174,3 @@ TEST(RecordText, IsTheTextTheJsonLibraryPrints) {
 
 }  // namespace
 }  // namespace fourteen::testing_engine
-

@@ -17,9 +17,9 @@
 #include "engine/clock.h"
 #include "engine/file_io.h"
 #include "engine/log.h"
-#include "scoped_env.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
+#include "scoped_env.h"
 
 namespace fourteen {
 
@@ -289,7 +289,8 @@ TEST_F(PrefsTest, TheTempFileNeverFollowsOrReusesWhatIsPlantedInTheFolder) {
     Prefs prefs;
     ASSERT_TRUE(prefs.Open(dir_));
     EXPECT_EQ(Slurp(victim), "precious");
-    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"victim"}) << "leftover temp names are removed, links as links";
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"victim"})
+        << "leftover temp names are removed, links as links";
     fs::create_symlink(victim, TempPathFor(Store()));
     for (int i = 0; i < 20; ++i) {
         prefs.SetInt("Coin", i);
@@ -389,8 +390,9 @@ TEST_F(PrefsTest, ValuesOfAnotherKindAreKeptAsTheyAreAndIgnored) {
     EXPECT_EQ(CountLogged(Log::Level::Warning, "'Sound', 'Odd', 'Player', 'List'"), 1);
     prefs.SetInt("Coin", 2);
     ASSERT_TRUE(prefs.Flush());
-    EXPECT_EQ(Slurp(Store()),
-              R"({"Coin":2,"Sound":true,"Odd":null,"Player":{"n":1},"SaveGrid":"{\"listTileSave\":[]}","List":[1]})");
+    EXPECT_EQ(
+        Slurp(Store()),
+        R"({"Coin":2,"Sound":true,"Odd":null,"Player":{"n":1},"SaveGrid":"{\"listTileSave\":[]}","List":[1]})");
 }
 
 TEST_F(PrefsTest, CorruptStoresMovedAsideInTheSameSecondKeepDistinctNames) {

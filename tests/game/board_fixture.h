@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "game_engine.h"
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
@@ -17,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/render2d.h"
 #include "engine/resources.h"
+#include "game_engine.h"
 #include "online/qv_google_services.h"
 #include "progression/qv_adven.h"
 #include "progression/qv_tasks.h"
@@ -27,7 +27,7 @@
 namespace fourteen::testing_board {
 
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr std::uint64_t kSeed = 20261222;
     HeadlessBackend backend{1080, 1920};
     std::unique_ptr<Engine> engine;
@@ -101,7 +101,8 @@ protected:
     static std::vector<std::vector<int>> NoMergeRows() {
         std::vector<std::vector<int>> rows(7, std::vector<int>(7));
         for (int r = 0; r < 7; ++r)
-            for (int c = 0; c < 7; ++c) rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 3 + (c + 2 * r) % 5;
+            for (int c = 0; c < 7; ++c)
+                rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 3 + (c + 2 * r) % 5;
         return rows;
     }
 
@@ -125,7 +126,9 @@ protected:
         return false;
     }
 
-    Vec2 ScreenOf(int c, int r) const { return engine->WorldToScreen({static_cast<float>(c), static_cast<float>(r)}); }
+    Vec2 ScreenOf(int c, int r) const {
+        return engine->WorldToScreen({static_cast<float>(c), static_cast<float>(r)});
+    }
     void Press(int c, int r) { engine->PointerEvent(RawPointer::Kind::Press, ScreenOf(c, r)); }
     void Release(int c, int r) { engine->PointerEvent(RawPointer::Kind::Release, ScreenOf(c, r)); }
     void MoveTo(int c, int r) { engine->PointerEvent(RawPointer::Kind::Move, ScreenOf(c, r)); }

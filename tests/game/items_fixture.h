@@ -9,7 +9,7 @@
 namespace fourteen::testing_board {
 
 class ItemsBoard : public BoardTest {
-protected:
+  protected:
     using Pieces = std::vector<std::tuple<int, int, int>>;
     Obj shadow;
 

@@ -26,7 +26,8 @@ BoardModel Model(const std::vector<std::vector<int>>& rows) {
     const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
     BoardModel b(w, h);
     for (int i = 0; i < h; ++i)
-        for (int c = 1; c <= w; ++c) b.Set(c, h - i, rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(c - 1)]);
+        for (int c = 1; c <= w; ++c)
+            b.Set(c, h - i, rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(c - 1)]);
     return b;
 }
 
@@ -35,13 +36,13 @@ TEST(BotPlanner, MergeLevelCountsEqualNeighboursUpToFourteen) {
         std::vector<std::vector<int>> rows;
         int column, row, level;
     } cases[] = {
-        {{{1, 3, 1}, {3, 3, 3}, {1, 3, 1}}, 2, 2, 7},      // four equal neighbours
-        {{{1, 3, 1}, {2, 3, 4}, {1, 5, 1}}, 2, 2, 4},      // one, above
-        {{{1, 2, 1}, {2, 3, 4}, {1, 5, 1}}, 2, 2, 0},      // none
+        {{{1, 3, 1}, {3, 3, 3}, {1, 3, 1}}, 2, 2, 7},        // four equal neighbours
+        {{{1, 3, 1}, {2, 3, 4}, {1, 5, 1}}, 2, 2, 4},        // one, above
+        {{{1, 2, 1}, {2, 3, 4}, {1, 5, 1}}, 2, 2, 0},        // none
         {{{1, 12, 1}, {12, 12, 12}, {1, 12, 1}}, 2, 2, 14},  // 12 + 4 stops at 14
-        {{{1, 14, 1}, {14, 14, 14}, {1, 2, 1}}, 2, 2, 0},  // a 14 merges no more
-        {{{kEmpty, 1}, {kEmpty, 2}}, 1, 1, 0},             // no piece
-        {{{kUnknown, 1}, {kUnknown, 2}}, 1, 1, 0},         // a piece not yet drawn
+        {{{1, 14, 1}, {14, 14, 14}, {1, 2, 1}}, 2, 2, 0},    // a 14 merges no more
+        {{{kEmpty, 1}, {kEmpty, 2}}, 1, 1, 0},               // no piece
+        {{{kUnknown, 1}, {kUnknown, 2}}, 1, 1, 0},           // a piece not yet drawn
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(::testing::Message() << "cell " << k.column << "," << k.row);
@@ -89,7 +90,8 @@ TEST(BotPlanner, SwapAndDeleteFindAMerge) {
     BoardModel swapped = b;
     swapped.Set(a.column, a.row, b.Level(z.column, z.row));
     swapped.Set(z.column, z.row, b.Level(a.column, a.row));
-    EXPECT_GT(std::max(bot::MergeLevel(swapped, a.column, a.row), bot::MergeLevel(swapped, z.column, z.row)), 0);
+    EXPECT_GT(std::max(bot::MergeLevel(swapped, a.column, a.row), bot::MergeLevel(swapped, z.column, z.row)),
+              0);
     bot::Cell d;
     ASSERT_TRUE(bot::BestDelete(b, d));
     EXPECT_FALSE(bot::BestDelete(Model({{kEmpty, kWall}}), d));

@@ -175,7 +175,7 @@ TEST_F(SpecialCells, TheTestLevelsPutEveryKindOnTheBoardWithItsLook) {
                     EXPECT_EQ(LabelOf(t, "Count"), "0/" + std::to_string(e.sbor.kolvo));
                     break;
                 default: {
-                    static const char* names[] = {"Standart", "RandomLvl", "UpLvl", "DownLvl", "Teleport",
+                    static const char* names[] = {"Standart", "RandomLvl", "UpLvl",    "DownLvl", "Teleport",
                                                   "Null",     "DeleteD",   "Sborchik", "Lock"};
                     EXPECT_EQ(SpriteOf(t), std::string("Cells/") + names[static_cast<int>(e.TypeTile)]);
                 }
@@ -201,7 +201,8 @@ TEST_F(SpecialCells, TheDeveloperOptionStartsATestLevelOnAFreshBoard) {
     };
     while (!hasLock(level)) ++level;
     gm->ArcadeTestLevel(level);
-    for (int f = 0; f < 200 && gm->Game_status != GameStatus::Play && gm->Game_status != GameStatus::Gameover; ++f)
+    for (int f = 0; f < 200 && gm->Game_status != GameStatus::Play && gm->Game_status != GameStatus::Gameover;
+         ++f)
         Step(1);
     EXPECT_TRUE(gm->Game_status == GameStatus::Play || gm->Game_status == GameStatus::Gameover);
     EXPECT_EQ(gm->Game_Mode, GameMode::Arcade);

@@ -16,8 +16,9 @@ namespace fourteen {
 namespace {
 
 TEST(CommandLine, GoodOptions) {
-    auto p = ParseOptions({"--headless", "--seed", "42", "--lang", "ru", "--window", "540x960", "--fixed-dt", "0.02",
-                           "--frames", "10", "--save-dir", "/tmp/x", "--screenshot", "a.png", "--adverts", "skip"});
+    auto p = ParseOptions({"--headless", "--seed", "42", "--lang", "ru", "--window", "540x960", "--fixed-dt",
+                           "0.02", "--frames", "10", "--save-dir", "/tmp/x", "--screenshot", "a.png",
+                           "--adverts", "skip"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(*p.options.seed, 42u);
@@ -85,18 +86,20 @@ TEST(Script, ParsesCommandsInTimeOrder) {
 }
 
 TEST(Script, ABadLineIsNamed) {
-    for (const char* text : {"at x tap A", "tap A", "at 1 tap", "at 1 press 10", "at 1 clock soon", "at 1 jump",
-                             // numbers that parse but are no time, point or clock shift
-                             "at nan tap A", "at inf tap A", "at -inf tap A", "at 1e308 tap A", "at -1 tap A",
-                             "at 1 press nan 5", "at 1 move 5 inf", "at 1 release 1e39 5", "at 1 press 5 -1e6",
-                             "at 1 clock +9223372036854775807", "at 1 clock -9223372036854775808",
-                             "at 1 clock 99999999999", "at 0 clock +3000000000\nat 1 clock +3000000000"}) {
+    for (const char* text :
+         {"at x tap A", "tap A", "at 1 tap", "at 1 press 10", "at 1 clock soon", "at 1 jump",
+          // numbers that parse but are no time, point or clock shift
+          "at nan tap A", "at inf tap A", "at -inf tap A", "at 1e308 tap A", "at -1 tap A",
+          "at 1 press nan 5", "at 1 move 5 inf", "at 1 release 1e39 5", "at 1 press 5 -1e6",
+          "at 1 clock +9223372036854775807", "at 1 clock -9223372036854775808", "at 1 clock 99999999999",
+          "at 0 clock +3000000000\nat 1 clock +3000000000"}) {
         auto s = ParseScript(std::string("# ok\n") + text + "\n");
         const bool second = std::string(text).find('\n') != std::string::npos;
         EXPECT_EQ(s.error.rfind(second ? "line 3:" : "line 2:", 0), 0u) << text << " -> " << s.error;
         EXPECT_TRUE(s.commands.empty() || second) << text;
     }
-    EXPECT_EQ(ParseScript("at 0 clock -3000000000\nat 1 clock +3000000000\n").error, "") << "a shift and its undoing";
+    EXPECT_EQ(ParseScript("at 0 clock -3000000000\nat 1 clock +3000000000\n").error, "")
+        << "a shift and its undoing";
 }
 
 TEST(Script, AFolderOrAnEndlessFileIsNoScript) {
@@ -113,8 +116,11 @@ TEST(Script, AFolderOrAnEndlessFileIsNoScript) {
     struct {
         fs::path file;
         const char* mentions;
-    } cases[] = {{dir, "folder"}, {"/dev/zero", "not a regular file"}, {fifo, "not a regular file"},
-                 {big, "larger than"}, {dir / "missing.txt", "missing.txt"}};
+    } cases[] = {{dir, "folder"},
+                 {"/dev/zero", "not a regular file"},
+                 {fifo, "not a regular file"},
+                 {big, "larger than"},
+                 {dir / "missing.txt", "missing.txt"}};
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(LoadScript(c.file, &error)) << c.file;

@@ -40,15 +40,15 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // the alloca
 namespace fourteen {
 namespace {
 
-constexpr int kSettleFrames = 900;   // 15 s of game time for one move, a continue or a new board
-constexpr int kFlightFrames = 600;   // a piece that no cell holds is gone or held again by then
-constexpr int kMaxRoutines = 600;    // a whole board's glides and faces at once stay far below
-constexpr int kMaxObjects = 4350;    // 3000, and the level lists' 150 buttons of 9 objects each
+constexpr int kSettleFrames = 900;  // 15 s of game time for one move, a continue or a new board
+constexpr int kFlightFrames = 600;  // a piece that no cell holds is gone or held again by then
+constexpr int kMaxRoutines = 600;   // a whole board's glides and faces at once stay far below
+constexpr int kMaxObjects = 4350;   // 3000, and the level lists' 150 buttons of 9 objects each
 constexpr std::size_t kFaultsKept = 8;
 
 // The checks of one frame; the first faults are kept with the frame they were seen in.
 class Invariants {
-public:
+  public:
     explicit Invariants(Engine& engine) : engine_(engine) {}
 
     void Check(const Bot& bot) {
@@ -58,12 +58,13 @@ public:
         if (grid && gm) Pieces(*grid, *gm, bot.BoosterOnBoard());
         Routines();
         Store();
-        if (bot.FramesInMove() > kSettleFrames) Fail("a move has run " + std::to_string(bot.FramesInMove()) + " frames");
+        if (bot.FramesInMove() > kSettleFrames)
+            Fail("a move has run " + std::to_string(bot.FramesInMove()) + " frames");
     }
     const std::vector<std::string>& Faults() const { return faults_; }
     int Frames() const { return frame_; }
 
-private:
+  private:
     void Fail(const std::string& what) {
         if (faults_.size() < kFaultsKept) faults_.push_back("frame " + std::to_string(frame_) + ": " + what);
     }
@@ -82,19 +83,23 @@ private:
             if (!p && t->MyObj.Raw()) Fail(name + " names a piece that is gone");
             if (p) {
                 const GameObject& piece = p->gameObject();
-                if (!(piece.Parent() == t->object())) Fail("the piece of " + name + " is not its child");
-                else if (!(t->FirstChild() == p->object())) Fail("the piece of " + name + " is not its first child");
+                if (!(piece.Parent() == t->object()))
+                    Fail("the piece of " + name + " is not its child");
+                else if (!(t->FirstChild() == p->object()))
+                    Fail("the piece of " + name + " is not its first child");
                 if (!held.insert(&piece).second) Fail("two cells hold the piece of " + name);
                 const int l = p->Lvl();
-                if (l < 1 || (l > 14 && !booster)) Fail(name + " holds a piece of level " + std::to_string(l));
+                if (l < 1 || (l > 14 && !booster))
+                    Fail(name + " holds a piece of level " + std::to_string(l));
             }
             for (Obj c : t->gameObject().Children()) {
                 if (!c || (p && c == p->object()) || !c->GetComponent<QV_Obj>()) continue;
                 const auto key = std::make_pair(c.Index(), c.Generation());
                 flying.insert(key);
                 const int since = seenFlying_.emplace(key, frame_).first->second;
-                if (frame_ - since == kFlightFrames) Fail("a piece in " + name + " has belonged to no cell for " +
-                                                          std::to_string(kFlightFrames) + " frames");
+                if (frame_ - since == kFlightFrames)
+                    Fail("a piece in " + name + " has belonged to no cell for " +
+                         std::to_string(kFlightFrames) + " frames");
             }
         }
         std::erase_if(seenFlying_, [&](const auto& e) { return !flying.count(e.first); });
@@ -127,7 +132,8 @@ private:
         if (text == last) return;  // parsed already
         last = text;
         if (text.empty()) return;  // not stored yet
-        if (auto r = FromJson<T>(text); !r.ok()) Fail(std::string("the stored \"") + key + "\" does not parse: " + r.error());
+        if (auto r = FromJson<T>(text); !r.ok())
+            Fail(std::string("the stored \"") + key + "\" does not parse: " + r.error());
     }
 
     Engine& engine_;
@@ -174,9 +180,9 @@ class HeapWatch {
     }
     long Growth() const { return static_cast<long>(peak_) - static_cast<long>(first_); }
     std::string Summary() const {
-        return "heap " + std::to_string(first_ / 1024) + " KB at frame " + std::to_string(firstFrame_) + ", peak " +
-               std::to_string(peak_ / 1024) + " KB, " + std::to_string(last_ / 1024) + " KB at frame " +
-               std::to_string(lastFrame_);
+        return "heap " + std::to_string(first_ / 1024) + " KB at frame " + std::to_string(firstFrame_) +
+               ", peak " + std::to_string(peak_ / 1024) + " KB, " + std::to_string(last_ / 1024) +
+               " KB at frame " + std::to_string(lastFrame_);
     }
     bool Measured() const { return first_ && lastFrame_ > firstFrame_; }
 
@@ -199,7 +205,7 @@ BotConfig Tuned(GameMode mode, double items, double wander, int arcadeMoves = 0)
 void PrintTo(const Leg& l, std::ostream* out) { *out << l.name << " seed " << l.seed; }
 
 class Endurance : public ::testing::TestWithParam<Leg> {
-protected:
+  protected:
     std::filesystem::path dir;
 
     void SetUp() override {
@@ -270,7 +276,8 @@ TEST_P(Endurance, BoardAndEngineStaySound) {
             engine.Frame(leg.dt, false);
             check.Check(bot);
             if (!bot.Faults().empty() || !check.Faults().empty()) break;
-            if (QV_Player::GameManager_script && QV_Player::GameManager_script->Game_status == GameStatus::Play) {
+            if (QV_Player::GameManager_script &&
+                QV_Player::GameManager_script->Game_status == GameStatus::Play) {
                 Restock();
                 heap.Sample(bot.Stats().moves, leg.moves / 3, check.Frames());
             }
@@ -323,9 +330,12 @@ INSTANTIATE_TEST_SUITE_P(
         Leg{"ArcadeLevels", 303, GameMode::Arcade, 1100, Tuned(GameMode::Arcade, 0.12, 0.3)},
         // Longer frames: 1/20 s, and the longest the engine runs.
         Leg{"InfinityAt20Fps", 104, GameMode::Infinity, 500, Tuned(GameMode::Infinity, 0.2, 0.15), 0.05f},
-        Leg{"InfinityAtLongestFrame", 105, GameMode::Infinity, 500, Tuned(GameMode::Infinity, 0.2, 0.15), kMaxFrameTime},
-        Leg{"RecordAtLongestFrame", 205, GameMode::Record, 800, Tuned(GameMode::Record, 0.05, 1.0), kMaxFrameTime},
-        Leg{"ArcadeAtLongestFrame", 305, GameMode::Arcade, 500, Tuned(GameMode::Arcade, 0.12, 0.3), kMaxFrameTime}),
+        Leg{"InfinityAtLongestFrame", 105, GameMode::Infinity, 500, Tuned(GameMode::Infinity, 0.2, 0.15),
+            kMaxFrameTime},
+        Leg{"RecordAtLongestFrame", 205, GameMode::Record, 800, Tuned(GameMode::Record, 0.05, 1.0),
+            kMaxFrameTime},
+        Leg{"ArcadeAtLongestFrame", 305, GameMode::Arcade, 500, Tuned(GameMode::Arcade, 0.12, 0.3),
+            kMaxFrameTime}),
     [](const ::testing::TestParamInfo<Leg>& i) { return std::string(i.param.name); });
 
 }  // namespace

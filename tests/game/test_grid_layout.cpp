@@ -22,7 +22,8 @@ TEST_F(GridLayout, CellsAreNamedColumnByColumnFromTheBottomLeft) {
         ASSERT_TRUE(t) << k.name;
         EXPECT_EQ(t->Mybox.column, k.c) << k.name;
         EXPECT_EQ(t->Mybox.row, k.r) << k.name;
-        EXPECT_TRUE(t->gameObject().WorldPosition() == Vec3(static_cast<float>(k.c), static_cast<float>(k.r), 0));
+        EXPECT_TRUE(t->gameObject().WorldPosition() ==
+                    Vec3(static_cast<float>(k.c), static_cast<float>(k.r), 0));
     }
     EXPECT_FALSE(grid->Whytile("Tile49"));
     EXPECT_EQ(grid->At(0, 3), nullptr);
@@ -45,8 +46,8 @@ TEST_F(GridLayout, EveryBuiltInLayoutParsesAndNamesOnlyCellsThatExist) {
 }
 
 TEST_F(GridLayout, DirectionsComeFromTheLayoutLastEntryWins) {
-    grid->LevelGridCreat.levelGrid = {LevelGrid{},
-                                      LevelGrid{{{"Tile3", Direction_Tile::Left}, {"Tile3", Direction_Tile::Down}}}};
+    grid->LevelGridCreat.levelGrid = {
+        LevelGrid{}, LevelGrid{{{"Tile3", Direction_Tile::Left}, {"Tile3", Direction_Tile::Down}}}};
     EXPECT_EQ(grid->Kl("Tile3"), Direction_Tile::Up) << "an empty list gives Up";
     QV_Player::Adven_script->LevelNow.GridType = 1;
     EXPECT_EQ(grid->Kl("Tile3"), Direction_Tile::Down);
@@ -88,8 +89,10 @@ TEST_F(GridLayout, InfinitySnapshotRoundTripAndReset) {
     for (int c = 1; c <= 7; ++c)
         for (int r = 1; r <= 7; ++r) {
             int was = levels[static_cast<std::size_t>((c - 1) * 7 + r - 1)];
-            if (was) EXPECT_EQ(Level(c, r), was) << c << "," << r;
-            else EXPECT_TRUE(Level(c, r) == 1 || Level(c, r) == 2);
+            if (was)
+                EXPECT_EQ(Level(c, r), was) << c << "," << r;
+            else
+                EXPECT_TRUE(Level(c, r) == 1 || Level(c, r) == 2);
         }
     gm->DelSaveBoxNum();
     auto reset = nlohmann::ordered_json::parse(engine->prefs().GetString("SaveGrid"));
@@ -121,7 +124,8 @@ TEST_F(GridLayout, ASnapshotCountsTheFirstEntryOfACellAndOnlyLevelsThatCanBe) {
 
 TEST_F(GridLayout, ASnapshotFarLargerThanTheBoardOrUnreadableIsKeptAsideForAFreshBoard) {
     std::string huge = R"({"listTileSave":[)";
-    for (int i = 0; i < 200000; ++i) huge += (i ? "," : "") + std::string(R"({"Name":"Tile)") + std::to_string(i % 49) + R"(","Lvl":14})";
+    for (int i = 0; i < 200000; ++i)
+        huge += (i ? "," : "") + std::string(R"({"Name":"Tile)") + std::to_string(i % 49) + R"(","Lvl":14})";
     huge += "]}";
     for (const std::string& text : {huge, std::string(R"({"listTileSave":[{"Name":"Tile0","Lvl":9})")}) {
         engine->prefs().DeleteKey(PrefKeys::SaveGridUnreadable);
@@ -149,7 +153,8 @@ TEST_F(GridLayout, RecordAndArcadeBoardsLeaveTheSnapshotAlone) {
     }
     engine->prefs().DeleteKey("SaveGrid");
     Build(GameMode::Record);
-    EXPECT_EQ(nlohmann::ordered_json::parse(engine->prefs().GetString("SaveGrid"))["listTileSave"].size(), 49u)
+    EXPECT_EQ(nlohmann::ordered_json::parse(engine->prefs().GetString("SaveGrid"))["listTileSave"].size(),
+              49u)
         << "an absent snapshot is replaced by the empty one";
 }
 

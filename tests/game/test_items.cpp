@@ -9,7 +9,7 @@ namespace fourteen::testing_board {
 namespace {
 
 class Items : public ItemsBoard {
-protected:
+  protected:
     std::vector<int> Levels() const {
         std::vector<int> v;
         for (const auto& t : grid->Tiles) v.push_back(t->MyObj ? t->MyObj->Lvl() : 0);
@@ -144,8 +144,19 @@ TEST_F(Items, SwapExchangesTwoPiecesAndUndoExchangesThemBack) {
 
 TEST_F(Items, LevelUpRaisesEveryLevelOneToTheLowestLevelThatMerges) {
     // Every level-1 piece has only 1s, 4s and 6s around it.
-    Ready({{2, 2, 1}, {2, 3, 1}, {1, 2, 4}, {3, 2, 6}, {2, 1, 6}, {1, 3, 6}, {3, 3, 4}, {2, 4, 6},
-           {6, 6, 1}, {5, 6, 4}, {7, 6, 6}, {6, 5, 6}, {6, 7, 4}});
+    Ready({{2, 2, 1},
+           {2, 3, 1},
+           {1, 2, 4},
+           {3, 2, 6},
+           {2, 1, 6},
+           {1, 3, 6},
+           {3, 3, 4},
+           {2, 4, 6},
+           {6, 6, 1},
+           {5, 6, 4},
+           {7, 6, 6},
+           {6, 5, 6},
+           {6, 7, 4}});
     gm->Move = 2;
     gm->UPNum();
     EXPECT_EQ(gm->Game_status, GameStatus::Pausa);
@@ -182,7 +193,8 @@ TEST_F(Items, WithoutTheItemTheButtonsOpenTheShop) {
     Ready({});
     auto& p = QV_Player::Player;
     p.Item_Del = p.Item_Swap = p.Item_UP = 0;
-    const std::function<void()> items[] = {[&] { gm->DelNum(); }, [&] { gm->SwipeNum(); }, [&] { gm->UPNum(); }};
+    const std::function<void()> items[] = {[&] { gm->DelNum(); }, [&] { gm->SwipeNum(); },
+                                           [&] { gm->UPNum(); }};
     for (const auto& item : items) {
         Log::ClearRecent();
         item();
@@ -197,7 +209,8 @@ TEST_F(Items, PlusBoosterOnTheCentreOfAFiveByFiveBoard) {
     ASSERT_EQ(grid->Tiles.size(), 25u);
     ASSERT_EQ(grid->Tiles[12].get(), Cell(3, 3)) << "index 12 is the centre";
     auto plusAtCentre = [&] {
-        return Level(3, 3) == 3 && Level(3, 4) == 3 && Level(2, 3) == 3 && Level(3, 2) == 3 && Level(4, 3) == 3;
+        return Level(3, 3) == 3 && Level(3, 4) == 3 && Level(2, 3) == 3 && Level(3, 2) == 3 &&
+               Level(4, 3) == 3;
     };
     bool found = false;
     for (std::uint64_t seed = 1; seed < 200 && !found; ++seed) {
@@ -265,7 +278,8 @@ TEST_F(Items, MergerAbsorbsEqualNeighboursWithoutScoreOrCap) {
         RunUntilIdle();
         for (Obj o : absorbed) EXPECT_FALSE(o);
         EXPECT_EQ(gm->Score, score);
-        for (const auto& rec : Cell(4, 4)->MyHistory) EXPECT_NE(rec.TypeHistory, QV_Tile::HistoryTile::Histor::Merge);
+        for (const auto& rec : Cell(4, 4)->MyHistory)
+            EXPECT_NE(rec.TypeHistory, QV_Tile::HistoryTile::Histor::Merge);
         for (auto [c, r] : k.equal) EXPECT_GT(Level(c, r), 0) << "refilled";
     }
 }

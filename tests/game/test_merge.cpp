@@ -5,7 +5,7 @@ namespace fourteen::testing_board {
 namespace {
 
 class Merge : public BoardTest {
-protected:
+  protected:
     // A quiet board with the given pieces placed around (4, 4), searched and waiting in Play.
     void Ready(const std::vector<std::tuple<int, int, int>>& pieces, GameMode mode = GameMode::Record) {
         Build(mode);
@@ -33,8 +33,11 @@ TEST_F(Merge, SumsAndNeighbours) {
     // The quiet board holds levels 3 to 7; the neighbours of each case are chosen not to meet them.
     const SumCase cases[] = {
         {"five with up and left", {{4, 4, 5}, {4, 5, 5}, {3, 4, 5}}, 7, {{4, 5}, {3, 4}}, {}},
-        {"five with all four", {{4, 4, 5}, {4, 5, 5}, {3, 4, 5}, {4, 3, 5}, {5, 4, 5}}, 9,
-         {{4, 5}, {3, 4}, {4, 3}, {5, 4}}, {}},
+        {"five with all four",
+         {{4, 4, 5}, {4, 5, 5}, {3, 4, 5}, {4, 3, 5}, {5, 4, 5}},
+         9,
+         {{4, 5}, {3, 4}, {4, 3}, {5, 4}},
+         {}},
         {"line of three from its end", {{4, 4, 9}, {5, 4, 9}, {6, 4, 9}}, 10, {{5, 4}}, {{6, 4}}},
     };
     for (const SumCase& k : cases) {
@@ -72,7 +75,8 @@ TEST_F(Merge, CapAtFourteenAndTheMax14Counter) {
 
 TEST_F(Merge, TwelveWithThreeNeighboursKeepsExactlyOne) {
     Ready({{4, 4, 12}, {4, 5, 12}, {3, 4, 12}, {5, 4, 12}});
-    std::vector<Obj> around = {Cell(4, 5)->MyObj->object(), Cell(3, 4)->MyObj->object(), Cell(5, 4)->MyObj->object()};
+    std::vector<Obj> around = {Cell(4, 5)->MyObj->object(), Cell(3, 4)->MyObj->object(),
+                               Cell(5, 4)->MyObj->object()};
     Tap(4, 4);
     RunUntilIdle();
     int alive = 0;

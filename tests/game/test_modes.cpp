@@ -1,8 +1,8 @@
 // Game modes: the difficulty rule, the Infinity progression, the arcade win, hearts, continues
 // and restarts.
-#include "board_fixture.h"
 #include <set>
 
+#include "board_fixture.h"
 #include "core/pref_keys.h"
 
 namespace fourteen::testing_board {
@@ -15,10 +15,10 @@ TEST(DifficultyRule, SidesByLevelAndMoveCounter) {
         int level, move;
         D side;
     } cases[] = {
-        {1, 0, D::Up},    {2, 3, D::Down},  {3, 0, D::Right}, {4, 9, D::Left},  {6, 1, D::Right},
-        {5, 0, D::Up},    {5, 1, D::Down},  {5, -1, D::Down}, {5, -2, D::Up},   {7, 0, D::Up},
-        {7, 1, D::Right}, {7, 2, D::Down},  {7, 3, D::Left},  {7, -1, D::Left}, {8, 1, D::Left},
-        {8, 3, D::Right}, {8, -1, D::Right}, {9, 2, D::Down}, {8, -6, D::Down},
+        {1, 0, D::Up},    {2, 3, D::Down},   {3, 0, D::Right}, {4, 9, D::Left},  {6, 1, D::Right},
+        {5, 0, D::Up},    {5, 1, D::Down},   {5, -1, D::Down}, {5, -2, D::Up},   {7, 0, D::Up},
+        {7, 1, D::Right}, {7, 2, D::Down},   {7, 3, D::Left},  {7, -1, D::Left}, {8, 1, D::Left},
+        {8, 3, D::Right}, {8, -1, D::Right}, {9, 2, D::Down},  {8, -6, D::Down},
     };
     for (auto& k : cases)
         EXPECT_EQ(QV_GameManager::DifficultySide(k.level, k.move), k.side) << k.level << " " << k.move;
@@ -32,7 +32,7 @@ TEST(DifficultyRule, TopLevelDrawsEverySide) {
 }
 
 class Modes : public BoardTest {
-protected:
+  protected:
     // One settled merge in Infinity mode from a quiet board with a pair at (2,2)-(2,3).
     void OneInfinityMove() {
         Build(GameMode::Infinity);
@@ -161,7 +161,8 @@ TEST_F(Modes, ContinueRaisesTheWeakestPiecesToAMergeableLevel) {
     for (int l : raised) EXPECT_EQ(l, t);
     EXPECT_GE(t, 4);
     bool canMerge = false;
-    for (auto [c, r] : {std::pair{1, 1}, {3, 1}, {5, 1}, {7, 1}, {1, 3}, {7, 3}}) canMerge |= Cell(c, r)->MyMerge;
+    for (auto [c, r] : {std::pair{1, 1}, {3, 1}, {5, 1}, {7, 1}, {1, 3}, {7, 3}})
+        canMerge |= Cell(c, r)->MyMerge;
     EXPECT_TRUE(canMerge);
 }
 

@@ -380,25 +380,32 @@ TEST_F(LoadTest, EveryFieldIsBroughtIntoItsRangeAndLogged) {
         std::function<void(Player_Save&)> change;
         std::function<bool(const Player_Save&)> holds;
     } cases[] = {
-        {"a huge difficulty unlock", [](Player_Save& p) { p.LevelInfinityUnlock = kMax, p.LevelHighScore.clear(); },
+        {"a huge difficulty unlock",
+         [](Player_Save& p) { p.LevelInfinityUnlock = kMax, p.LevelHighScore.clear(); },
          [](const Player_Save& p) { return p.LevelInfinityUnlock == 10 && p.LevelHighScore.size() == 10; }},
         {"counts at the integer limit",
          [](Player_Save& p) { p.Score = p.HighScore = p.Attempt = p.Max_14 = p.MaxCombo = kMax; },
-         [](const Player_Save& p) { return p.Score == kMaxCount && p.HighScore == kMaxCount && p.Attempt == kMaxCount; }},
+         [](const Player_Save& p) {
+             return p.Score == kMaxCount && p.HighScore == kMaxCount && p.Attempt == kMaxCount;
+         }},
         {"progress past a level", [](Player_Save& p) { p.LevelUp = kMax; },
          [](const Player_Save& p) { return p.LevelUp == 1000; }},
         {"negative hearts, coins, items and levels",
-         [](Player_Save& p) { p.Hearts = p.Coin = p.Item_Del = p.Item_UP = p.LevelInfinity = p.levelUnlock = kMin; },
+         [](Player_Save& p) {
+             p.Hearts = p.Coin = p.Item_Del = p.Item_UP = p.LevelInfinity = p.levelUnlock = kMin;
+         },
          [](const Player_Save& p) {
-             return p.Hearts == 0 && p.Coin == 0 && p.Item_Del == 0 && p.Item_UP == 0 && p.LevelInfinity == 1 &&
-                    p.levelUnlock == 0;
+             return p.Hearts == 0 && p.Coin == 0 && p.Item_Del == 0 && p.Item_UP == 0 &&
+                    p.LevelInfinity == 1 && p.levelUnlock == 0;
          }},
         {"a skin and a day far out", [](Player_Save& p) { p.SkinActiv = kMax, p.DayReward = -4; },
          [](const Player_Save& p) { return p.SkinActiv == kMaxSkinIndex && p.DayReward == 0; }},
         {"a date of month 13", [](Player_Save& p) { p.Date_Task = Date(2024, 13, 40, 25, 61, -1); },
          [](const Player_Save& p) { return p.Date_Task == Date(2024, 12, 31, 23, 59, 0); }},
         {"stars beyond three and levels that do not exist",
-         [](Player_Save& p) { p.LevelsStars = {{2, 9}, {-1, 1}}, p.LevelHighScore = {{1, -5}, {11, 9}, {kMax, 1}}; },
+         [](Player_Save& p) {
+             p.LevelsStars = {{2, 9}, {-1, 1}}, p.LevelHighScore = {{1, -5}, {11, 9}, {kMax, 1}};
+         },
          [](const Player_Save& p) {
              return ToJson(p.LevelsStars) == ToJson(std::vector<Levelstar>{{2, 3}}) &&
                     ToJson(p.LevelHighScore) == ToJson(std::vector<LevelHighScore>{{1, 0}});

@@ -5,7 +5,7 @@ namespace fourteen::testing_board {
 namespace {
 
 class Refill : public BoardTest {
-protected:
+  protected:
     void Quiet() {
         Build();
         Lay(NoMergeRows());
@@ -15,7 +15,8 @@ protected:
         int passes = 0;
         gm->et1 = false;
         gm->Game_status = GameStatus::ProverkaDrop;
-        for (int f = 0; f < 600 && gm->Game_status != GameStatus::Play && gm->Game_status != GameStatus::Gameover; ++f) {
+        for (int f = 0;
+             f < 600 && gm->Game_status != GameStatus::Play && gm->Game_status != GameStatus::Gameover; ++f) {
             if (gm->Game_status == GameStatus::ProverkaDrop && !gm->et1) ++passes;
             Step(1);
         }
@@ -38,10 +39,12 @@ TEST_F(Refill, AColumnOfSevenMovesDownOneStepAndANewPieceEntersFromAbove) {
     Step(1);  // the pull pass
     QV_Tile* top = Cell(5, 7);
     ASSERT_TRUE(top->MyObj);
-    EXPECT_TRUE(top->MyObj->gameObject().WorldPosition() == Vec3(5, 8, 0)) << "the new piece starts one unit above";
+    EXPECT_TRUE(top->MyObj->gameObject().WorldPosition() == Vec3(5, 8, 0))
+        << "the new piece starts one unit above";
     RunUntilIdle();
     std::vector<int> after = Column(5);
-    for (int r = 0; r < 6; ++r) EXPECT_EQ(after[static_cast<std::size_t>(r)], before[static_cast<std::size_t>(r) + 1]);
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(after[static_cast<std::size_t>(r)], before[static_cast<std::size_t>(r) + 1]);
     EXPECT_TRUE(after[6] == 1 || after[6] == 2);
 }
 
@@ -140,9 +143,11 @@ TEST_F(Refill, ATeleportPieceShrinksJumpsAndGrows) {
     EXPECT_TRUE(piece.WorldPosition() == Vec3(6, 6, 0)) << "it starts where it was";
     float smallest = 1;
     int shrinkFrames = 0, jumpFrames = 0;
-    for (int f = 0; f < 200 && gm->Game_status != GameStatus::Play && gm->Game_status != GameStatus::Gameover; ++f) {
+    for (int f = 0; f < 200 && gm->Game_status != GameStatus::Play && gm->Game_status != GameStatus::Gameover;
+         ++f) {
         Step(1);
-        if (!(piece.WorldPosition() == Vec3(6, 6, 0)) && !(piece.WorldPosition() == Vec3(2, 2, 0))) ++jumpFrames;
+        if (!(piece.WorldPosition() == Vec3(6, 6, 0)) && !(piece.WorldPosition() == Vec3(2, 2, 0)))
+            ++jumpFrames;
         if (piece.WorldPosition() == Vec3(6, 6, 0) && piece.localScale.x > 0) ++shrinkFrames;
         smallest = std::min(smallest, piece.localScale.x);
     }

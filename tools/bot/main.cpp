@@ -1,12 +1,13 @@
 // bot: the game without a window, played by the bot for a number of moves; prints one summary line.
 //   bot --seed N --moves M --mode infinity|record|arcade [--level L] [--save-dir D]
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "app/app.h"
 #include "engine/engine.h"
@@ -39,15 +40,20 @@ bool Parse(int argc, char** argv, Args& a, std::string& error) {
         const std::string k = argv[i];
         const std::string v = i + 1 < argc ? argv[i + 1] : "";
         bool ok = i + 1 < argc;
-        if (k == "--seed") ok = ok && Number(v, a.bot.seed);
-        else if (k == "--moves") ok = ok && Number(v, a.moves) && a.moves >= 1;
-        else if (k == "--level") ok = ok && Number(v, a.bot.level) && a.bot.level >= 0;
+        if (k == "--seed")
+            ok = ok && Number(v, a.bot.seed);
+        else if (k == "--moves")
+            ok = ok && Number(v, a.moves) && a.moves >= 1;
+        else if (k == "--level")
+            ok = ok && Number(v, a.bot.level) && a.bot.level >= 0;
         else if (k == "--save-dir") {
             ok = ok && !v.empty();
             a.saveDir = v;
         } else if (k == "--mode") {
             ok = ok && (v == "infinity" || v == "record" || v == "arcade");
-            a.bot.mode = v == "record" ? GameMode::Record : v == "arcade" ? GameMode::Arcade : GameMode::Infinity;
+            a.bot.mode = v == "record"   ? GameMode::Record
+                         : v == "arcade" ? GameMode::Arcade
+                                         : GameMode::Infinity;
         } else {
             error = "unknown option '" + k + "'";
             return false;

@@ -17,10 +17,14 @@ bool NeverHolds(Type_Tile t) {
 
 Cell SourceOf(const BoardModel& b, int c, int r) {
     switch (b.Side(c, r)) {
-        case Direction_Tile::Up: return {c, r + 1};
-        case Direction_Tile::Down: return {c, r - 1};
-        case Direction_Tile::Left: return {c - 1, r};
-        case Direction_Tile::Right: return {c + 1, r};
+        case Direction_Tile::Up:
+            return {c, r + 1};
+        case Direction_Tile::Down:
+            return {c, r - 1};
+        case Direction_Tile::Left:
+            return {c - 1, r};
+        case Direction_Tile::Right:
+            return {c + 1, r};
     }
     return {c, r + 1};
 }
@@ -108,8 +112,10 @@ std::vector<Choice> RankMerges(const BoardModel& b) {
     std::vector<Choice> out;
     for (int r = 1; r <= b.height; ++r)
         for (int c = 1; c <= b.width; ++c)
-            if (int m = MergeLevel(b, c, r); m > 0) out.push_back({{c, r}, m + 0.9 * Outlook(AfterMerge(b, c, r))});
-    std::stable_sort(out.begin(), out.end(), [](const Choice& x, const Choice& y) { return x.value > y.value; });
+            if (int m = MergeLevel(b, c, r); m > 0)
+                out.push_back({{c, r}, m + 0.9 * Outlook(AfterMerge(b, c, r))});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Choice& x, const Choice& y) { return x.value > y.value; });
     return out;
 }
 

@@ -19,16 +19,19 @@ inline constexpr int kUnknown = -1;  // a new piece whose level is drawn when it
 inline constexpr int kWall = -2;     // no cell, or a cell that never offers a piece to merge
 
 struct BoardModel {
-    int width = 0, height = 0;    // columns and rows, both from 1
-    std::vector<int> levels;      // (column - 1) + (row - 1) * width
+    int width = 0, height = 0;          // columns and rows, both from 1
+    std::vector<int> levels;            // (column - 1) + (row - 1) * width
     std::vector<Direction_Tile> sides;  // the side each cell takes its pieces from
 
     BoardModel() = default;
-    BoardModel(int w, int h) : width(w), height(h), levels(Cells(), kWall), sides(Cells(), Direction_Tile::Up) {}
+    BoardModel(int w, int h)
+        : width(w), height(h), levels(Cells(), kWall), sides(Cells(), Direction_Tile::Up) {}
     int Cells() const { return width * height; }
     bool Inside(int c, int r) const { return c >= 1 && c <= width && r >= 1 && r <= height; }
     int Index(int c, int r) const { return (c - 1) + (r - 1) * width; }
-    int Level(int c, int r) const { return Inside(c, r) ? levels[static_cast<std::size_t>(Index(c, r))] : kWall; }
+    int Level(int c, int r) const {
+        return Inside(c, r) ? levels[static_cast<std::size_t>(Index(c, r))] : kWall;
+    }
     void Set(int c, int r, int level) { levels[static_cast<std::size_t>(Index(c, r))] = level; }
     Direction_Tile Side(int c, int r) const { return sides[static_cast<std::size_t>(Index(c, r))]; }
 
@@ -63,13 +66,13 @@ bool BestSwap(const BoardModel& b, Cell& first, Cell& second);
 // The bot's own generator (SplitMix64): its choices replay under one seed without drawing from
 // the game's generator, so a game plays the same pieces with or without the bot's dice.
 class Dice {
-public:
+  public:
     explicit Dice(std::uint64_t seed) : state_(seed) {}
     std::uint64_t Next();
     int Below(int n);  // 0 to n - 1
     double Unit();     // [0, 1)
 
-private:
+  private:
     std::uint64_t state_;
 };
 

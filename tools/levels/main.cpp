@@ -156,8 +156,8 @@ std::string CellsText(const QV_Adven::Level& l) {
     return s.empty() ? "—" : s;
 }
 
-void Report(const std::string& file, const QV_Adven::CreatAdven& table, const std::vector<LevelResult>& results,
-            int seeds) {
+void Report(const std::string& file, const QV_Adven::CreatAdven& table,
+            const std::vector<LevelResult>& results, int seeds) {
     std::ofstream out(file);
     out << "# Arcade levels\n\n"
         << "Every level of `data/Adven.json` as the headless player plays it on seeds 1 to " << seeds
