@@ -187,8 +187,9 @@ void QV_Timer::HeartsFill(float f) {
 }
 
 void QV_Timer::ShowButton(const std::string& name, bool shown) {
+    // Through the menu, which shows the claim's countdown and the main menu's mark with it.
     if (QV_MenuInGame* menu = MenuInGame_script.get())
-        if (Obj b = menu->FindUI(name)) b->SetActive(shown);
+        shown ? menu->BttnSerialize(name) : menu->BttnHide(name);
 }
 
 }  // namespace fourteen

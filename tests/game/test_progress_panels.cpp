@@ -1,5 +1,6 @@
 // The tasks panel and the daily reward panel in the real main scene: done marks, bars, keys and
 // labels after a win, the task window's pages, and the reward days after a claim.
+#include "engine/clock.h"
 #include "menu_fixture.h"
 #include "progression/qv_tasks.h"
 #include "progression/qv_timer.h"
@@ -125,6 +126,40 @@ TEST_F(ProgressPanels, ClaimingMarksTheDaysTakenAndThePanelStartsAgainAfterTheLa
     Step(2);
     EXPECT_EQ(QV_Player::Player.DayReward, 0);
     for (int k = 0; k < days; ++k) EXPECT_FALSE(Second(menu->RewardEveryday_Panel->Child(k)->Child(1))) << k;
+}
+
+// Until a day has passed the panel counts down to the next claim; then the claim button and the
+// main menu's mark take the countdown's place.
+class RewardClock : public ProgressPanels {
+  protected:
+    TestClock clock{{2026, 12, 23, 9, 0, 0}};
+    void SetUp() override {
+        SetDeviceClock(&clock);
+        ProgressPanels::SetUp();
+    }
+    void TearDown() override {
+        ProgressPanels::TearDown();
+        SetDeviceClock(nullptr);
+    }
+    bool Active(std::string_view name) {
+        Obj o = FindUnder(menu->object(), name);
+        return o && o->ActiveSelf();
+    }
+};
+
+TEST_F(RewardClock, TheCountdownShowsUntilTheRewardCanBeClaimed) {
+    clock.advance(61);  // the clocks look again when the seconds change
+    Wait(0.5);
+    EXPECT_FALSE(Active(N::RewardEverydayBttn));
+    EXPECT_FALSE(Active(N::ExclamationEveryday));
+    ASSERT_TRUE(Active(N::TimeNextRewardText));
+    EXPECT_NE(Label(N::TimeNextRewardText)->text.find("23 : 58 : 59"), std::string::npos)
+        << Label(N::TimeNextRewardText)->text;
+    clock.advance(24 * 3600 + 1);
+    Wait(0.5);
+    EXPECT_TRUE(Active(N::RewardEverydayBttn));
+    EXPECT_TRUE(Active(N::ExclamationEveryday));
+    EXPECT_FALSE(Active(N::TimeNextRewardText));
 }
 
 }  // namespace
