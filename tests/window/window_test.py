@@ -98,6 +98,15 @@ def cell_centres(scene):
     return [(WIDTH / 2 + (c - cx) * px, HEIGHT / 2 - (r - cy) * px) for c in range(1, 8) for r in range(1, 8)]
 
 
+def free_display(first):
+    """A display number no X server holds: another server on the same number would take the game's
+    window while our own Xvfb failed to start."""
+    n = first
+    while os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+        n += 1
+    return n
+
+
 def stored(save):
     try:
         prefs = json.load(open(os.path.join(save, "prefs.json")))
@@ -115,7 +124,7 @@ def main():
             fail(tool + " is missing (tools/deps.sh installs it)")
     work = tempfile.mkdtemp(prefix="fourteen-window-")
     save = os.path.join(work, "save")
-    display = ":%d" % (90 + os.getpid() % 800)
+    display = ":%d" % free_display(90 + os.getpid() % 800)
     # The X and GL client libraries keep a few allocations to the end that LeakSanitizer cannot name;
     # our own code is leak-checked by every other test.
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11", HOME=work,
@@ -127,6 +136,8 @@ def main():
                                        "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_for("the X server", lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
                                                         capture_output=True).returncode == 0, 20)
+        if procs[0].poll() is not None:
+            fail("Xvfb did not start on display " + display)
         procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL))
         time.sleep(1)
