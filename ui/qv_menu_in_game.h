@@ -81,8 +81,8 @@ class QV_MenuInGame : public QV_Player {
     // A goal entry of the level information panel, and one of the board's goal displays.
     const Template* TaskLvlPrefab = nullptr;
     const Template* TargetTaskLvPrefab = nullptr;
-    Obj LvlTaskPanel;  // the goals of the level information panel (found by name)
-    Obj TaskNowLvl;    // the goals on the board's top bar
+    Obj LvlTaskPanel;                     // the goals of the level information panel (found by name)
+    Obj TaskNowLvl;                       // the goals on the board's top bar
     const Template* NightStar = nullptr;  // one star of the night field
     // Developer option: the first board is this arcade level of the table instead (0: Infinity).
     static int startArcadeLevel;

@@ -47,33 +47,33 @@ SDL_Surface* Resized(SDL_Surface* s, int w, int h) {
     return out;
 }
 
-// Colour channels multiplied by their alpha, so that blending is one multiply and one add.
-void Premultiply(SDL_Surface* s) {
+// Every pixel of a surface in the screen's format, rewritten by `f`.
+template <class F>
+void EachPixel(SDL_Surface* s, F f) {
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const Uint32 p = row[x], a = p >> 24;
-            auto mul = [&](int shift) { return ((((p >> shift) & 255) * a + 127) / 255) << shift; };
-            row[x] = a << 24 | mul(16) | mul(8) | mul(0);
-        }
+        for (int x = 0; x < s->w; ++x) row[x] = f(row[x]);
     }
     SDL_UnlockSurface(s);
+}
+
+// Colour channels multiplied by their alpha, so that blending is one multiply and one add.
+void Premultiply(SDL_Surface* s) {
+    EachPixel(s, [](Uint32 p) {
+        const Uint32 a = p >> 24;
+        auto mul = [&](int shift) { return ((((p >> shift) & 255) * a + 127) / 255) << shift; };
+        return a << 24 | mul(16) | mul(8) | mul(0);
+    });
 }
 
 // The tint multiplied into every pixel, as the renderer's colour modulation would do it when drawing.
 void Tint(SDL_Surface* s, SDL_Color c) {
     if (Pack(c) == Pack(kWhite)) return;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const Uint32 p = row[x];
-            row[x] = ((p >> 24) * c.a / 255) << 24 | (((p >> 16) & 255) * c.r / 255) << 16 |
-                     (((p >> 8) & 255) * c.g / 255) << 8 | (p & 255) * c.b / 255;
-        }
-    }
-    SDL_UnlockSurface(s);
+    EachPixel(s, [&](Uint32 p) {
+        return ((p >> 24) * c.a / 255) << 24 | (((p >> 16) & 255) * c.r / 255) << 16 |
+               (((p >> 8) & 255) * c.g / 255) << 8 | (p & 255) * c.b / 255;
+    });
 }
 
 bool Opaque(SDL_Surface* s) {

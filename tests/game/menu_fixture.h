@@ -94,6 +94,14 @@ class MenuTest : public ::testing::Test {
         ASSERT_EQ(Screen(), "MainMenu");
     }
 
+    // From the main menu onto an Infinity board, settled in play.
+    void ToInfinityBoard() {
+        ToMainMenu();
+        Tap("Open=RecordGame");
+        for (int f = 0; f < 400 && gm->Game_status != GameStatus::Play; ++f) Step(1);
+        ASSERT_EQ(gm->Game_status, GameStatus::Play);
+    }
+
     static int Count(const std::string& text) {
         int n = 0;
         for (const auto& l : Log::Recent()) n += l.text.find(text) != std::string::npos;

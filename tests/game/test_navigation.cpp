@@ -14,12 +14,9 @@ class Navigation : public MenuTest {
     Obj Window(const char* panel) { return PanelWindow(menu->FindPanel(panel)); }
     float BlackAlpha() { return menu->Black->GetComponent<Image>()->color.a; }
 
-    // From the main menu onto an Infinity board, settled in play.
+    // The menu's way onto the board, and the board's screen shown.
     void ToInfinityBoard() {
-        ToMainMenu();
-        Tap("Open=RecordGame");
-        for (int f = 0; f < 400 && gm->Game_status != GameStatus::Play; ++f) Step(1);
-        ASSERT_EQ(gm->Game_status, GameStatus::Play);
+        MenuTest::ToInfinityBoard();
         ASSERT_EQ(Screen(), "Game");
     }
 

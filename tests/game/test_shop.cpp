@@ -143,12 +143,6 @@ class Shop : public MenuTest {
         }
         EXPECT_GT(pieces, 0);
     }
-    void ToInfinityBoard() {
-        ToMainMenu();
-        Tap("Open=RecordGame");
-        for (int f = 0; f < 400 && gm->Game_status != GameStatus::Play; ++f) Step(1);
-        ASSERT_EQ(gm->Game_status, GameStatus::Play);
-    }
 };
 
 // The goal pictures: a plain one first, then the piece of each level, found by its number and "o"

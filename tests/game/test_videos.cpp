@@ -29,12 +29,6 @@ class Videos : public MenuTest {
         ads = QV_Player::ADS_script.get();
         ASSERT_TRUE(ads);
     }
-    void ToInfinityBoard() {
-        ToMainMenu();
-        Tap("Open=RecordGame");
-        for (int f = 0; f < 400 && gm->Game_status != GameStatus::Play; ++f) Step(1);
-        ASSERT_EQ(gm->Game_status, GameStatus::Play);
-    }
     void Lose() {
         gm->StartRoutine(gm->Chance());
         Step(15);
