@@ -32,14 +32,17 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// The local online service on its database, or none with --service off.
-std::unique_ptr<OnlineService> MakeOnlineService(const Options& o) {
+// The local online service on its database, or none with --service off. A run that steps a fixed
+// frame time (headless, scripted or recorded) waits for the service's answers frame by frame, so
+// it replays exactly; a played window never waits for them.
+std::unique_ptr<OnlineService> MakeOnlineService(const Options& o, bool scripted) {
     if (o.service == "off") return nullptr;
     LocalServiceSettings settings;
     settings.database =
         o.service.empty() ? LocalOnlineService::DefaultDatabase() : std::filesystem::path(o.service);
     settings.account = o.account.empty() ? LoginName() : o.account;
     settings.device = (o.saveDir.empty() ? DefaultSaveDir() : o.saveDir).string();
+    settings.waitForAnswers = o.headless || scripted;
     std::string error;
     if (!EnsureDir(settings.database.parent_path().empty() ? "." : settings.database.parent_path(), &error))
         Log::Warning("online service: " + error);
@@ -104,7 +107,7 @@ int RunApp(const Options& given) {
     int code = 0;
     Engine engine(*backend);
     if (!PrepareRun(engine, o, &error)) return Fail(error);
-    const std::unique_ptr<OnlineService> online = MakeOnlineService(o);
+    const std::unique_ptr<OnlineService> online = MakeOnlineService(o, scripted);
     OnlineService::Install(online.get());
     struct Uninstall {
         ~Uninstall() { OnlineService::Install(nullptr); }

@@ -34,10 +34,15 @@ class LocalOnlineService::Resolver : public ConflictResolver {
 };
 
 LocalOnlineService::LocalOnlineService(LocalServiceSettings settings)
+    : LocalOnlineService(settings, std::make_unique<LocalStore>(settings.database, settings.busyTimeoutMs)) {}
+
+LocalOnlineService::LocalOnlineService(LocalServiceSettings settings, std::unique_ptr<ServiceStore> store)
     : settings_(std::move(settings)),
       definitions_(ServiceDefinitions::Load()),
-      store_(settings_.database, settings_.busyTimeoutMs) {
+      store_(std::move(store)),
+      worker_(answers_) {
     answers_.onEscape = [this] { Back(); };
+    answers_.waitForWork = settings_.waitForAnswers;
 }
 
 LocalOnlineService::~LocalOnlineService() { CloseScreen(); }
@@ -64,159 +69,173 @@ void LocalOnlineService::Trace(const std::string& line) const {
     if (debugLog_) Log::Message("online service: " + line);
 }
 
-SavedGameRequestStatus LocalOnlineService::StoreFailed(const char* what) {
+SavedGameRequestStatus LocalOnlineService::Answered(const char* what, const StoreOutcome& outcome) {
+    if (outcome.ok) {
+        if (failing_) Log::Message("online service: its store works again");
+        failing_ = false;
+        return SavedGameRequestStatus::Success;
+    }
     if (!failing_)
-        Log::Warning(std::string("online service: ") + what + " failed: " + store_.Error() +
-                     " (the service answers with failures until its database works again)");
+        Log::Warning(std::string("online service: ") + what + " failed: " + outcome.error +
+                     " (the service answers with failures until its store works again)");
     failing_ = true;
-    return store_.Busy() ? SavedGameRequestStatus::TimeoutError : SavedGameRequestStatus::InternalError;
-}
-
-void LocalOnlineService::StoreWorked() {
-    if (failing_) Log::Message("online service: its database works again");
-    failing_ = false;
+    return outcome.busy ? SavedGameRequestStatus::TimeoutError : SavedGameRequestStatus::InternalError;
 }
 
 // ---- sign-in ---------------------------------------------------------------------------------
 
 void LocalOnlineService::Authenticate(DoneCallback done) {
-    answers_.Post([this, done = std::move(done)] {
-        if (!ValidAccountName(settings_.account)) {
+    if (!ValidAccountName(settings_.account)) {
+        answers_.Post([this, done = std::move(done)] {
             Log::Warning("online service: no account can be named '" + settings_.account + "'");
             if (done) done(false);
-            return;
-        }
-        std::optional<StoredAccount> account = store_.SignIn(settings_.account, Now());
-        if (!account) {
-            StoreFailed("signing in");
-            if (done) done(false);
-            return;
-        }
-        StoreWorked();
-        user_ = LocalUser{true, account->id, account->displayName, user_.image};
-        Trace("signed in as " + user_.userName + " (" + user_.id + ")");
-        // The picture arrives a little after the sign-in, as a remote one would.
-        answers_.Post([this, svg = account->picture] {
-            answers_.Post([this, svg] {
-                const auto file = settings_.database.parent_path() / "pictures" / (user_.id + ".svg");
-                std::string error;
-                if (!EnsureDir(file.parent_path(), &error) || !WriteFileAtomic(file, svg, &error)) {
-                    Log::Warning("online service: the account picture cannot be kept: " + error);
-                    return;
-                }
-                picture_ =
-                    std::make_unique<Sprite>(Sprite{"OnlineService/" + user_.id, file, true, {256, 256}});
-                user_.image = picture_.get();
-            });
         });
-        if (done) done(true);
+        return;
+    }
+    worker_.Run([this, name = settings_.account, now = Now(), done = std::move(done)] {
+        std::optional<StoredAccount> account = store_->SignIn(name, now);
+        const StoreOutcome outcome = StoreOutcome::Of(*store_, account.has_value());
+        if (account) account_ = account->id;
+        return [this, account, outcome, done] {
+            if (Answered("signing in", outcome) != SavedGameRequestStatus::Success) {
+                if (done) done(false);
+                return;
+            }
+            user_ = LocalUser{true, account->id, account->displayName, user_.image};
+            Trace("signed in as " + user_.userName + " (" + user_.id + ")");
+            // The picture arrives a little after the sign-in, as a remote one would.
+            answers_.Post([this, svg = account->picture] {
+                answers_.Post([this, svg] {
+                    const auto file = settings_.database.parent_path() / "pictures" / (user_.id + ".svg");
+                    std::string error;
+                    if (!EnsureDir(file.parent_path(), &error) || !WriteFileAtomic(file, svg, &error)) {
+                        Log::Warning("online service: the account picture cannot be kept: " + error);
+                        return;
+                    }
+                    picture_ =
+                        std::make_unique<Sprite>(Sprite{"OnlineService/" + user_.id, file, true, {256, 256}});
+                    user_.image = picture_.get();
+                });
+            });
+            if (done) done(true);
+        };
     });
 }
 
 // ---- saved games -----------------------------------------------------------------------------
 
-bool LocalOnlineService::SavedGamesUsable(SavedGameRequestStatus* why) const {
-    if (!user_.authenticated) {
-        *why = SavedGameRequestStatus::AuthenticationError;
-        return false;
-    }
-    if (!configuration_.savedGames) {
-        Log::Warning("online service: saved games were not enabled in the configuration");
-        *why = SavedGameRequestStatus::BadInputError;
-        return false;
-    }
-    return true;
+std::optional<SavedGameRequestStatus> LocalOnlineService::SavedGamesRefused(bool savedGames,
+                                                                            bool validName) const {
+    if (account_.empty()) return SavedGameRequestStatus::AuthenticationError;
+    if (!savedGames || !validName) return SavedGameRequestStatus::BadInputError;
+    return std::nullopt;
 }
+
+// What an open found, carried to the main thread.
+struct LocalOnlineService::Opened {
+    std::optional<SavedGameRequestStatus> refused;
+    std::optional<OpenedSave> save;
+    StoreOutcome outcome;
+};
 
 void LocalOnlineService::OpenWithManualConflictResolution(const std::string& filename, DataSource,
                                                           bool prefetch, ConflictCallback conflict,
                                                           OpenCallback done) {
-    answers_.Post([=, this] {
-        SavedGameRequestStatus why{};
-        if (!SavedGamesUsable(&why) || !ValidSavedGameName(filename)) {
-            if (done)
-                done(user_.authenticated && configuration_.savedGames ? SavedGameRequestStatus::BadInputError
-                                                                      : why,
-                     {});
-            return;
+    if (!configuration_.savedGames)
+        Log::Warning("online service: saved games were not enabled in the configuration");
+    const bool usable = configuration_.savedGames && ValidSavedGameName(filename);
+    worker_.Run([=, this] {
+        struct Opened opened;
+        opened.refused = SavedGamesRefused(usable, true);
+        if (!opened.refused) {
+            opened.save = store_->Open(account_, filename, Now());
+            opened.outcome = StoreOutcome::Of(*store_, opened.save.has_value());
         }
-        OpenNow(filename, prefetch, conflict, done);
+        return [=, this, opened = std::move(opened)]() mutable {
+            OnOpened(std::move(opened), filename, prefetch, conflict, done);
+        };
     });
 }
 
 void LocalOnlineService::OpenNow(const std::string& filename, bool prefetch, const ConflictCallback& conflict,
-                                 const OpenCallback& done) {
-    std::optional<OpenedSave> opened = store_.Open(user_.id, filename, Now());
-    if (!opened) {
-        const auto status = StoreFailed("opening a saved game");
+                                 const OpenCallback& done,
+                                 std::optional<std::pair<std::int64_t, bool>> choice) {
+    worker_.Run([=, this, now = Now()] {
+        struct Opened opened;
+        bool resolved = !choice || store_->Resolve(account_, filename, choice->first, choice->second);
+        if (resolved) opened.save = store_->Open(account_, filename, now);
+        opened.outcome = StoreOutcome::Of(*store_, opened.save.has_value());
+        return [=, this, opened = std::move(opened)]() mutable {
+            OnOpened(std::move(opened), filename, prefetch, conflict, done);
+        };
+    });
+}
+
+void LocalOnlineService::OnOpened(struct Opened opened, const std::string& filename, bool prefetch,
+                                  const ConflictCallback& conflict, const OpenCallback& done) {
+    if (opened.refused) {
+        if (done) done(*opened.refused, {});
+        return;
+    }
+    const SavedGameRequestStatus status = Answered("opening a saved game", opened.outcome);
+    if (status != SavedGameRequestStatus::Success) {
         if (done) done(status, {});
         return;
     }
-    StoreWorked();
-    if (!opened->conflict) {
-        Trace("opened " + filename + " at version " + std::to_string(opened->head.meta.version));
-        if (done) done(SavedGameRequestStatus::Success, opened->head.meta);
+    if (!opened.save->conflict) {
+        Trace("opened " + filename + " at version " + std::to_string(opened.save->head.meta.version));
+        if (done) done(SavedGameRequestStatus::Success, opened.save->head.meta);
         return;
     }
-    const StoredVersion& theirs = *opened->conflict;
-    Trace("conflict in " + filename + ": version " + std::to_string(opened->head.meta.version) + " and " +
+    const StoredVersion& head = opened.save->head;
+    const StoredVersion& theirs = *opened.save->conflict;
+    Trace("conflict in " + filename + ": version " + std::to_string(head.meta.version) + " and " +
           std::to_string(theirs.meta.version));
-    Resolver resolver(opened->head.meta.version, theirs.meta.version);
+    Resolver resolver(head.meta.version, theirs.meta.version);
     if (conflict)
-        conflict(resolver, opened->head.meta,
-                 prefetch ? std::optional<Bytes>(opened->head.data) : std::nullopt, theirs.meta,
+        conflict(resolver, head.meta, prefetch ? std::optional<Bytes>(head.data) : std::nullopt, theirs.meta,
                  prefetch ? std::optional<Bytes>(theirs.data) : std::nullopt);
     if (!resolver.chosen_) {
         Log::Warning("online service: the conflict in " + filename + " was left without a choice");
         if (done) done(SavedGameRequestStatus::InternalError, {});
         return;
     }
-    if (!store_.Resolve(user_.id, filename, theirs.meta.version, *resolver.chosen_ == theirs.meta.version)) {
-        const auto status = StoreFailed("resolving a conflict");
-        if (done) done(status, {});
-        return;
-    }
-    // The next conflict, if any, or the open itself: in the next frame.
-    answers_.Post([=, this] { OpenNow(filename, prefetch, conflict, done); });
+    // The choice is kept, then the next conflict, if any, or the open itself is answered.
+    OpenNow(filename, prefetch, conflict, done,
+            std::pair{theirs.meta.version, *resolver.chosen_ == theirs.meta.version});
 }
 
 void LocalOnlineService::ReadBinaryData(const SavedGameMetadata& game, ReadCallback done) {
-    answers_.Post([=, this] {
-        SavedGameRequestStatus why{};
-        if (!SavedGamesUsable(&why) || !game.IsOpen()) {
-            if (done) done(game.IsOpen() ? why : SavedGameRequestStatus::BadInputError, {});
-            return;
-        }
-        std::optional<Bytes> data = store_.Read(user_.id, game.filename, game.version);
-        if (!data) {
-            const auto status = StoreFailed("reading a saved game");
-            if (done) done(status, {});
-            return;
-        }
-        StoreWorked();
-        if (done) done(SavedGameRequestStatus::Success, *data);
+    const bool savedGames = configuration_.savedGames;
+    worker_.Run([=, this] {
+        auto refused = SavedGamesRefused(savedGames, true);
+        if (!game.IsOpen()) refused = SavedGameRequestStatus::BadInputError;
+        std::optional<Bytes> data;
+        if (!refused) data = store_->Read(account_, game.filename, game.version);
+        const StoreOutcome outcome = StoreOutcome::Of(*store_, refused || data);
+        return [=, this, data = std::move(data)] {
+            const auto status = refused ? *refused : Answered("reading a saved game", outcome);
+            if (done) done(status, status == SavedGameRequestStatus::Success ? *data : Bytes{});
+        };
     });
 }
 
 void LocalOnlineService::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
                                       Bytes data, CommitCallback done) {
-    answers_.Post([=, this, data = std::move(data)] {
-        SavedGameRequestStatus why{};
-        if (!SavedGamesUsable(&why) || !game.IsOpen() || data.size() > kMaxSavedGameBytes) {
-            if (done) done(user_.authenticated ? SavedGameRequestStatus::BadInputError : why, {});
-            return;
-        }
-        std::optional<SavedGameMetadata> written =
-            store_.Commit(user_.id, game, update, data, settings_.device, Now());
-        if (!written) {
-            const auto status = StoreFailed("writing a saved game");
-            if (done) done(status, {});
-            return;
-        }
-        StoreWorked();
-        Trace("wrote " + game.filename + " version " + std::to_string(written->version) + " on version " +
-              std::to_string(game.version));
-        if (done) done(SavedGameRequestStatus::Success, *written);
+    const bool usable = configuration_.savedGames && game.IsOpen() && data.size() <= kMaxSavedGameBytes;
+    worker_.Run([=, this, data = std::move(data), now = Now()] {
+        auto refused = SavedGamesRefused(usable, true);
+        std::optional<SavedGameMetadata> written;
+        if (!refused) written = store_->Commit(account_, game, update, data, settings_.device, now);
+        const StoreOutcome outcome = StoreOutcome::Of(*store_, refused || written);
+        return [=, this] {
+            const auto status = refused ? *refused : Answered("writing a saved game", outcome);
+            if (status == SavedGameRequestStatus::Success)
+                Trace("wrote " + game.filename + " version " + std::to_string(written->version) +
+                      " on version " + std::to_string(game.version));
+            if (done)
+                done(status, status == SavedGameRequestStatus::Success ? *written : SavedGameMetadata{});
+        };
     });
 }
 
@@ -224,72 +243,72 @@ void LocalOnlineService::CommitUpdate(const SavedGameMetadata& game, const Saved
 
 void LocalOnlineService::Report(bool defined, const std::string& what, std::function<bool()> store,
                                 DoneCallback done) {
-    bool ok = user_.authenticated && defined;
-    if (user_.authenticated && !defined) Log::Warning("online service: no " + what);
-    if (ok && !(ok = store())) StoreFailed("a report");
-    if (ok) StoreWorked();
-    if (done) done(ok);
+    worker_.Run([=, this] {
+        const bool signedIn = !account_.empty();
+        const bool ok = signedIn && defined && store();
+        const StoreOutcome outcome = StoreOutcome::Of(*store_, ok || !signedIn || !defined);
+        return [=, this] {
+            if (signedIn && !defined) Log::Warning("online service: no " + what);
+            Answered("a report", outcome);
+            if (done) done(ok);
+        };
+    });
 }
 
 void LocalOnlineService::ReportScore(std::int64_t value, const std::string& leaderboardID,
                                      DoneCallback done) {
-    answers_.Post([=, this] {
-        Report(
-            definitions_.Leaderboard(leaderboardID), "leaderboard '" + leaderboardID + "'",
-            [&] { return store_.ReportScore(leaderboardID, user_.id, value, Now()); }, done);
-    });
+    Report(
+        definitions_.Leaderboard(leaderboardID), "leaderboard '" + leaderboardID + "'",
+        [=, this, now = Now()] { return store_->ReportScore(leaderboardID, account_, value, now); }, done);
 }
 
 void LocalOnlineService::ReportProgress(const std::string& achievementID, double percent, DoneCallback done) {
-    answers_.Post([=, this] {
-        Report(
-            definitions_.Achievement(achievementID), "achievement '" + achievementID + "'",
-            [&] { return store_.ReportProgress(achievementID, user_.id, percent, Now()); }, done);
-    });
+    Report(
+        definitions_.Achievement(achievementID), "achievement '" + achievementID + "'",
+        [=, this, now = Now()] { return store_->ReportProgress(achievementID, account_, percent, now); },
+        done);
 }
 
 void LocalOnlineService::LoadScores(const std::string& leaderboardID,
                                     std::function<void(std::vector<Score>)> done) {
-    answers_.Post([=, this] {
-        std::vector<Score> scores;
-        if (user_.authenticated && definitions_.Leaderboard(leaderboardID)) {
-            auto found = store_.Scores(leaderboardID, user_.id, definitions_.topScores);
-            found ? StoreWorked() : void(StoreFailed("loading scores"));
-            if (found) scores = std::move(*found);
-        }
-        if (done) done(std::move(scores));
+    std::shared_ptr<Leaderboard> board = CreateLeaderboard();
+    board->id = leaderboardID;
+    LoadScores(board, [board, done = std::move(done)](bool) {
+        if (done) done(std::move(board->scores));
     });
 }
 
 void LocalOnlineService::LoadScores(std::shared_ptr<Leaderboard> board, DoneCallback done) {
-    answers_.Post([=, this] {
-        const ServiceLeaderboard* defined = board ? definitions_.Leaderboard(board->id) : nullptr;
+    const ServiceLeaderboard* defined = board ? definitions_.Leaderboard(board->id) : nullptr;
+    worker_.Run([=, this] {
         std::optional<std::vector<Score>> found;
-        if (user_.authenticated && defined) {
-            found = store_.Scores(board->id, user_.id, definitions_.topScores);
-            found ? StoreWorked() : void(StoreFailed("loading a leaderboard"));
-        }
-        if (found) {
-            board->title = defined->title.Shown();
-            board->scores = std::move(*found);
-            board->localUserScore.reset();
-            for (const Score& s : board->scores)
-                if (s.userID == user_.id) board->localUserScore = s;
-        }
-        if (done) done(found.has_value());
+        const bool asked = !account_.empty() && defined;
+        if (asked) found = store_->Scores(board->id, account_, definitions_.topScores);
+        const StoreOutcome outcome = StoreOutcome::Of(*store_, !asked || found);
+        return [=, this, found = std::move(found)]() mutable {
+            Answered("loading a leaderboard", outcome);
+            if (found) {
+                board->title = defined->title.Shown();
+                board->scores = std::move(*found);
+                board->localUserScore.reset();
+                for (const Score& s : board->scores)
+                    if (s.userID == user_.id) board->localUserScore = s;
+            }
+            if (done) done(found.has_value());
+        };
     });
 }
 
 void LocalOnlineService::LoadUsers(std::vector<std::string> userIDs,
                                    std::function<void(std::vector<UserProfile>)> done) {
-    answers_.Post([=, this] {
-        std::vector<UserProfile> profiles;
-        if (user_.authenticated) {
-            auto found = store_.Profiles(userIDs);
-            found ? StoreWorked() : void(StoreFailed("loading profiles"));
-            if (found) profiles = std::move(*found);
-        }
-        if (done) done(std::move(profiles));
+    worker_.Run([=, this] {
+        std::optional<std::vector<UserProfile>> found;
+        if (!account_.empty()) found = store_->Profiles(userIDs);
+        const StoreOutcome outcome = StoreOutcome::Of(*store_, account_.empty() || found);
+        return [=, this] {
+            Answered("loading profiles", outcome);
+            if (done) done(found ? *found : std::vector<UserProfile>{});
+        };
     });
 }
 

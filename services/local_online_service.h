@@ -1,12 +1,14 @@
 #pragma once
-// The online game service on this machine: a real service over one SQLite database (see
-// LocalStore) that needs no network. The database is shared by every save folder of the user, so
-// several save folders are several devices of one account. Every call answers in a later frame
+// The online game service's client over a store: by default one SQLite database on this machine
+// (see LocalStore) that needs no network, shared by every save folder of the user, so several save
+// folders are several devices of one account; or the game's server (see RemoteStore). The store's
+// work runs on a worker thread in the order of the calls, and every answer comes in a later frame
 // through the service's host; the service's own leaderboard and achievement screens are drawn
 // over the game with the engine's UI objects and close by their close button, a tap beside them,
 // or Escape.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/resources.h"
@@ -14,6 +16,8 @@
 #include "services/online_service.h"
 #include "services/service_definitions.h"
 #include "services/service_host.h"
+#include "services/service_store.h"
+#include "services/service_worker.h"
 
 namespace fourteen {
 
@@ -22,11 +26,27 @@ struct LocalServiceSettings {
     std::string account;  // the account signed in
     std::string device;   // names this device in the saved games' history
     int busyTimeoutMs = 250;
+    // Each frame waits for the store's work handed over before it (fixed-step runs, tests), so the
+    // answers come in the same frames on every machine; otherwise they come once the work is done.
+    bool waitForAnswers = true;
+};
+
+// What the store said after a piece of work, carried from the worker to the answer.
+struct StoreOutcome {
+    bool ok = true;
+    bool busy = false;
+    std::string error;
+    static StoreOutcome Of(const ServiceStore& store, bool ok) {
+        return ok ? StoreOutcome{} : StoreOutcome{false, store.Busy(), store.Error()};
+    }
 };
 
 class LocalOnlineService : public OnlineService {
   public:
+    // On the SQLite database of the settings.
     explicit LocalOnlineService(LocalServiceSettings settings);
+    // On another store (the settings' database folder keeps the account's picture).
+    LocalOnlineService(LocalServiceSettings settings, std::unique_ptr<ServiceStore> store);
     ~LocalOnlineService() override;
 
     // UserDataDir()/fourteen-service/service.sqlite: one file for every save folder of the user.
@@ -70,36 +90,43 @@ class LocalOnlineService : public OnlineService {
   private:
     enum class View { None, Leaderboards, Leaderboard, Achievements };
     class Resolver;
+    struct Opened;
+    struct ScreenData;
 
-    bool SavedGamesUsable(SavedGameRequestStatus* why) const;
+    // On the worker: why a saved-game request cannot be made, if it cannot.
+    std::optional<SavedGameRequestStatus> SavedGamesRefused(bool savedGames, bool validName) const;
     void OpenNow(const std::string& filename, bool prefetch, const ConflictCallback& conflict,
-                 const OpenCallback& done);
-    // Logs the database's failure (once per run of failures) and gives its status.
-    SavedGameRequestStatus StoreFailed(const char* what);
-    void StoreWorked();
-    // A score or achievement report: `store` runs when the user is signed in and the id defined.
+                 const OpenCallback& done, std::optional<std::pair<std::int64_t, bool>> choice);
+    void OnOpened(Opened opened, const std::string& filename, bool prefetch, const ConflictCallback& conflict,
+                  const OpenCallback& done);
+    // The status of a piece of work: a failure is logged (once per run of failures).
+    SavedGameRequestStatus Answered(const char* what, const StoreOutcome& outcome);
+    // A score or achievement report: `store` runs on the worker when the user is signed in and the
+    // id defined.
     void Report(bool defined, const std::string& what, std::function<bool()> store, DoneCallback done);
     void Trace(const std::string& line) const;
 
     // Screens (local_service_screens.cpp).
     void ShowLater(View view, std::string leaderboard = {});
-    void Build(View view, const std::string& leaderboard);
+    void Build(View view, const std::string& leaderboard, const ScreenData& data);
     Obj NewScreen(const std::string& title, bool withBack);
-    void FillLeaderboards(Obj rows);
-    void FillLeaderboard(Obj rows, const std::string& leaderboard);
-    void FillAchievements(Obj rows);
+    void FillLeaderboards(Obj rows, const ScreenData& data);
+    void FillLeaderboard(Obj rows, const ScreenData& data);
+    void FillAchievements(Obj rows, const ScreenData& data);
     void Message(Obj rows, const std::string& text);
 
     LocalServiceSettings settings_;
     ServiceDefinitions definitions_;
-    LocalStore store_;
+    std::unique_ptr<ServiceStore> store_;  // the worker's alone
+    std::string account_;                  // the signed-in account, as the worker knows it
     Configuration configuration_;
     bool debugLog_ = false;
     LocalUser user_;
     std::unique_ptr<Sprite> picture_;
     bool failing_ = false;
     View view_ = View::None;
-    LaterAnswers answers_;  // last: its answers speak for the fields above
+    LaterAnswers answers_;  // its answers speak for the fields above
+    ServiceWorker worker_;  // last: it ends (finishing its work) before anything it uses
 };
 
 }  // namespace fourteen

@@ -93,6 +93,16 @@ std::string Day(std::int64_t unixSeconds) {
 
 }  // namespace
 
+// What a screen shows, fetched on the worker before the screen is built.
+struct LocalOnlineService::ScreenData {
+    bool signedIn = false;
+    std::vector<std::vector<Score>> boards;  // the list: each leaderboard's scores, in order
+    std::vector<Score> scores;               // a table
+    std::vector<UserProfile> profiles;
+    std::vector<AchievementState> achievements;
+    StoreOutcome outcome;
+};
+
 bool LocalOnlineService::ScreenShown() const {
     const ServiceHost* host = answers_.CurrentHost();
     return host && host->screen;
@@ -108,7 +118,7 @@ void LocalOnlineService::CloseScreen() {
 
 void LocalOnlineService::Back() {
     if (view_ == View::Leaderboard) {
-        Build(View::Leaderboards, {});
+        ShowLater(View::Leaderboards);
         return;
     }
     CloseScreen();
@@ -119,10 +129,34 @@ void LocalOnlineService::ShowLeaderboardUI() { ShowLater(View::Leaderboards); }
 void LocalOnlineService::ShowAchievementsUI() { ShowLater(View::Achievements); }
 
 void LocalOnlineService::ShowLater(View view, std::string leaderboard) {
-    answers_.Post([this, view, leaderboard] { Build(view, leaderboard); });
+    worker_.Run([this, view, leaderboard] {
+        ScreenData data;
+        data.signedIn = !account_.empty();
+        bool ok = true;
+        if (data.signedIn && view == View::Leaderboards)
+            for (const ServiceLeaderboard& board : definitions_.leaderboards) {
+                auto scores = store_->Scores(board.id, account_, 0);
+                if (!(ok = scores.has_value())) break;
+                data.boards.push_back(std::move(*scores));
+            }
+        if (data.signedIn && view == View::Leaderboard) {
+            auto scores = store_->Scores(leaderboard, account_, kTableRows);
+            std::vector<std::string> ids;
+            for (const Score& s : scores ? *scores : std::vector<Score>{}) ids.push_back(s.userID);
+            auto profiles = scores ? store_->Profiles(ids) : std::nullopt;
+            if ((ok = scores && profiles))
+                data.scores = std::move(*scores), data.profiles = std::move(*profiles);
+        }
+        if (data.signedIn && view == View::Achievements) {
+            auto states = store_->Achievements(account_);
+            if ((ok = states.has_value())) data.achievements = std::move(*states);
+        }
+        data.outcome = StoreOutcome::Of(*store_, ok);
+        return [this, view, leaderboard, data = std::move(data)] { Build(view, leaderboard, data); };
+    });
 }
 
-void LocalOnlineService::Build(View view, const std::string& leaderboard) {
+void LocalOnlineService::Build(View view, const std::string& leaderboard, const ScreenData& data) {
     CloseScreen();
     const ServiceLeaderboard* board = definitions_.Leaderboard(leaderboard);
     const std::string title = view == View::Achievements ? Say("Achievements")
@@ -131,10 +165,14 @@ void LocalOnlineService::Build(View view, const std::string& leaderboard) {
     Obj rows = NewScreen(title, view == View::Leaderboard);
     if (!rows) return;
     view_ = view;
-    if (!user_.authenticated) return Message(rows, Say("Sign in to the online service to see this."));
-    if (view == View::Leaderboards) FillLeaderboards(rows);
-    if (view == View::Leaderboard) FillLeaderboard(rows, leaderboard);
-    if (view == View::Achievements) FillAchievements(rows);
+    if (!user_.authenticated || !data.signedIn)
+        return Message(rows, Say("Sign in to the online service to see this."));
+    const char* what = view == View::Achievements ? "loading achievements" : "loading a leaderboard";
+    if (Answered(what, data.outcome) != SavedGameRequestStatus::Success)
+        return Message(rows, Say("The online service does not answer."));
+    if (view == View::Leaderboards) FillLeaderboards(rows, data);
+    if (view == View::Leaderboard) FillLeaderboard(rows, data);
+    if (view == View::Achievements) FillAchievements(rows, data);
 }
 
 Obj LocalOnlineService::NewScreen(const std::string& title, bool withBack) {
@@ -172,43 +210,27 @@ void LocalOnlineService::Message(Obj rows, const std::string& text) {
           TextAnchor::MiddleCenter);
 }
 
-void LocalOnlineService::FillLeaderboards(Obj rows) {
+void LocalOnlineService::FillLeaderboards(Obj rows, const ScreenData& data) {
     int index = 0;
-    for (const ServiceLeaderboard& board : definitions_.leaderboards) {
-        auto scores = store_.Scores(board.id, user_.id, 0);
-        if (!scores) {
-            StoreFailed("loading a leaderboard");
-            return Message(rows, Say("The online service does not answer."));
-        }
+    for (std::size_t i = 0; i < definitions_.leaderboards.size() && i < data.boards.size(); ++i) {
+        const ServiceLeaderboard& board = definitions_.leaderboards[i];
+        const std::vector<Score>& scores = data.boards[i];
         const Color shade = index % 2 ? Color{0.94f, 0.94f, 0.93f, 1} : Color{1, 1, 1, 1};
         Obj row = Row(rows, index++, shade);
-        OnTap(row, [this, id = board.id] { Build(View::Leaderboard, id); });
+        OnTap(row, [this, id = board.id] { ShowLater(View::Leaderboard, id); });
         Label(Box("Name", row, {0, 0}, {0.62f, 1}, {28, 0}, {0, 0}), board.title.Shown(), 44, kInk);
         std::string mine = "—";
-        for (const Score& s : *scores)
+        for (const Score& s : scores)
             if (s.userID == user_.id) mine = "#" + std::to_string(s.rank) + "   " + s.formattedValue;
         Label(Box("Mine", row, {0.62f, 0}, {1, 1}, {0, 0}, {-28, 0}), mine, 44, kMuted,
               TextAnchor::MiddleRight);
     }
-    StoreWorked();
 }
 
-void LocalOnlineService::FillLeaderboard(Obj rows, const std::string& leaderboard) {
-    auto scores = store_.Scores(leaderboard, user_.id, kTableRows);
-    auto profiles = scores ? store_.Profiles([&] {
-        std::vector<std::string> ids;
-        for (const Score& s : *scores) ids.push_back(s.userID);
-        return ids;
-    }())
-                           : std::nullopt;
-    if (!scores || !profiles) {
-        StoreFailed("loading a leaderboard");
-        return Message(rows, Say("The online service does not answer."));
-    }
-    StoreWorked();
-    if (scores->empty()) return Message(rows, Say("No scores yet"));
+void LocalOnlineService::FillLeaderboard(Obj rows, const ScreenData& data) {
+    if (data.scores.empty()) return Message(rows, Say("No scores yet"));
     int index = 0;
-    for (const Score& s : *scores) {
+    for (const Score& s : data.scores) {
         // The player's own line below the top ones stands apart.
         if (index == kTableRows) {
             Label(Box("Gap", Row(rows, index++, Color{0, 0, 0, 0}), {0, 0}, {1, 1}), "…", 48, kMuted,
@@ -217,7 +239,7 @@ void LocalOnlineService::FillLeaderboard(Obj rows, const std::string& leaderboar
         const bool mine = s.userID == user_.id;
         Obj row = Row(rows, index++, mine ? kMine : Color{1, 1, 1, 1});
         std::string name = s.userID;
-        for (const UserProfile& p : *profiles)
+        for (const UserProfile& p : data.profiles)
             if (p.id == s.userID) name = p.userName;
         if (mine) name += std::string(" (") + Say("You") + ")";
         Label(Box("Rank", row, {0, 0}, {0, 1}, {20, 0}, {150, 0}), std::to_string(s.rank), 46, kMuted,
@@ -228,17 +250,11 @@ void LocalOnlineService::FillLeaderboard(Obj rows, const std::string& leaderboar
     }
 }
 
-void LocalOnlineService::FillAchievements(Obj rows) {
-    auto states = store_.Achievements(user_.id);
-    if (!states) {
-        StoreFailed("loading achievements");
-        return Message(rows, Say("The online service does not answer."));
-    }
-    StoreWorked();
+void LocalOnlineService::FillAchievements(Obj rows, const ScreenData& data) {
     int index = 0;
     for (const ServiceAchievement& a : definitions_.achievements) {
         AchievementState state;
-        for (const AchievementState& s : *states)
+        for (const AchievementState& s : data.achievements)
             if (s.id == a.id) state = s;
         const bool unlocked = state.unlockedAt != 0;
         Obj row = Box("Row", rows, {0, 1}, {1, 1}, {24, -(index + 1) * 1.6f * kRowHeight},

@@ -65,6 +65,7 @@ std::string AccountId(const std::string& name, int attempt) {
 
 bool LocalStore::Ready() {
     db_.ClearError();
+    missing_ = false;
     if (db_.IsOpen()) return true;
     if (!db_.Open(file_, busyMs_)) return Failed<bool>();
     SqlStatement version(db_, "PRAGMA user_version");

@@ -12,74 +12,58 @@
 #include <string>
 #include <vector>
 
-#include "services/online_service.h"
+#include "services/service_store.h"
 #include "services/sqlite_db.h"
 
 namespace fourteen {
 
-struct StoredAccount {
-    std::string id;
-    std::string name;
-    std::string displayName;
-    std::string picture;  // SVG text
-};
-
-// A saved game as the store keeps it: a version and its data.
-struct StoredVersion {
-    SavedGameMetadata meta;
-    Bytes data;
-};
-
-// What an open finds: the saved game (made empty when new) and the oldest conflict still waiting.
-struct OpenedSave {
-    StoredVersion head;
-    std::optional<StoredVersion> conflict;
-};
-
-struct AchievementState {
-    std::string id;
-    double percent = 0;
-    std::int64_t unlockedAt = 0;  // unix seconds; 0 while locked
-};
-
-class LocalStore {
+class LocalStore : public ServiceStore {
   public:
     LocalStore(std::filesystem::path file, int busyMs) : file_(std::move(file)), busyMs_(busyMs) {}
 
     // Versions kept per saved game besides the saved game itself and waiting conflicts.
     static constexpr int kKeptHistory = 20;
 
-    std::optional<StoredAccount> SignIn(const std::string& name, std::int64_t now);
+    std::optional<StoredAccount> SignIn(const std::string& name, std::int64_t now) override;
 
-    std::optional<OpenedSave> Open(const std::string& account, const std::string& name, std::int64_t now);
+    std::optional<OpenedSave> Open(const std::string& account, const std::string& name,
+                                   std::int64_t now) override;
     // The choice for the conflict `conflictVersion`: it becomes the saved game, or is set aside.
     bool Resolve(const std::string& account, const std::string& name, std::int64_t conflictVersion,
-                 bool conflictChosen);
-    std::optional<Bytes> Read(const std::string& account, const std::string& name, std::int64_t version);
+                 bool conflictChosen) override;
+    std::optional<Bytes> Read(const std::string& account, const std::string& name,
+                              std::int64_t version) override;
     // A commit on top of a version other than the saved game's is kept as a conflict.
     std::optional<SavedGameMetadata> Commit(const std::string& account, const SavedGameMetadata& base,
                                             const SavedGameMetadataUpdate& update, const Bytes& data,
-                                            const std::string& device, std::int64_t now);
+                                            const std::string& device, std::int64_t now) override;
 
     // Keeps the account's best.
     bool ReportScore(const std::string& leaderboard, const std::string& account, std::int64_t value,
-                     std::int64_t now);
+                     std::int64_t now) override;
     // The top `limit` scores by rank, and the account's own when below them.
     std::optional<std::vector<Score>> Scores(const std::string& leaderboard, const std::string& account,
-                                             int limit);
-    std::optional<std::vector<UserProfile>> Profiles(const std::vector<std::string>& ids);
+                                             int limit) override;
+    std::optional<std::vector<UserProfile>> Profiles(const std::vector<std::string>& ids) override;
 
     // Progress only grows; reaching 100 unlocks.
     bool ReportProgress(const std::string& achievement, const std::string& account, double percent,
-                        std::int64_t now);
-    std::optional<std::vector<AchievementState>> Achievements(const std::string& account);
+                        std::int64_t now) override;
+    std::optional<std::vector<AchievementState>> Achievements(const std::string& account) override;
 
-    const std::string& Error() const { return db_.Error(); }
-    bool Busy() const { return db_.Busy(); }
+    std::string Error() const override { return db_.Error(); }
+    bool Busy() const override { return db_.Busy(); }
+    bool Missing() const override { return missing_; }
     const std::filesystem::path& File() const { return file_; }
 
-  private:
+  protected:
+    // Opens the connection and brings the schema up to date when needed; false when it fails.
     bool Ready();
+    // A failure that is no fault of the database: the version or saved game asked for is not there.
+    void Miss(const std::string& what) {
+        db_.Fail(what, 1);
+        missing_ = true;
+    }
     // Closes the connection after a failure, so the next operation starts afresh.
     template <class T>
     T Failed() {
@@ -91,9 +75,12 @@ class LocalStore {
     std::optional<StoredVersion> WaitingConflict(const std::string& account, const std::string& name);
     bool Prune(const std::string& account, const std::string& name);
 
+    SqliteDb db_;
+
+  private:
     std::filesystem::path file_;
     int busyMs_;
-    SqliteDb db_;
+    bool missing_ = false;
 };
 
 }  // namespace fourteen

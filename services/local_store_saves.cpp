@@ -92,7 +92,7 @@ std::optional<Bytes> LocalStore::Read(const std::string& account, const std::str
                    "SELECT data FROM saved_game_versions WHERE account = ?1 AND name = ?2 AND version = ?3");
     q.Bind(1, account).Bind(2, name).Bind(3, version);
     if (q.Next()) return q.Blob(0);
-    if (q.ok()) db_.Fail("no version " + std::to_string(version) + " of the saved game " + name, 1);
+    if (q.ok()) Miss("no version " + std::to_string(version) + " of the saved game " + name);
     return Failed<R>();
 }
 
@@ -109,13 +109,13 @@ std::optional<SavedGameMetadata> LocalStore::Commit(const std::string& account, 
                       " FROM saved_games g WHERE g.account = ?1 AND g.name = ?2");
     head.Bind(1, account).Bind(2, base.filename);
     if (!head.Next()) {
-        if (head.ok()) db_.Fail("the saved game " + base.filename + " was never opened", 1);
+        if (head.ok()) Miss("the saved game " + base.filename + " was never opened");
         return Failed<R>();
     }
     const std::int64_t current = head.Int(0), version = head.Int(1) + 1;
     auto previous = Version(account, base.filename, base.version);
     if (!previous) {
-        if (!db_.HasError()) db_.Fail("no version " + std::to_string(base.version) + " to commit on", 1);
+        if (!db_.HasError()) Miss("no version " + std::to_string(base.version) + " to commit on");
         return Failed<R>();
     }
     SavedGameMetadata meta{base.filename, version, update.description.value_or(previous->meta.description),

@@ -21,6 +21,8 @@ ServiceHost* LaterAnswers::Host() {
     world.DontDestroyOnLoad(o);
     host_ = o->AddComponent<ServiceHost>();
     host_->owner_ = this;
+    std::lock_guard lock(mutex_);
+    ++hostNumber_;
     return host_;
 }
 
@@ -33,13 +35,39 @@ void LaterAnswers::Post(std::function<void()> answer) {
     host->waiting_.push_back({Time::Frame(), std::move(answer)});
 }
 
-int LaterAnswers::Waiting() const { return host_ ? static_cast<int>(host_->waiting_.size()) : 0; }
+int LaterAnswers::Waiting() const {
+    std::lock_guard lock(mutex_);
+    return (host_ ? static_cast<int>(host_->waiting_.size()) : 0) + inHand_ + static_cast<int>(inbox_.size());
+}
+
+LaterAnswers::Ticket LaterAnswers::Expect() {
+    const bool world = Host() != nullptr;
+    std::lock_guard lock(mutex_);
+    ++inHand_;
+    return {world ? hostNumber_ : 0, Time::Frame()};
+}
+
+void LaterAnswers::Arrive(Ticket ticket, std::function<void()> answer) {
+    std::lock_guard lock(mutex_);
+    --inHand_;
+    if (ticket.host) inbox_.push_back({ticket, std::move(answer)});
+    arrived_.notify_all();
+}
+
+void LaterAnswers::Collect() {
+    std::unique_lock lock(mutex_);
+    if (waitForWork) arrived_.wait(lock, [&] { return inHand_ == 0; });
+    for (Arrived& a : inbox_)
+        if (a.ticket.host == hostNumber_) host_->waiting_.push_back({a.ticket.frame, std::move(a.answer)});
+    inbox_.clear();
+}
 
 ServiceHost::~ServiceHost() {
     if (owner_) owner_->host_ = nullptr;
 }
 
 void ServiceHost::Update() {
+    if (owner_) owner_->Collect();
     const std::uint64_t now = Time::Frame();
     // Answers posted while answering wait for the next frame.
     std::vector<Waiting> due;
