@@ -37,6 +37,25 @@ bool PanelOpen(const char* name) {
     return m && m->PanelShown(name);
 }
 
+// The open goals of the arcade level in play and its moves left.
+bot::LevelNeeds NeedsOf(const QV_Adven& adven) {
+    bot::LevelNeeds n;
+    for (const QV_Adven::TaskAD& t : adven.LevelNow.Tasks) {
+        const int level = static_cast<int>(t.target_ADven);
+        if (t.Completed || level < 0 || level > 14) continue;
+        (t.typeADven == TypeADven::Merge ? n.merges : n.collect)[level] += std::max(0, t.Target - t.Progress);
+    }
+    n.movesLeft = adven.LevelNow.Move;
+    return n;
+}
+
+// Steps still needed: a merge of a goal's level also counts for a goal of any level.
+int StepsLeft(const bot::LevelNeeds& n) {
+    int levelled = 0, collect = 0;
+    for (int l = 1; l < 15; ++l) levelled += n.merges[l], collect += n.collect[l];
+    return std::max(levelled, n.merges[0]) + collect;
+}
+
 int PieceCount(const bot::BoardModel& b, int level = 0) {
     return static_cast<int>(std::count_if(b.levels.begin(), b.levels.end(),
                                           [&](int l) { return level == 0 ? l >= 1 : l == level; }));
@@ -196,8 +215,56 @@ void Bot::OnIdle(QV_GameManager& gm, QV_Grid& grid) {
         ++stats_.games;
         return NextArcadeLevel(gm, level_ + 1);
     }
-    if (dice_.Unit() < config_.itemChance && TryItem(gm, grid)) return;
+    if (PlaysForGoals(gm)) {
+        if (config_.itemChance > 0 && TryGoalItem(grid)) return;
+    } else if (dice_.Unit() < config_.itemChance && TryItem(gm, grid)) {
+        return;
+    }
     Merge(grid);
+}
+
+bool Bot::PlaysForGoals(const QV_GameManager& gm) const {
+    const QV_Adven* adven = QV_Player::Adven_script.get();
+    return config_.profile == BotProfile::Goals && gm.Game_Mode == GameMode::Arcade && adven &&
+           !adven->LevelNow.Tasks.empty();
+}
+
+// A level out of moves is continued when it is nearly won: a step or two, or a fifth of it, to go.
+bool Bot::NearlyWon() const {
+    const QV_Adven* adven = QV_Player::Adven_script.get();
+    if (!adven) return false;
+    int total = 0;
+    for (const QV_Adven::TaskAD& t : adven->LevelNow.Tasks) total += t.Target;
+    const int left = StepsLeft(NeedsOf(*adven));
+    return left <= 2 || 5 * left <= total;
+}
+
+// With fewer moves left than goal steps, a swap that makes a goal's piece at once is worth its item.
+bool Bot::TryGoalItem(QV_Grid& grid) {
+    const bot::LevelNeeds needs = NeedsOf(*QV_Player::Adven_script);
+    if (!needs.Open() || needs.movesLeft > StepsLeft(needs)) return false;
+    if (QV_Player::Player.Item_Swap < 1 || (disabledItems_ & (1u << static_cast<int>(Item::Swap))))
+        return false;
+    bot::BoardModel board = bot::BoardModel::FromGrid(grid);
+    bot::Cell a, z;
+    if (!bot::BestSwap(board, a, z)) return false;
+    const int la = board.Level(a.column, a.row), lz = board.Level(z.column, z.row);
+    board.Set(a.column, a.row, lz);
+    board.Set(z.column, z.row, la);
+    const int made =
+        std::max(bot::MergeLevel(board, a.column, a.row), bot::MergeLevel(board, z.column, z.row));
+    if (needs.merges[made] <= 0 && needs.merges[0] <= 0) return false;
+    Obj button = ActionButton("ItemSwap");
+    if (!button || !Press(button)) {
+        disabledItems_ |= 1u << static_cast<int>(Item::Swap);
+        return false;
+    }
+    pendingItem_ = Item::Swap;
+    swapTaps_ = 0;
+    expectChange_ = true;
+    countMove_ = true;
+    afterRelease_ = Phase::Armed;
+    return true;
 }
 
 void Bot::Merge(QV_Grid& grid) {
@@ -209,7 +276,11 @@ void Bot::Merge(QV_Grid& grid) {
     if (candidates.empty()) return Fault("the board is in Play with no mergeable piece");
     bot::Cell pick = candidates[static_cast<std::size_t>(dice_.Below(static_cast<int>(candidates.size())))];
     if (dice_.Unit() >= config_.wanderChance) {
-        for (const bot::Choice& c : bot::RankMerges(board))
+        const QV_GameManager* gm = QV_Player::GameManager_script.get();
+        const std::vector<bot::Choice> ranked =
+            gm && PlaysForGoals(*gm) ? bot::RankForGoals(board, NeedsOf(*QV_Player::Adven_script))
+                                     : bot::RankMerges(board);
+        for (const bot::Choice& c : ranked)
             if (std::any_of(candidates.begin(), candidates.end(), [&](const bot::Cell& k) {
                     return k.column == c.cell.column && k.row == c.cell.row;
                 })) {
@@ -369,7 +440,8 @@ void Bot::OnEnding(QV_GameManager& gm) {
     Obj go = ActionButton("ContinueMove");
     if (go && QV_Player::Player.Coin < 5) go = {};
     if (!go) go = ActionButton("RRRR", kContinueVideo);
-    if (!continued_ && config_.continues && go && Press(go)) {
+    const bool worth = !PlaysForGoals(gm) || NearlyWon();
+    if (!continued_ && config_.continues && worth && go && Press(go)) {
         continued_ = true;
         ++stats_.continues;
         return;

@@ -1,7 +1,10 @@
 #pragma once
 // A player without hands: it looks at the board between frames and taps as a person would, through
 // the engine's pointer path at the centre of the cell or button (press, then release a frame
-// later). It merges by a greedy rule with one ply of lookahead, uses items now and then, takes
+// later). The greedy player merges by the merge's level with one ply of lookahead and uses items
+// now and then; the goal-seeking player plays an arcade level for its open goals within the moves
+// left, uses an item only when it wins a goal that the moves left would miss and continues only a
+// level it has nearly won (elsewhere it plays as the greedy one). Both take
 // the end of a game through the panel "Chance" (continue once, then restart), watches every video
 // to its end, and moves on through the arcade levels, which it wins or loses by their goals and
 // moves. Every choice comes from its seed.
@@ -22,7 +25,10 @@ class Engine;
 class QV_GameManager;
 class QV_Grid;
 
+enum class BotProfile { Greedy, Goals };
+
 struct BotConfig {
+    BotProfile profile = BotProfile::Greedy;
     std::uint64_t seed = 1;
     GameMode mode = GameMode::Infinity;
     int level = 1;               // Arcade: the first level; a win moves on to the next
@@ -82,6 +88,9 @@ class Bot {
     void Count();
     bool TryItem(QV_GameManager& gm, QV_Grid& grid);
     void Merge(QV_Grid& grid);
+    bool PlaysForGoals(const QV_GameManager& gm) const;
+    bool NearlyWon() const;
+    bool TryGoalItem(QV_Grid& grid);
     void NextArcadeLevel(QV_GameManager& gm, int level);
 
     // The pointer: press now at the object's centre, release before the next frame.

@@ -1,6 +1,7 @@
 #include "tools/bot/planner.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
@@ -16,6 +17,8 @@ bool NeverHolds(Type_Tile t) {
 }
 
 Cell SourceOf(const BoardModel& b, int c, int r) {
+    if (const int f = b.from[static_cast<std::size_t>(b.Index(c, r))]; f >= 0)
+        return {f % b.width + 1, f / b.width + 1};
     switch (b.Side(c, r)) {
         case Direction_Tile::Up:
             return {c, r + 1};
@@ -27,6 +30,21 @@ Cell SourceOf(const BoardModel& b, int c, int r) {
             return {c + 1, r};
     }
     return {c, r + 1};
+}
+
+// A collector or lock takes one piece of its level from its source per move.
+bool Take(BoardModel& b, int c, int r) {
+    const auto i = static_cast<std::size_t>(b.Index(c, r));
+    const Cell s = SourceOf(b, c, r);
+    const int l = b.Level(s.column, s.row);
+    if (b.arrived[i] || l != b.takes[i]) return false;
+    b.Set(s.column, s.row, kEmpty);
+    b.arrived[i] = 1;
+    if (b.kinds[i] == Type_Tile::Sborchik)
+        ++b.collected[l];
+    else
+        ++b.lockFed;
+    return true;
 }
 
 int EqualNeighbours(const BoardModel& b, int c, int r, int level) {
@@ -44,7 +62,14 @@ BoardModel BoardModel::FromGrid(const QV_Grid& grid) {
     for (const auto& t : grid.Tiles) {
         if (!t || !b.Inside(t->Mybox.column, t->Mybox.row)) continue;
         const int i = b.Index(t->Mybox.column, t->Mybox.row);
-        b.sides[static_cast<std::size_t>(i)] = t->Mydir;
+        const auto k = static_cast<std::size_t>(i);
+        b.sides[k] = t->Mydir;
+        b.kinds[k] = t->MyType;
+        if (const auto port = t->GetPort();
+            t->MyType == Type_Tile::Teleport && port && b.Inside(port->Mybox.column, port->Mybox.row))
+            b.from[k] = b.Index(port->Mybox.column, port->Mybox.row);
+        if ((t->MyType == Type_Tile::Sborchik || t->MyType == Type_Tile::Lock) && !t->Mylock && !t->MyObj)
+            b.takes[k] = t->sbor;
         int level = t->MyObj ? t->MyObj->Lvl() : kEmpty;
         if (NeverHolds(t->MyType) || t->Mylock) level = kWall;
         b.levels[static_cast<std::size_t>(i)] = level;
@@ -65,7 +90,12 @@ void Fall(BoardModel& b) {
         bool moved = false;
         for (int r = 1; r <= b.height; ++r)
             for (int c = 1; c <= b.width; ++c) {
-                if (b.Level(c, r) != kEmpty) continue;
+                const auto i = static_cast<std::size_t>(b.Index(c, r));
+                if (b.takes[i] > 0) {
+                    moved |= Take(b, c, r);
+                    continue;
+                }
+                if (b.levels[i] != kEmpty) continue;
                 const Cell s = SourceOf(b, c, r);
                 const int from = b.Level(s.column, s.row);
                 if (from == kWall) {
@@ -76,6 +106,7 @@ void Fall(BoardModel& b) {
                 } else {
                     continue;
                 }
+                b.arrived[i] = 1;
                 moved = true;
             }
         if (!moved) return;
@@ -95,8 +126,33 @@ BoardModel AfterMerge(const BoardModel& b, int c, int r) {
             --take;
         }
     next.Set(c, r, m);
+    std::fill(next.arrived.begin(), next.arrived.end(), 0);
     Fall(next);
+    SpecialPass(next);
     return next;
+}
+
+void SpecialPass(BoardModel& b) {
+    for (std::size_t i = 0; i < b.levels.size(); ++i) {
+        int& l = b.levels[i];
+        if (l < 1) continue;
+        switch (b.kinds[i]) {
+            case Type_Tile::UpLvl:
+                if (b.arrived[i] && l < kTop) ++l;  // a piece is raised once, when it comes
+                break;
+            case Type_Tile::DownLvl:
+                l = std::max(1, l - 1);
+                break;
+            case Type_Tile::DeleteD:
+                l = kEmpty;
+                break;
+            case Type_Tile::RandomLvl:
+                l = kUnknown;
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 double Outlook(const BoardModel& b) {
@@ -150,6 +206,82 @@ bool BestSwap(const BoardModel& b, Cell& first, Cell& second) {
             if (v > best) best = v, first = a, second = z;
         }
     return best > 0;
+}
+
+bool LevelNeeds::Open() const {
+    for (int l = 0; l < 15; ++l)
+        if (merges[l] > 0 || collect[l] > 0) return true;
+    return false;
+}
+
+namespace {
+constexpr double kGoalStep = 10;  // one step toward a goal outweighs any shape of the board
+
+// What the merge at (c, r), leaving `after`, brings toward the goals; spends it from `needs`.
+double Progress(const BoardModel& before, const BoardModel& after, int made, LevelNeeds& needs) {
+    double steps = 0;
+    for (int l : {made, 0})
+        if (needs.merges[l] > 0) --needs.merges[l], ++steps;
+    for (int l = 1; l < 15; ++l) {
+        const int got = std::min(after.collected[l] - before.collected[l], needs.collect[l]);
+        needs.collect[l] -= got;
+        steps += got;
+    }
+    --needs.movesLeft;
+    if (!needs.Open()) steps += 5;  // the level is won: every move left counts out
+    // A lock that takes pieces opens the cells it holds back.
+    return steps + 0.3 * (after.lockFed - before.lockFed);
+}
+
+// How ready a board is for the goals still open: merges that would make a goal's piece now, and
+// pieces a level or two below it; a board without a known merge may end the level.
+double Readiness(const BoardModel& b, const LevelNeeds& needs) {
+    int ready[15] = {}, count[15] = {}, mergeable = 0;
+    for (int r = 1; r <= b.height; ++r)
+        for (int c = 1; c <= b.width; ++c) {
+            const int l = b.Level(c, r);
+            if (l >= 1) ++count[l];
+            if (const int m = MergeLevel(b, c, r); m > 0) ++ready[m], ++mergeable;
+        }
+    if (mergeable == 0) return -20;
+    double v = 0;
+    for (int n = 1; n < 15; ++n) {
+        if (needs.merges[n] <= 0) continue;
+        v += 3 * std::min(ready[n], 2 * needs.merges[n]) / 2.0;
+        double material = 0;
+        for (int l = 1; l < n; ++l) material += count[l] * std::ldexp(1.0, l - n);
+        v += std::min(material, 4.0 * needs.merges[n]);
+    }
+    return v + 0.2 * Outlook(b);
+}
+}  // namespace
+
+std::vector<Choice> RankForGoals(const BoardModel& b, const LevelNeeds& needs) {
+    std::vector<Choice> out;
+    for (int r = 1; r <= b.height; ++r)
+        for (int c = 1; c <= b.width; ++c) {
+            const int m = MergeLevel(b, c, r);
+            if (m == 0) continue;
+            const BoardModel once = AfterMerge(b, c, r);
+            LevelNeeds left = needs;
+            double value = kGoalStep * Progress(b, once, m, left);
+            // The best merge after it, when the level goes on.
+            double next = Readiness(once, left);
+            if (left.Open() && left.movesLeft > 0)
+                for (int r2 = 1; r2 <= once.height; ++r2)
+                    for (int c2 = 1; c2 <= once.width; ++c2) {
+                        const int m2 = MergeLevel(once, c2, r2);
+                        if (m2 == 0) continue;
+                        const BoardModel twice = AfterMerge(once, c2, r2);
+                        LevelNeeds later = left;
+                        next = std::max(
+                            next, kGoalStep * Progress(once, twice, m2, later) + Readiness(twice, later));
+                    }
+            out.push_back({{c, r}, value + 0.8 * next + 0.05 * m});
+        }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Choice& x, const Choice& y) { return x.value > y.value; });
+    return out;
 }
 
 std::uint64_t Dice::Next() {

@@ -22,10 +22,23 @@ struct BoardModel {
     int width = 0, height = 0;          // columns and rows, both from 1
     std::vector<int> levels;            // (column - 1) + (row - 1) * width
     std::vector<Direction_Tile> sides;  // the side each cell takes its pieces from
+    std::vector<Type_Tile> kinds;       // what the special pass does to a cell's piece
+    std::vector<int> from;              // a teleport's source cell, or -1: the entry side's neighbour
+    std::vector<int> takes;             // a collector's or an open lock's piece level, else 0
+    std::vector<char> arrived;          // a piece came into the cell in the last fall
+    int collected[15] = {};             // pieces taken by collectors, by level, since the model was made
+    int lockFed = 0;                    // pieces taken by locks since the model was made
 
     BoardModel() = default;
     BoardModel(int w, int h)
-        : width(w), height(h), levels(Cells(), kWall), sides(Cells(), Direction_Tile::Up) {}
+        : width(w),
+          height(h),
+          levels(Cells(), kWall),
+          sides(Cells(), Direction_Tile::Up),
+          kinds(Cells(), Type_Tile::Standart),
+          from(Cells(), -1),
+          takes(Cells(), 0),
+          arrived(Cells(), 0) {}
     int Cells() const { return width * height; }
     bool Inside(int c, int r) const { return c >= 1 && c <= width && r >= 1 && r <= height; }
     int Index(int c, int r) const { return (c - 1) + (r - 1) * width; }
@@ -42,10 +55,15 @@ struct BoardModel {
 // The level a tap on the piece at (c, r) makes (0 when it cannot merge): its level plus one for
 // every equal neighbour, at most 14, and nothing for a piece already at 14.
 int MergeLevel(const BoardModel& b, int c, int r);
-// The merge at (c, r), then the falling that follows it (new pieces are unknown).
+// The merge at (c, r), then the falling that follows it (new pieces are unknown) and the special
+// pass on the settled board.
 BoardModel AfterMerge(const BoardModel& b, int c, int r);
-// Fills every empty cell from its entry side until nothing moves.
+// Fills every empty cell from its entry side (or teleport) until nothing moves; collectors and
+// locks take the pieces of their level that reach them.
 void Fall(BoardModel& b);
+// What the special cells do to the pieces resting on them once the board has filled: up and down
+// cells change a known level, delete cells empty themselves, random cells make the piece unknown.
+void SpecialPass(BoardModel& b);
 // How good a board is to move on: its best merge and how many pieces can merge.
 double Outlook(const BoardModel& b);
 
@@ -62,6 +80,18 @@ std::vector<Choice> RankMerges(const BoardModel& b);
 bool BestDelete(const BoardModel& b, Cell& out);
 // Two pieces to exchange so that one of them merges as high as possible afterwards.
 bool BestSwap(const BoardModel& b, Cell& first, Cell& second);
+
+// What an arcade level still asks for, as the goal-seeking player reads it from the level.
+struct LevelNeeds {
+    int merges[15] = {};   // merges still needed that make a piece of this level; [0]: of any level
+    int collect[15] = {};  // pieces of this level still to be collected
+    int movesLeft = 0;
+    bool Open() const;
+};
+// Every tap that merges, best first, for a player who plays for the goals: what a merge and the
+// best one after it bring toward the open goals (pieces of a goal's level, any merge, collected
+// pieces, pieces fed to locks), then how ready the board it leaves is for the next goal merges.
+std::vector<Choice> RankForGoals(const BoardModel& b, const LevelNeeds& needs);
 
 // The bot's own generator (SplitMix64): its choices replay under one seed without drawing from
 // the game's generator, so a game plays the same pieces with or without the bot's dice.

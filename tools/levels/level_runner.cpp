@@ -45,7 +45,7 @@ bool ReachBoard(Engine& engine) {
     return false;
 }
 
-LevelGame LevelRunner::Play(int level, std::uint64_t seed) {
+LevelGame LevelRunner::Play(int level, std::uint64_t seed, BotProfile profile) {
     QV_GameManager& gm = *QV_Player::GameManager_script;
     QV_Adven& adven = *QV_Player::Adven_script;
     QV_Player::Player.Hearts = 5;
@@ -54,6 +54,7 @@ LevelGame LevelRunner::Play(int level, std::uint64_t seed) {
     c.seed = seed;
     c.mode = GameMode::Arcade;
     c.level = level;
+    c.profile = profile;
     c.itemChance = 0;
     c.boosterChance = 0;
     c.continues = false;
@@ -88,10 +89,11 @@ LevelGame LevelRunner::Play(int level, std::uint64_t seed) {
     return g;
 }
 
-LevelResult LevelRunner::PlayAll(int level, std::uint64_t first, int count) {
+LevelResult LevelRunner::PlayAll(int level, std::uint64_t first, int count, BotProfile profile) {
     LevelResult r;
     r.level = level;
-    for (int s = 0; s < count; ++s) r.games.push_back(Play(level, first + static_cast<std::uint64_t>(s)));
+    for (int s = 0; s < count; ++s)
+        r.games.push_back(Play(level, first + static_cast<std::uint64_t>(s), profile));
     return r;
 }
 

@@ -37,9 +37,9 @@ bool ReachBoard(Engine& engine);
 class LevelRunner {
   public:
     explicit LevelRunner(Engine& engine) : engine_(engine) {}
-    LevelGame Play(int level, std::uint64_t seed);
+    LevelGame Play(int level, std::uint64_t seed, BotProfile profile);
     // Seeds first to first + count - 1.
-    LevelResult PlayAll(int level, std::uint64_t first, int count);
+    LevelResult PlayAll(int level, std::uint64_t first, int count, BotProfile profile);
 
   private:
     Engine& engine_;

@@ -207,15 +207,17 @@ int Run(const Args& a, const std::filesystem::path& dir) {
         QV_Adven::Level& entry = adven.ADven.levels[static_cast<std::size_t>(k)];
         if (a.tune) {
             entry.MaxMove = kOpenMoves;
-            entry.MaxMove = MoveLimit(runner.PlayAll(k, a.firstSeed, a.seeds));
+            entry.MaxMove = MoveLimit(runner.PlayAll(k, a.firstSeed, a.seeds, BotProfile::Goals));
         }
-        LevelResult r = runner.PlayAll(k, a.firstSeed, a.seeds);
+        LevelResult r = runner.PlayAll(k, a.firstSeed, a.seeds, BotProfile::Goals);
+        const LevelResult greedy = runner.PlayAll(k, a.firstSeed, a.seeds, BotProfile::Greedy);
         if (a.tune) SetStars(entry, r);
         const std::vector<int> s = r.WinScores();
-        std::cout << "level " << k << ": won " << std::lround(100 * r.WinRate()) << "%, moves "
-                  << entry.MaxMove << ", median score " << Percentile(s, 0.5) << ", stars "
-                  << entry.Stars[0].Score << "/" << entry.Stars[1].Score << "/" << entry.Stars[2].Score
-                  << "\n";
+        std::cout << "level " << k << ": won " << std::lround(100 * r.WinRate()) << "% (greedy "
+                  << std::lround(100 * greedy.WinRate()) << "%, median "
+                  << Percentile(greedy.WinScores(), 0.5) << "), moves " << entry.MaxMove << ", median score "
+                  << Percentile(s, 0.5) << ", stars " << entry.Stars[0].Score << "/" << entry.Stars[1].Score
+                  << "/" << entry.Stars[2].Score << "\n";
         for (const LevelGame& g : r.games)
             if (!g.fault.empty()) {
                 std::cerr << "levels: level " << k << ": " << g.fault << "\n";
