@@ -8,14 +8,30 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 namespace fourteen {
 namespace {
 
-WriteStepHook& Hook() {
-    static WriteStepHook hook;
-    return hook;
+// The hook is set by a test's thread while a store's writer thread may be inside a write: each
+// call holds the lock shared, so a new hook waits for calls of the old one to return and no call
+// ever sees a hook half replaced.
+struct GuardedHook {
+    std::shared_mutex lock;
+    WriteStepHook hook;
+};
+GuardedHook& Hook() {
+    static GuardedHook guarded;
+    return guarded;
+}
+
+// False when a hook cuts the write after `step`.
+bool StepAllowed(WriteStep step) {
+    GuardedHook& h = Hook();
+    std::shared_lock held(h.lock);
+    return !h.hook || h.hook(step);
 }
 
 std::string Reason(const std::string& what, const std::filesystem::path& path) {
@@ -106,7 +122,11 @@ std::string_view WriteStepName(WriteStep step) {
     return kNames[static_cast<std::size_t>(step)];
 }
 
-void SetWriteStepHookForTesting(WriteStepHook hook) { Hook() = std::move(hook); }
+void SetWriteStepHookForTesting(WriteStepHook hook) {
+    GuardedHook& h = Hook();
+    std::unique_lock held(h.lock);
+    h.hook = std::move(hook);
+}
 
 bool WriteFileAtomic(const std::filesystem::path& link, std::string_view bytes, std::string* error) {
     const std::filesystem::path file = WriteTarget(link, error);
@@ -144,7 +164,7 @@ bool WriteFileAtomic(const std::filesystem::path& link, std::string_view bytes, 
             if (error) *error = failure;
             return false;
         }
-        if (Hook() && !Hook()(step)) {
+        if (!StepAllowed(step)) {
             if (error)
                 *error = "write of " + file.string() + " cut after step '" +
                          std::string(WriteStepName(step)) + "'";

@@ -42,6 +42,7 @@ std::string_view WriteStepName(WriteStep step);
 
 // Testing only: called after each step that succeeded; returning false cuts the write off right
 // there, as if the program had died (the temp file is left as it is). An empty hook removes it.
+// Safe while writer threads run: once it returns, no call of the hook it replaced is running.
 using WriteStepHook = std::function<bool(WriteStep)>;
 void SetWriteStepHookForTesting(WriteStepHook hook);
 

@@ -102,9 +102,9 @@ TEST_F(StoreWriterTest, AFailedBackgroundWriteIsReportedOnceAndHandedOverAgain) 
 
 TEST_F(StoreWriterTest, ClosingTheStoreFinishesTheWriteInHand) {
     {
+        HeldWrite hold;  // outlives the store, whose closing waits for the write the hold let go
         Prefs local;
         ASSERT_TRUE(local.Open(dir.path() / "other"));
-        HeldWrite hold;
         local.SetString("Name", "Ann");
         local.FlushInBackground();
         hold.AwaitReached();
