@@ -126,6 +126,40 @@ TEST_F(CloudTest, AConflictOfEqualAttemptsAndScoresChoosesTheUnmergedVersion) {
     EXPECT_EQ(Cloud(), second) << "and is the saved game";
 }
 
+TEST_F(CloudTest, AConflictKeepsTheReadableVersionAndThenTheOneFurtherOn) {
+    struct Chooser : ConflictResolver {
+        void ChooseMetadata(const SavedGameMetadata& chosen) override { version = chosen.version; }
+        std::int64_t version = 0;
+    };
+    enum Side { kOriginal = 1, kUnmerged = 2 };
+    const std::optional<Bytes> none;
+    const Bytes broken = B("not a saved game}");
+    auto text = [](int attempt, int score) { return B(PlayerText(attempt, score) + kSkins); };
+    const struct {
+        const char* what;
+        std::optional<Bytes> original, unmerged;
+        Side chosen;
+    } cases[] = {
+        {"the original not fetched", none, text(3, 0), kUnmerged},
+        {"the unmerged not fetched", text(3, 0), none, kOriginal},
+        {"the original unreadable", broken, text(3, 0), kUnmerged},
+        {"the unmerged unreadable", text(3, 0), broken, kOriginal},
+        {"more attempts in the original", text(4, 0), text(3, 900), kOriginal},
+        {"more attempts in the unmerged", text(3, 900), text(4, 0), kUnmerged},
+        {"equal attempts, a higher original score", text(3, 301), text(3, 300), kOriginal},
+        {"equal attempts and scores", text(3, 300), text(3, 300), kUnmerged},
+    };
+    Played("b", PlayerText(1, 0));
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chooser chooser;
+        gs->ResolveConflict(chooser, {.filename = "Player", .version = kOriginal}, c.original,
+                            {.filename = "Player", .version = kUnmerged}, c.unmerged);
+        EXPECT_EQ(chooser.version, c.chosen) << gs->resolve;
+    }
+}
+
 TEST_F(CloudTest, UploadsWaitForTheComparisonAndOneAtATime) {
     Prefs& prefs = Played("a", PlayerText(3, 0));
     Start("Game");

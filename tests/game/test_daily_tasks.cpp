@@ -55,6 +55,19 @@ TEST_F(DailyTasks, MergesCountByResultLevelAndSizeOnlyInArcade) {
     }
 }
 
+TEST_F(DailyTasks, EachMergeSizeCountsForItsOwnTaskFromTwoToFivePieces) {
+    const TT sizes[] = {TT::Two, TT::Three, TT::Four, TT::Five};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(std::to_string(k + 1) + " pieces");
+        const TT own = sizes[k - 1], other = sizes[k % 4];
+        Slots({T(Ty::MergeTask, own, 1), T(Ty::MergeTask, other, 1), T(Ty::LvlUpTask, TT::All, 9)});
+        Merge(3, k);
+        EXPECT_TRUE(tasks->tasks[0].Completed);
+        EXPECT_EQ(P(1), 0) << "another size";
+        EXPECT_EQ(P(2), 1);
+    }
+}
+
 TEST_F(DailyTasks, ALevelFourTaskCountsMergesThatMakeALevelFour) {
     Slots({T(Ty::LvlUpTask, TT::Lvl_4, 5), T(Ty::MergeTask, TT::Three, 5), T(Ty::Star, TT::Star_1, 5)});
     Merge(4, 1);  // a 3 with one equal neighbour

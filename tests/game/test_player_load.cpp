@@ -373,6 +373,12 @@ TEST_F(LoadTest, FieldsThatCannotBeReadKeepTheirEmptyValueAndTheRestIsRead) {
     EXPECT_EQ(Logged(Log::Level::Warning, "defaults"), 0);
 }
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += piece;
+    return all;
+}
+
 TEST_F(LoadTest, EveryFieldIsBroughtIntoItsRangeAndLogged) {
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
     const struct {
@@ -402,13 +408,15 @@ TEST_F(LoadTest, EveryFieldIsBroughtIntoItsRangeAndLogged) {
          [](const Player_Save& p) { return p.SkinActiv == kMaxSkinIndex && p.DayReward == 0; }},
         {"a date of month 13", [](Player_Save& p) { p.Date_Task = Date(2024, 13, 40, 25, 61, -1); },
          [](const Player_Save& p) { return p.Date_Task == Date(2024, 12, 31, 23, 59, 0); }},
-        {"stars beyond three and levels that do not exist",
+        {"stars beyond three and levels that do not exist, beside the highest that do",
          [](Player_Save& p) {
-             p.LevelsStars = {{2, 9}, {-1, 1}}, p.LevelHighScore = {{1, -5}, {11, 9}, {kMax, 1}};
+             p.LevelsStars = {{2, 9}, {-1, 1}, {kMaxArcadeLevel, 2}};
+             p.LevelHighScore = {{1, -5}, {11, 9}, {kMax, 1}, {kMaxDifficultyLevel, 40}};
          },
          [](const Player_Save& p) {
-             return ToJson(p.LevelsStars) == ToJson(std::vector<Levelstar>{{2, 3}}) &&
-                    ToJson(p.LevelHighScore) == ToJson(std::vector<LevelHighScore>{{1, 0}});
+             return ToJson(p.LevelsStars) == ToJson(std::vector<Levelstar>{{2, 3}, {kMaxArcadeLevel, 2}}) &&
+                    ToJson(p.LevelHighScore) ==
+                        ToJson(std::vector<LevelHighScore>{{1, 0}, {kMaxDifficultyLevel, 40}});
          }},
         {"one quest instead of three", [](Player_Save& p) { p.TaskQuest.QuestP.resize(1); },
          [](const Player_Save& p) {
@@ -417,6 +425,14 @@ TEST_F(LoadTest, EveryFieldIsBroughtIntoItsRangeAndLogged) {
          }},
         {"a name of a megabyte", [](Player_Save& p) { p.Name = std::string(1 << 20, 'n'); },
          [](const Player_Save& p) { return p.Name.size() == kMaxNameBytes; }},
+        // Long names of characters of two, three and four bytes: cut before the one that would not fit.
+        {"a long name of two-byte characters", [](Player_Save& p) { p.Name = "n" + Repeated("é", 300); },
+         [](const Player_Save& p) { return p.Name == "n" + Repeated("é", 127); }},
+        {"a long name of three-byte characters", [](Player_Save& p) { p.Name = "nn" + Repeated("€", 300); },
+         [](const Player_Save& p) { return p.Name == "nn" + Repeated("€", 84); }},
+        {"a long name of four-byte characters, the last one ending at the limit",
+         [](Player_Save& p) { p.Name = Repeated("🂡", 300); },
+         [](const Player_Save& p) { return p.Name == Repeated("🂡", 64); }},
     };
     BuildScene();
     for (const auto& c : cases) {

@@ -162,7 +162,29 @@ TEST_P(TutorialLostBoard, OnTheFinalGameClosesOnlyAtAHundred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, TutorialLostBoard,
-                         ::testing::Values(LostBoardCase{80, false}, LostBoardCase{120, true}),
+                         ::testing::Values(LostBoardCase{80, false}, LostBoardCase{99, false},
+                                           LostBoardCase{100, true}, LostBoardCase{120, true}),
+                         [](const auto& i) { return "Score" + std::to_string(i.param.score); });
+
+class TutorialLastMerge : public TutorialEnd, public ::testing::WithParamInterface<LostBoardCase> {};
+
+// The score is the one before a merge worth 9.
+TEST_P(TutorialLastMerge, AMergeThatReachesAHundredEndsTheFreeGame) {
+    ToEnd();
+    manager()->Score = GetParam().score;
+    Lay({{5, 6, 7}, {3, 8, 4}, {9, 8, 9}});
+    Merge(2, 1);
+    ASSERT_EQ(manager()->Score, GetParam().score + 9);
+    Step(150);
+    EXPECT_EQ(Shown("Start"), GetParam().closes);
+    EXPECT_EQ(Shown("End"), !GetParam().closes);
+    if (!GetParam().closes) {
+        EXPECT_EQ(status(), GameStatus::Play);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, TutorialLastMerge,
+                         ::testing::Values(LostBoardCase{90, false}, LostBoardCase{91, true}),
                          [](const auto& i) { return "Score" + std::to_string(i.param.score); });
 
 TEST_F(TutorialEnd, MergesScoreLevelTimesComboAndUndoTakesItBack) {
@@ -229,6 +251,30 @@ TEST_F(TutorialTest, SwapLessonWithoutLevelOnePiecesGoesOnToTheFinalGame) {
     EXPECT_EQ(status(), GameStatus::Play);
 }
 
+TEST_F(TutorialTest, ABoardLostAgainAfterTheItemLessonsOffersTheItemsOnce) {
+    const std::vector<std::vector<int>> lost{{1, 2, 1}, {2, 1, 2}, {1, 2, 1}};
+    ToFirstLesson();
+    Lay({{5, 6, 7}, {3, 8, 7}, {1, 1, 9}});
+    Merge(1, 1);  // a move for the undo lesson to take back
+    ASSERT_TRUE(UntilShown("Tutor2"));
+    ASSERT_TRUE(UntilPlay());
+    Lay(lost);
+    QV_Tutorial::Game_status = GameStatus::proverkamerge;
+    ASSERT_TRUE(UntilShown("Items")) << "a lost lesson board begins the item lessons";
+    ASSERT_NO_FATAL_FAILURE(ItemLessons());
+    ASSERT_TRUE(UntilShown("Tutor2")) << "back to the lesson the board was lost on";
+    ASSERT_TRUE(UntilPlay());
+
+    Lay(lost);
+    QV_Tutorial::Game_status = GameStatus::proverkamerge;
+    ASSERT_TRUE(UntilShown("Continue5")) << "the items are offered instead of the lessons again";
+    EXPECT_FALSE(Shown("Items"));
+    ASSERT_TRUE(TapWhenReady(*engine, "UseDel"));
+    Step(40);
+    TapCell(2, 2);
+    EXPECT_TRUE(UntilShown("Tutor2")) << "an item used leads back to the lesson";
+}
+
 // The whole tutorial through the pointer, from the logo to the game scene. Where a lesson needs a
 // particular board (a combo, points) the test lays the pieces; every step is a tap.
 TEST_F(TutorialTest, WholeTutorialFromTheLogoToTheGame) {
@@ -268,23 +314,7 @@ TEST_F(TutorialTest, WholeTutorialFromTheLogoToTheGame) {
     Merge(2, 1);
     EXPECT_TRUE(menu()->end);
     ASSERT_TRUE(UntilShown("Items")) << "the combo lesson is passed";
-    // The items, one lesson each.
-    ASSERT_TRUE(TapWhenReady(*engine, "Open=Continue"));
-    ASSERT_TRUE(UntilShown("Continue"));
-    ASSERT_TRUE(TapWhenReady(*engine, "UseCancel"));
-    ASSERT_TRUE(UntilShown("Continue2"));
-    ASSERT_TRUE(TapWhenReady(*engine, "UseDel"));
-    Step(40);
-    TapCell(3, 3);
-    ASSERT_TRUE(UntilShown("Continue3"));
-    Step(30);
-    Lay({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
-    ASSERT_TRUE(TapWhenReady(*engine, "UseSwap"));
-    Step(40);
-    TapCell(2, 2);
-    TapCell(3, 3);
-    ASSERT_TRUE(UntilShown("Continue4"));
-    ASSERT_TRUE(TapWhenReady(*engine, "UseUp"));
+    ASSERT_NO_FATAL_FAILURE(ItemLessons());
     ASSERT_TRUE(UntilShown("End"));
     ASSERT_TRUE(UntilPlay());
     // The free game to 100 points.

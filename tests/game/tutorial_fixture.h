@@ -160,6 +160,25 @@ class TutorialTest : public ::testing::Test {
         Release(c, r);
         Step(1);
     }
+    // From "Items", one lesson for each item: the undo, the deletion, the swap and the level-up.
+    void ItemLessons() {
+        ASSERT_TRUE(TapWhenReady(*engine, "Open=Continue"));
+        ASSERT_TRUE(UntilShown("Continue"));
+        ASSERT_TRUE(TapWhenReady(*engine, "UseCancel"));
+        ASSERT_TRUE(UntilShown("Continue2"));
+        ASSERT_TRUE(TapWhenReady(*engine, "UseDel"));
+        Step(40);
+        TapCell(3, 3);
+        ASSERT_TRUE(UntilShown("Continue3"));
+        Step(30);
+        Lay({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+        ASSERT_TRUE(TapWhenReady(*engine, "UseSwap"));
+        Step(40);
+        TapCell(2, 2);
+        TapCell(3, 3);
+        ASSERT_TRUE(UntilShown("Continue4"));
+        ASSERT_TRUE(TapWhenReady(*engine, "UseUp"));
+    }
     // A merge through the pointer, and the board's settling after it.
     void Merge(int c, int r) {
         ASSERT_EQ(status(), GameStatus::Play);
