@@ -90,7 +90,7 @@ void QV_GameManager::NewLvlbox() {
 
 void QV_GameManager::LvlBox() {
     if (Player.Hearts == 5) Player.Date_Heart = Date(0, 0, 0, 0, 0, 0);
-    if (Player.Hearts >= 1) Player.Hearts -= 1;
+    Ledger::Spend(Player, Goods::Hearts, 1, Cause::LevelStart);
     Move = 0;
     if (QV_Grid* g = Grid_script.get()) {
         g->HideTile();

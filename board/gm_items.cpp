@@ -39,7 +39,7 @@ void QV_GameManager::Cancellation() {
         if (Task_script) Task_script->ItemUsed(Target_Task::Item_Cancel);
         Game_status = GameStatus::Cancel;
         if (Game_Mode == GameMode::Infinity) Score = Player.Score;
-        Player.Item_Cancel -= 1;
+        Ledger::Spend(Player, Goods::Item_Cancel, 1, Cause::ItemUse);
         Move = 0;
         SaveProgress();
         Refresh("Item_");
@@ -53,7 +53,7 @@ void QV_GameManager::DelNum() {
     Shade(1);  // also disables the shop button while the item is armed
     if (Task_script) Task_script->ItemUsed(Target_Task::Item_Del);
     Game_status = GameStatus::DelNum;
-    Player.Item_Del -= 1;
+    Ledger::Spend(Player, Goods::Item_Del, 1, Cause::ItemUse);
     SaveProgress();
     if (Grid_script) Grid_script->ItemActiv();
     Refresh("Item_");
@@ -67,7 +67,7 @@ void QV_GameManager::SwipeNum() {
         if (Task_script) Task_script->ItemUsed(Target_Task::Item_Swap);
         Game_status = GameStatus::Swap;
         if (Grid_script) Grid_script->ItemActiv();
-        Player.Item_Swap -= 1;
+        Ledger::Spend(Player, Goods::Item_Swap, 1, Cause::ItemUse);
         SaveProgress();
         Refresh("Item_");
         ItemSound();
@@ -89,7 +89,7 @@ void QV_GameManager::UPNum() {
             Game_status = GameStatus::Pausa;
             Move = 0;
             g->StartRoutine(g->UpNum());
-            Player.Item_UP -= 1;
+            Ledger::Spend(Player, Goods::Item_UP, 1, Cause::ItemUse);
             SaveProgress();
             Refresh("Item_");
             // With no level to raise to, the routine has already handed the item back and resumed play.
@@ -116,7 +116,7 @@ void QV_GameManager::Boost() {
     ItemSound();
     BoosterActiv = true;
     StartRoutine(Booster());
-    Player.Item_UP -= 1;
+    Ledger::Spend(Player, Goods::Item_UP, 1, Cause::ItemUse);
 }
 
 Routine QV_GameManager::Booster() {

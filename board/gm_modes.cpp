@@ -139,13 +139,13 @@ void QV_GameManager::ShowHearts() {
     if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->Heartss(Hearts);
 }
 
-// Hearts above the cap are not kept (the timer text says they are full); the record follows.
-void QV_GameManager::StoreHearts() {
-    if (Hearts > 5) {
-        Hearts = 5;
-        Refresh("TimeHeart");
-    }
-    Player.Hearts = Hearts;
+// Hearts granted past the cap are not kept (the timer text says they are full); the shown count
+// follows the record's.
+void QV_GameManager::GrantHearts(int i, Cause cause) {
+    const bool over = Player.Hearts + i > 5;
+    Ledger::Grant(Player, Goods::Hearts, i, cause);
+    if (over) Refresh("TimeHeart");
+    Hearts = std::min(Player.Hearts, 5);
     ShowHearts();
     SaveProgress();
 }
@@ -156,18 +156,14 @@ bool QV_GameManager::PayOrShop(int coins) {
     return false;
 }
 
-void QV_GameManager::HeartPlus(int i) {
-    Hearts = Player.Hearts + i;
-    StoreHearts();
-}
+void QV_GameManager::HeartPlus(int i) { GrantHearts(i, Cause::HeartClock); }
 
 void QV_GameManager::BuyHeart() {
     if (!PayOrShop(5)) return;
-    CoinMinus(5);
-    Hearts += 1;
+    if (!CoinMinus(5, Cause::Purchase)) return;
     QV_MenuInGame* menu = MenuInGame_script.get();
-    if (menu) menu->HeartBuy(Hearts < 1);
-    StoreHearts();
+    if (menu) menu->HeartBuy(Player.Hearts + 1 < 1);
+    GrantHearts(1, Cause::Purchase);
     if (menu) menu->SoundPlay();
 }
 
@@ -181,8 +177,8 @@ void QV_GameManager::Continue() {
 void QV_GameManager::ContinueMove() {
     if (!PayOrShop(5)) return;
     QV_MenuInGame* menu = MenuInGame_script.get();
+    if (!CoinMinus(5, Cause::Purchase)) return;
     Move = 0;
-    CoinMinus(5);
     if (Adven_script) Adven_script->Continue();
     StartRoutine(Play(1));
     if (menu) menu->Close("Chance");

@@ -59,7 +59,7 @@ void QV_Grid::UpNumDone(bool raised) {
     QV_GameManager* gm = GameManager_script.get();
     if (!raised) {
         // Nothing to raise to: the pieces stay, the item goes back, and the merge check resumes play.
-        Player.Item_UP += 1;
+        Ledger::Grant(Player, Goods::Item_UP, 1, Cause::ItemBack);
         SaveProgress();
         if (TextGame_script) TextGame_script->TextUpdate("Item_");
     } else {

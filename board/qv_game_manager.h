@@ -93,7 +93,7 @@ class QV_GameManager : public QV_Player {
 
   private:
     void ShowHearts();
-    void StoreHearts();
+    void GrantHearts(int i, Cause cause);
     bool PayOrShop(int coins);
     void RestartArcade();
     void ForgetInfinityGame();

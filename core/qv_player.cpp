@@ -56,6 +56,7 @@ void QV_Player::ResetStatics() {
     ADS_script = nullptr;
     GoogleServices_script = nullptr;
     WarnedFields().clear();
+    Ledger::Reset();
 }
 
 void QV_Player::Awake() {
@@ -101,6 +102,7 @@ void QV_Player::WriteDefaultRecord() {
     // Directly, not through SaveProgress: the defaults are stored in any scene.
     LastDefaults() = ToJson(Player);
     PlayerPrefs().SetString(PrefKeys::Player, LastDefaults());
+    Ledger::Stored(Player);
 }
 
 std::string& QV_Player::LastDefaults() {
@@ -209,45 +211,42 @@ void QV_Player::SaveProgress() {
 }
 
 void QV_Player::StarOpen(int star, int levelstar) {
-    bool found = false;
-    for (Levelstar& entry : Player.LevelsStars) {
-        if (entry.Level != levelstar) continue;
-        found = true;
-        // A worse result never lowers the best one.
-        if (entry.Star < star) entry.Star = star;
-    }
-    if (!found) Player.LevelsStars.emplace_back(levelstar, star);
+    Ledger::Grant(Player, Goods::Stars, star, Cause::LevelWon, levelstar);
     if (Player.levelUnlock < levelstar) Player.levelUnlock = levelstar;
     SaveProgress();
 }
 
-void QV_Player::ItemPlus(const std::string& i, int kol) {
+bool QV_Player::ItemGoods(std::string_view name, Goods& goods) {
+    for (Goods g : {Goods::Item_Del, Goods::Item_Cancel, Goods::Item_Swap, Goods::Item_UP})
+        if (name == GoodsName(g)) {
+            goods = g;
+            return true;
+        }
+    return false;
+}
+
+void QV_Player::ItemPlus(const std::string& i, int kol, Cause cause) {
     if (QV_MenuInGame* menu = Registered(MenuInGame_script, "MenuInGame_script"))
         menu->BlackRewardOpen(i, kol, false);
-    if (i == "Item_Del")
-        Player.Item_Del = AddCapped(Player.Item_Del, kol);
-    else if (i == "Item_Cancel")
-        Player.Item_Cancel = AddCapped(Player.Item_Cancel, kol);
-    else if (i == "Item_Swap")
-        Player.Item_Swap = AddCapped(Player.Item_Swap, kol);
-    else if (i == "Item_UP")
-        Player.Item_UP = AddCapped(Player.Item_UP, kol);
+    if (Goods g; ItemGoods(i, g)) Ledger::Grant(Player, g, kol, cause);
     SaveProgress();
 }
 
-void QV_Player::CoinPlus(int coin) {
+void QV_Player::CoinPlus(int coin, Cause cause) {
     if (QV_MenuInGame* menu = Registered(MenuInGame_script, "MenuInGame_script"))
         menu->BlackRewardOpen("Coin", coin, false);
-    Player.Coin = AddCapped(Player.Coin, coin);
+    Ledger::Grant(Player, Goods::Coin, coin, cause);
     SaveProgress();
     if (QV_TextGame* text = Registered(TextGame_script, "TextGame_script")) text->TextUpdate("MyCoin");
 }
 
-void QV_Player::CoinMinus(int coin) {
-    // No balance test: every caller tests it first.
-    Player.Coin = AddCapped(Player.Coin, -static_cast<long long>(coin), -kMaxCount);
+bool QV_Player::CoinMinus(int coin, Cause cause) {
+    // The callers test the balance first; a shortfall would be goods given without their price.
+    const bool paid = Ledger::Spend(Player, Goods::Coin, coin, cause);
+    if (!paid) Log::Warning("a spend of " + std::to_string(coin) + " coins beyond the balance is refused");
     SaveProgress();
     if (QV_TextGame* text = Registered(TextGame_script, "TextGame_script")) text->TextUpdate("MyCoin");
+    return paid;
 }
 
 }  // namespace fourteen

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ledger.h"
 #include "core/player_save.h"
 #include "engine/object.h"
 
@@ -49,10 +50,14 @@ class QV_Player : public Component {
 
     void SaveLoader();
     void SaveProgress();
+    // The record's grants, each through the ledger with its cause, then stored.
     void StarOpen(int star, int levelstar);
-    void ItemPlus(const std::string& i, int kol);
-    void CoinPlus(int coin);
-    void CoinMinus(int coin);
+    void ItemPlus(const std::string& i, int kol, Cause cause);
+    void CoinPlus(int coin, Cause cause);
+    // Takes `coin` coins when the record holds them; a shortfall takes nothing and returns false.
+    bool CoinMinus(int coin, Cause cause);
+    // The item of a record field's name ("Item_Del", ...); false for any other name.
+    static bool ItemGoods(std::string_view name, Goods& goods);
 
     // Tests and scene changes: an empty record and an empty registry.
     static void ResetStatics();

@@ -105,8 +105,9 @@ void QV_GoogleServices::LoadScores() {
         for (const Score& score : scores) {
             listing += "\t" + score.userID + " " + score.formattedValue + " " + DateText(score.date) + "\n";
             // The service's best for the player; the record is stored with the next save.
-            if (score.userID == me && score.value > Player.HighScore)
-                Player.HighScore = static_cast<int>(std::min<std::int64_t>(score.value, INT_MAX));
+            if (score.userID == me)
+                Ledger::RaiseBest(Player, static_cast<int>(std::min<std::int64_t>(score.value, INT_MAX)),
+                                  Cause::OnlineScore);
         }
         Log::Message(listing);
     });

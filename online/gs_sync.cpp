@@ -2,6 +2,7 @@
 // and deletion of the cloud copy. Every service answer arrives in a later frame on the main thread.
 #include <algorithm>
 
+#include "core/ledger.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -162,6 +163,12 @@ void QV_GoogleServices::StringToGameData(const std::string& cloudData, const std
 void QV_GoogleServices::TakeOver(const SavedParts& parts) {
     // A missing part keeps its local value; the game scene builds the record from "Player".
     Prefs& prefs = PlayerPrefs();
+    const Result<Player_Save> before = FromJson<Player_Save>(prefs.GetString(PrefKeys::Player));
+    const Result<Player_Save> after = FromJson<Player_Save>(parts.player);
+    if (after.ok()) {
+        Ledger::Replaced(before.ok() ? before.value() : Player_Save{}, after.value(), Cause::CloudTakeOver);
+        Ledger::Stored(after.value());
+    }
     prefs.SetString(PrefKeys::Player, parts.player);
     if (parts.skins) prefs.SetString(PrefKeys::Skins, *parts.skins);
     if (parts.grid) prefs.SetString(PrefKeys::SaveGrid, *parts.grid);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ledger.h"
 #include "core/player_limits.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
@@ -82,6 +83,7 @@ std::string QV_GoogleServices::LocalUserId() {
 void QV_GoogleServices::SaveLocal() {
     if (!Engine::HasCurrent() || Engine::Current().ActiveSceneName() != kGameScene) return;
     PlayerPrefs().SetString(PrefKeys::Player, GameDataToString());
+    Ledger::Stored(Player);
 }
 
 void QV_GoogleServices::LoadLocal() {

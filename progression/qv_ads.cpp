@@ -91,7 +91,7 @@ void QV_ADS::HandleShowResultation(ShowResult result) {
     if (menu) menu->MenCont();
     Player.CoinReward += 1;
     if (Player.CoinReward >= RewardCoin) {
-        CoinPlus(1);
+        CoinPlus(1, Cause::Advert);
         Player.CoinReward = 0;
     }
     if (QV_TextGame* text = Registered(TextGame_script, "TextGame_script")) text->TextUpdate("VideoCoin");

@@ -135,7 +135,7 @@ void QV_Tasks::WinProgress() {
         q.Completed = t.Completed;
         q.Progress = t.progress;
         if (q.Completed) {
-            record.ProgresQuest += a;  // slot a pays a keys
+            Ledger::Grant(Player, Goods::Keys, a, Cause::Task);  // slot a pays a keys
             ShowNewTaskButton(a, false);
         }
     }

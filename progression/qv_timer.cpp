@@ -120,11 +120,11 @@ void QV_Timer::SaveDateTask(const std::string& GH) {
     Player.Date_Task.Day = day.day;
 }
 
-void QV_Timer::Grant(const RewardDay& day) {
+void QV_Timer::Grant(const RewardDay& day, Cause cause) {
     if (day.Typereward == "Coin")
-        CoinPlus(day.KolvoReward);
+        CoinPlus(day.KolvoReward, cause);
     else
-        ItemPlus(day.Typereward, day.KolvoReward);
+        ItemPlus(day.Typereward, day.KolvoReward, cause);
 }
 
 void QV_Timer::Tip() {
@@ -135,7 +135,7 @@ void QV_Timer::Tip() {
     }
     // The panel starts the streak again past its last day; a claim without it does the same.
     if (Player.DayReward < 0 || Player.DayReward >= days) Player.DayReward = 0;
-    Grant(rewardDays.RewardDays[static_cast<std::size_t>(Player.DayReward)]);
+    Grant(rewardDays.RewardDays[static_cast<std::size_t>(Player.DayReward)], Cause::DayReward);
     Player.DayReward += 1;
 }
 
@@ -158,7 +158,7 @@ void QV_Timer::TipVideo() {
         Log::Warning("no daily reward was claimed to grant again");
         return;
     }
-    Grant(rewardDays.RewardDays[static_cast<std::size_t>(day)]);
+    Grant(rewardDays.RewardDays[static_cast<std::size_t>(day)], Cause::Video);
     SaveProgress();
 }
 
@@ -167,7 +167,7 @@ void QV_Timer::NewheartTimer() {
     // The refill of the heart spent on the level starts now.
     if (gm && gm->Hearts == kMaxHearts) Player.Date_Heart = SaveDate();
     // A won level gives back the heart it cost, never past the cap.
-    if (Adven_script && Adven_script->TaskComplet) Player.Hearts = std::min(Player.Hearts + 1, kMaxHearts);
+    if (Adven_script && Adven_script->TaskComplet) Ledger::Grant(Player, Goods::Hearts, 1, Cause::LevelWon);
     if (gm) gm->Hearts = Player.Hearts;
 }
 

@@ -60,7 +60,7 @@ class QV_Timer : public QV_Player {
 
   private:
     // Grants a reward day: coins or items, shown and stored.
-    void Grant(const RewardDay& day);
+    void Grant(const RewardDay& day, Cause cause);
     void Tip();
     // The common first steps of a clock: false when its seconds have not changed since it last ran.
     bool Tick(const Date& start, int& lastSeen, std::int64_t& elapsed) const;

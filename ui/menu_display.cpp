@@ -95,7 +95,7 @@ void QV_MenuInGame::HighScore(int score) {
     lastNewRecord = score > gm->HighScore;
     if (lastNewRecord) {
         if (gm->Game_Mode == GameMode::Infinity) {
-            Player.HighScore = score;
+            Ledger::RaiseBest(Player, score, Cause::GameOver);
             if (GoogleServices_script) GoogleServices_script->HighScore();
         } else {
             for (auto& e : Player.LevelHighScore)

@@ -157,19 +157,20 @@ Routine QV_MenuInGame::BlackingBooster(int i) {
 // ---- the task chest ---------------------------------------------------------------------------
 
 Routine QV_MenuInGame::TaskRewarD() {
+    // The keys and the items change together and are stored at once: the pop-ups only show them.
+    constexpr const char* items[] = {"Item_UP", "Item_Cancel", "Item_Del", "Item_Swap"};
+    if (!Ledger::Spend(Player, Goods::Keys, 8, Cause::Chest)) co_return;
     Player.TaskQuest.QuestComplete = false;
-    Player.TaskQuest.ProgresQuest -= 8;
+    for (const char* item : items)
+        if (Goods g; ItemGoods(item, g)) Ledger::Grant(Player, g, 2, Cause::Chest);
+    SaveProgress();
     LockQuest();
     if (TextGame_script) TextGame_script->TextUpdate("Progress");
-    constexpr const char* items[] = {"Item_UP", "Item_Cancel", "Item_Del", "Item_Swap"};
+    if (TextGame_script) TextGame_script->TextUpdate("Item_");
     for (int k = 0; k < 4; ++k) {
         BlackRewardOpen(items[k], 2, k < 3);
         if (k < 3) co_await Seconds(2);
     }
-    for (int* item : {&Player.Item_UP, &Player.Item_Cancel, &Player.Item_Del, &Player.Item_Swap})
-        *item = AddCapped(*item, 2);
-    SaveProgress();
-    if (TextGame_script) TextGame_script->TextUpdate("Item_");
 }
 
 }  // namespace fourteen

@@ -131,8 +131,9 @@ void QV_MenuInGame::Buying(const std::string& nameit, int kol, int Price) {
         OpenShopPanel("Coins");
         return;
     }
-    CoinMinus(Price);
-    ItemPlus(nameit, kol);
+    // The price and the goods are stored together, in the same frame.
+    if (!CoinMinus(Price, Cause::Purchase)) return;
+    ItemPlus(nameit, kol, Cause::Purchase);
     SoundPlay();
 }
 
@@ -154,16 +155,17 @@ void QV_MenuInGame::UseBuySkin(int i) {
             SoundPlay();
             if (Player.HighScore >= s.Price) {
                 Player.SkinActiv = i;
+                Ledger::Grant(Player, Goods::Skin, 1, Cause::Purchase, i);
                 s.Buy = true;
                 SaveSkins();
                 Reskin();
             }
         } else if (s.WhatPay == BuyPay::Coin) {
-            if (Player.Coin < s.Price) {
+            if (Player.Coin < s.Price || !CoinMinus(s.Price, Cause::Purchase)) {
                 OpenShopPanel("Coins");
             } else {
                 Player.SkinActiv = i;
-                CoinMinus(s.Price);
+                Ledger::Grant(Player, Goods::Skin, 1, Cause::Purchase, i);
                 s.Buy = true;
                 SaveSkins();
                 Reskin();

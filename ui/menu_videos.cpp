@@ -29,7 +29,7 @@ void QV_MenuInGame::Reward() {
             else if (bttnGameCoinVideo)
                 bttnGameCoinVideo->SetActive(true);
             // One coin a video; the count of videos between games toward theirs stays as it is.
-            CoinPlus(1);
+            CoinPlus(1, Cause::Video);
             if (QV_TextGame* text = Registered(TextGame_script, "TextGame_script"))
                 text->TextUpdate("VideoCoin");
             SaveProgress();

@@ -124,8 +124,8 @@ TEST_F(Display, TheWinPanelCountsUpInHundredthsAndEndsOnTheScore) {
 
 TEST_F(Display, RewardPopUpsFollowOneAnotherAndShowTheirPictureAndAmount) {
     Load();
-    menu->CoinPlus(3);
-    menu->ItemPlus("Item_Swap", 2);
+    menu->CoinPlus(3, Cause::Purchase);
+    menu->ItemPlus("Item_Swap", 2, Cause::Purchase);
     Wait(0.25);
     ASSERT_TRUE(ItemPopup()->ActiveSelf());
     EXPECT_EQ(PopupAmount(), "+3");

@@ -450,14 +450,14 @@ TEST_F(LoadTest, EveryFieldIsBroughtIntoItsRangeAndLogged) {
     }
     // Counters at their cap stay there, whatever is added.
     QV_Player::Player.Coin = kMaxCount;
-    ads->CoinPlus(kMax);
+    ads->CoinPlus(kMax, Cause::Video);
     EXPECT_EQ(QV_Player::Player.Coin, kMaxCount);
-    ads->ItemPlus("Item_UP", kMax);
-    ads->ItemPlus("Item_UP", kMax);
+    ads->ItemPlus("Item_UP", kMax, Cause::Purchase);
+    ads->ItemPlus("Item_UP", kMax, Cause::Purchase);
     EXPECT_EQ(QV_Player::Player.Item_UP, kMaxCount);
-    ads->CoinMinus(kMax);
-    ads->CoinMinus(kMax);
-    EXPECT_EQ(QV_Player::Player.Coin, -kMaxCount) << "untested, as the callers test the balance, but bounded";
+    EXPECT_TRUE(ads->CoinMinus(kMaxCount, Cause::Purchase));
+    EXPECT_FALSE(ads->CoinMinus(kMax, Cause::Purchase));
+    EXPECT_EQ(QV_Player::Player.Coin, 0) << "never below nothing";
 }
 
 TEST_F(LoadTest, AnEarlierBackupIsNeverOverwritten) {

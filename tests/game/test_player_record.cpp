@@ -102,7 +102,7 @@ TEST_F(RecordTest, ItemPlusRaisesOnlyTheNamedItemAndAlwaysShowsAndStores) {
         const int shown = menu->lastReward.count;
         prefs().DeleteKey(PrefKeys::Player);
 
-        ads->ItemPlus(c.name, 3);
+        ads->ItemPlus(c.name, 3, Cause::Purchase);
         Player_Save expected = FromJson<Player_Save>(before).value();
         if (c.field) expected.*c.field += 3;
         EXPECT_EQ(ToJson(p), ToJson(expected));
@@ -114,9 +114,9 @@ TEST_F(RecordTest, ItemPlusRaisesOnlyTheNamedItemAndAlwaysShowsAndStores) {
     }
 }
 
-TEST_F(RecordTest, CoinsAreAddedWithAPopUpAndTakenWithoutATest) {
+TEST_F(RecordTest, CoinsAreAddedWithAPopUpAndNeverTakenBeyondTheBalance) {
     QV_Player::Player.Coin = 4;
-    ads->CoinPlus(6);
+    ads->CoinPlus(6, Cause::Video);
     EXPECT_EQ(QV_Player::Player.Coin, 10);
     EXPECT_EQ(menu->lastReward.i, "Coin");
     EXPECT_EQ(menu->lastReward.kol, 6);
@@ -126,10 +126,12 @@ TEST_F(RecordTest, CoinsAreAddedWithAPopUpAndTakenWithoutATest) {
     prefs().DeleteKey(PrefKeys::Player);
     text->updates.clear();
     const int shown = menu->lastReward.count;
-    ads->CoinMinus(12);
-    EXPECT_EQ(QV_Player::Player.Coin, -2) << "the callers test the balance, not CoinMinus";
+    EXPECT_FALSE(ads->CoinMinus(12, Cause::Purchase));
+    EXPECT_EQ(QV_Player::Player.Coin, 10) << "a spend beyond the balance takes nothing";
+    EXPECT_TRUE(ads->CoinMinus(10, Cause::Purchase));
+    EXPECT_EQ(QV_Player::Player.Coin, 0);
     EXPECT_EQ(menu->lastReward.count, shown) << "taking coins shows no pop-up";
-    EXPECT_EQ(text->updates, std::vector<std::string>{"MyCoin"});
+    EXPECT_EQ(text->updates, (std::vector<std::string>{"MyCoin", "MyCoin"}));
     ExpectStored();
 }
 
@@ -160,7 +162,7 @@ TEST_F(PlayerTest, SaveProgressWithoutTheOnlineServiceWarnsOnceAndStoresNothing)
     QV_ADS* ads = Add<QV_ADS>("ADS");
     prefs().DeleteKey(PrefKeys::Player);
     ads->SaveProgress();
-    ads->CoinPlus(1);
+    ads->CoinPlus(1, Cause::Video);
     ads->StarOpen(1, 1);
     EXPECT_FALSE(prefs().HasKey(PrefKeys::Player));
     EXPECT_EQ(Logged(Log::Level::Warning, "GoogleServices_script"), 1);
