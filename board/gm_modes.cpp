@@ -159,8 +159,8 @@ bool QV_GameManager::PayOrShop(int coins) {
 void QV_GameManager::HeartPlus(int i) { GrantHearts(i, Cause::HeartClock); }
 
 void QV_GameManager::BuyHeart() {
-    if (!PayOrShop(5)) return;
-    if (!CoinMinus(5, Cause::Purchase)) return;
+    if (!PayOrShop(kHeartPrice)) return;
+    if (!CoinMinus(kHeartPrice, Cause::Purchase)) return;
     QV_MenuInGame* menu = MenuInGame_script.get();
     if (menu) menu->HeartBuy(Player.Hearts + 1 < 1);
     GrantHearts(1, Cause::Purchase);

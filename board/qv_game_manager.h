@@ -63,6 +63,8 @@ class QV_GameManager : public QV_Player {
     Routine Chance();
     Routine Win();
     void HeartPlus(int i);
+    // One heart for kHeartPrice coins; the heart panel shows the price.
+    static constexpr int kHeartPrice = 5;
     void BuyHeart();
     void Continue();
     void ContinueMove();

@@ -84,8 +84,11 @@ void ServiceHost::Update() {
         w.answer();
     }
     if (owner_ && screen && owner_->onEscape && Engine::HasCurrent() &&
-        Engine::Current().input().GetKeyDown("Escape"))
+        Engine::Current().input().GetKeyDown("Escape")) {
         owner_->onEscape();
+        // The screen took this Escape: the game under it must not go back a step as well.
+        Engine::Current().input().ConsumeKey("Escape");
+    }
 }
 
 }  // namespace fourteen

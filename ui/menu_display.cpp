@@ -33,12 +33,27 @@ void QV_MenuInGame::Heartss(int hearts) {
 void QV_MenuInGame::HeartBuy(bool i) {
     for (const char* name : {"BuyHeart", "BuyHeartInGame"})
         if (Obj b = FindObj(name)) b->SetActive(i);
+    heartBuyShown = i;
+    ShowHeartChoices();
 }
 
 // In a game the heart panel offers to play on or go back to the list; on the list only to close.
 void QV_MenuInGame::Resetlevelheart(bool i) {
-    if (Obj b = FindBttn(N::HeartPlay)) b->SetActive(i);
-    if (Obj b = FindBttn(N::NoHeartMenu)) b->SetActive(i);
+    heartInGame = i;
+    ShowHeartChoices();
+}
+
+void QV_MenuInGame::ShowHeartChoices() {
+    Obj body = ContentPanel(FindPanel("Heart"));
+    auto show = [&](std::string_view name, bool shown) {
+        if (Obj o = FindUnder(body, name)) o->SetActive(shown);
+    };
+    show(N::HeartsOutTitle, heartBuyShown);
+    show(N::HeartsTitle, !heartBuyShown);
+    show(N::HeartPlay, heartInGame && !heartBuyShown);
+    show(N::NoHeartMenu, heartInGame);
+    if (Obj price = FindUnder(body, N::HeartPrice))
+        if (auto* t = price->GetComponent<Text>()) t->text = std::to_string(QV_GameManager::kHeartPrice);
 }
 
 // The combo display pops its children in and out.

@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/screen_dump.h"
+#include "services/online_service.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/ui_names.h"
 
@@ -82,6 +83,8 @@ void QV_MenuInGame::Update() {
 }
 
 void QV_MenuInGame::BackKey() {
+    // The service's own screen over the game answers Escape itself, whichever reads it first.
+    if (const OnlineService* service = OnlineService::Active(); service && service->ScreenShown()) return;
     if (Obj panel = TopPanel(*this)) {
         Press(BackButton(*this, panel));
         return;

@@ -110,6 +110,8 @@ class QV_MenuInGame : public QV_Player {
     BoxReward NJ(std::string_view i) const;
     Booster Boo(std::string_view i) const;
     int shownHearts = -1;  // the last heart count shown; -1 before any
+    // What the heart panel offers: the buy button (no hearts left), the ways on from a game.
+    bool heartBuyShown = false, heartInGame = false;
     bool boardButtons = false;
     bool lastNewRecord = false;
 
@@ -229,6 +231,8 @@ class QV_MenuInGame : public QV_Player {
     void StarProgressFill(int targetscore);
     void HeartBuy(bool i);
     void Resetlevelheart(bool i);
+    // The heart panel's heading and buttons as its two flags say: Play only with a heart to play.
+    void ShowHeartChoices();
     void Combo();
     void SetComboText(const std::string& text);
     void BNN(bool i);

@@ -113,6 +113,11 @@ inline constexpr std::string_view RecordFace = "RecordGame";
 inline constexpr std::string_view LevelFace = "LvlGame";
 inline constexpr std::string_view NoHeartMenu = "Close=NoHeartMenu";
 inline constexpr std::string_view HeartPlay = "HeartPlay";
+// The heart panel's two headings (out of hearts while the buy button shows, else the plain one) and
+// the price on its buy button.
+inline constexpr std::string_view HeartsOutTitle = "Title26_Text";
+inline constexpr std::string_view HeartsTitle = "Hearts_Text";
+inline constexpr std::string_view HeartPrice = "HeartPrice";
 
 // The online service's objects: the player's name and picture (its parent is shown once the picture
 // arrives), the cloud copy's status texts, the record screen's leaderboard table with its tabs, the
@@ -155,6 +160,7 @@ inline constexpr Part kPanelParts[] = {
     {"NoChance", NewRecordText}, {"GameOver", GOInf},          {"GameOver", GOLvl},
     {"GameOver", OverScore},     {"GameOver", GameOverText},   {"GameOver", NewRecordText},
     {"ExitLvl", StartOver},      {"ExitLvl", TextExt},         {"Restart", RestInf},
-    {"Restart", RestLvl},        {"Heart", NoHeartMenu},       {"Heart", HeartPlay}};
+    {"Restart", RestLvl},        {"Heart", NoHeartMenu},       {"Heart", HeartPlay},
+    {"Heart", HeartsOutTitle},   {"Heart", HeartsTitle},       {"Heart", HeartPrice}};
 
 }  // namespace fourteen::UiNames

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -100,6 +101,29 @@ class MenuTest : public ::testing::Test {
         Tap("Open=RecordGame");
         for (int f = 0; f < 400 && gm->Game_status != GameStatus::Play; ++f) Step(1);
         ASSERT_EQ(gm->Game_status, GameStatus::Play);
+    }
+
+    // The shown buttons under a path, by name; and whether any two of them share canvas pixels, which
+    // leaves one of them out of reach of a tap.
+    std::map<std::string, Rect> ShownButtons(const std::string& under) {
+        std::map<std::string, Rect> out;
+        for (auto& e : ScreenDump(*engine))
+            if (e.value("button", false) && e["path"].get<std::string>().rfind(under, 0) == 0) {
+                const auto& r = e["rect"];
+                out[e["name"]] =
+                    Rect{r[0].get<float>(), r[1].get<float>(), r[0].get<float>() + r[2].get<float>(),
+                         r[1].get<float>() + r[3].get<float>()};
+            }
+        return out;
+    }
+    void ExpectNoButtonsOverlap(const std::string& under) {
+        const auto shown = ShownButtons(under);
+        for (auto a = shown.begin(); a != shown.end(); ++a)
+            for (auto b = std::next(a); b != shown.end(); ++b) {
+                const Rect &p = a->second, &q = b->second;
+                const bool apart = p.x1 <= q.x0 || q.x1 <= p.x0 || p.y1 <= q.y0 || q.y1 <= p.y0;
+                EXPECT_TRUE(apart) << a->first << " and " << b->first << " overlap";
+            }
     }
 
     static int Count(const std::string& text) {

@@ -50,6 +50,53 @@ TEST_F(Display, HeartsEmptyFullAndTheNextOneFilling) {
     EXPECT_TRUE(menu->FindObj("BuyHeart")->ActiveSelf()) << "an arcade player without hearts may buy one";
 }
 
+// At no hearts in an arcade game the heart panel says so and offers the heart at its price and the way
+// out; once bought, it says "Hearts" and Play stands beside Exit, each within reach of a tap.
+TEST_F(Display, TheHeartPanelSaysWhatItOffersAndEveryButtonCanBePressed) {
+    Load();
+    ToMainMenu();
+    Tap("Open=Play_Lvl");
+    Wait(3.1);
+    QV_Player::Player.Hearts = gm->Hearts = 1;
+    QV_Player::Player.Coin = 12;
+    Tap("Lvl1");
+    Step(11);
+    Tap("Close=Arcade_Lvl_Play");
+    Wait(3.8);
+    ASSERT_EQ(Screen(), "Game");
+    ASSERT_EQ(QV_Player::Player.Hearts, 0) << "the level took the last heart";
+    gm->Hearts = 0;
+    Tap("Play_Close=LvlInfoGame");
+    Wait(1.5);
+    menu->statusMain = QV_MenuInGame::StatusMain::Close;  // as after a lost level
+    menu->Open("Heart");
+    Wait(1.5);
+    const std::string panel = "Canvas/Heart/";
+    auto shown = [&](const char* name) { return static_cast<bool>(FindShown(*engine, name)); };
+    EXPECT_TRUE(shown("Title26_Text"));
+    EXPECT_FALSE(shown("Hearts_Text"));
+    EXPECT_TRUE(shown("BuyHeart"));
+    EXPECT_EQ(FindShown(*engine, "HeartPrice")->GetComponent<Text>()->text,
+              std::to_string(QV_GameManager::kHeartPrice));
+    EXPECT_FALSE(shown("HeartPlay")) << "no heart to play with";
+    EXPECT_TRUE(shown("Close=NoHeartMenu"));
+    ExpectNoButtonsOverlap(panel);
+
+    Tap("BuyHeart");
+    Step(2);
+    EXPECT_EQ(gm->Hearts, 1);
+    EXPECT_EQ(QV_Player::Player.Coin, 12 - QV_GameManager::kHeartPrice);
+    EXPECT_FALSE(shown("Title26_Text"));
+    EXPECT_EQ(FindShown(*engine, "Hearts_Text")->GetComponent<Text>()->text, "Hearts");
+    EXPECT_FALSE(shown("BuyHeart"));
+    EXPECT_TRUE(shown("HeartPlay"));
+    EXPECT_TRUE(shown("Close=NoHeartMenu"));
+    ExpectNoButtonsOverlap(panel);
+    Tap("HeartPlay");
+    Wait(1.5);
+    EXPECT_FALSE(menu->PanelShown("Heart")) << "Play was the button pressed";
+}
+
 TEST_F(Display, AGameOverOnTheBestScoreIsNoNewRecordButCountsAnAttempt) {
     Load();
     gm->Game_Mode = GameMode::Infinity;

@@ -116,5 +116,29 @@ TEST_F(OnlinePanels, TheProfilePanelShowsThePlayerAndTheCloudCopyCanBeDeleted) {
     EXPECT_EQ(Cloud(), "") << "the cloud copy is emptied";
 }
 
+// Escape on the service's leaderboard closes that screen alone: the profile panel under it stays open,
+// and only the next Escape closes it, so the main menu is still there.
+TEST_F(OnlinePanels, EscapeOnTheServicesScreenClosesThatScreenAlone) {
+    Played("a", testing_online::PlayerText(3, 100));
+    OnMainMenu();
+    Tap("Open=GoogleServices");
+    Wait(1.5);
+    Tap("Leaderboards");
+    Step(3);
+    ASSERT_TRUE(OnlineService::Active()->ScreenShown());
+    auto key = [&] {
+        engine->input().QueueKey("Escape");
+        Step();
+        engine->input().QueueKeyUp("Escape");
+        Wait(1.5);
+    };
+    key();
+    EXPECT_FALSE(OnlineService::Active()->ScreenShown());
+    EXPECT_TRUE(menu->PanelShown("GoogleServices")) << "the profile panel stays open";
+    key();
+    EXPECT_FALSE(menu->PanelShown("GoogleServices"));
+    EXPECT_EQ(menu->ShownScreen(), N::MainMenu) << "the second Escape closed only the profile panel";
+}
+
 }  // namespace
 }  // namespace fourteen

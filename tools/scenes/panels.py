@@ -7,7 +7,7 @@ import display
 import settings
 from shop import shop_panel
 from menus import BLUE, DARK, GREEN, ORANGE, PURPLE, RED
-from widgets import (PAPER, WHITE, anim_panel, at, button, icon_button, image, label, minor_panel,
+from widgets import (PAPER, WHITE, anim_panel, at, button, icon, icon_button, image, label, minor_panel,
                      note, rect, row, text_button, title, ui)
 
 YELLOW = [0.96, 0.76, 0.25, 1]
@@ -113,14 +113,23 @@ def win():
 
 
 def heart():
+    # Buying shows its price; Play (with a heart to play) and Exit share the bottom row in a game.
+    buy = button("BuyHeart", rect((0.1, 0.27), (0.9, 0.43)), GREEN, [
+        icon("heart", rect((0.05, 0.15), (0.2, 0.85))),
+        label("Buy_Text", rect((0.22, 0.1), (0.62, 0.9)), 60, WHITE),
+        icon("coin", rect((0.64, 0.2), (0.76, 0.8))),
+        label("HeartPrice", rect((0.77, 0.1), (0.95, 0.9)), 60, WHITE, value="5"),
+    ], "BuyHeart")
     return anim_panel("Heart", [
         title("Title26_Text", 84),
+        label("Hearts_Text", rect((0.08, 0.8), (0.92, 0.94)), 84, active=False),
         note("Description7_Text", rect((0.1, 0.64), (0.9, 0.8)), 44),
-        label("TimeHeart_Text", rect((0.1, 0.52), (0.9, 0.64)), 52),
-        text_button("BuyHeart", row(0, 2, 0.48), GREEN, "Buy_Text", "BuyHeart", None, "heart"),
-        text_button("HeartPlay", row(1, 2, 0.48), BLUE, "Play_Text", "CloseTwo", "HeartPlay", "icon_play"),
-        text_button("Close=NoHeartMenu", row(1, 2, 0.48), RED, "Exit_Text", "BackIdslvl", None, "icon_back",
-                    active=False),
+        label("TimeHeart_Text", rect((0.1, 0.48), (0.9, 0.62)), 52),
+        buy,
+        text_button("HeartPlay", rect((0.1, 0.08), (0.485, 0.24)), BLUE, "Play_Text", "CloseTwo", "HeartPlay",
+                    "icon_play"),
+        text_button("Close=NoHeartMenu", rect((0.515, 0.08), (0.9, 0.24)), RED, "Exit_Text", "BackIdslvl", None,
+                    "icon_back", active=False),
         close_icon("Close=Heart"),
     ], badge="heart")
 
