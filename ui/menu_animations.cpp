@@ -23,7 +23,7 @@ namespace N = UiNames;
 namespace {
 constexpr float kPopSpeed = 4;    // scale per second
 constexpr float kBlackSpeed = 2;  // alpha per second
-constexpr float kBlackFull = 0.75f;
+constexpr float kBlackFull = QV_MenuInGame::kDarkened;
 constexpr int kWindowSteps = 10;
 
 bool Near(Vec2 a, Vec2 b) { return (a - b).Length() < 0.00001f; }

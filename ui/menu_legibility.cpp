@@ -1,7 +1,8 @@
 // Inks that read on every theme and look: a text keeps its own colour where it has enough contrast
 // against what is behind it, and otherwise takes the dark ink, white or black. What is behind it is
-// the camera's background under every image of its parents, each drawn by its alpha. (The icons are
-// white stickers with a dark outline of their own: they read on anything.)
+// the camera's background under every image of its parents, each drawn by its alpha (a darkening
+// layer by the alpha it fades in to). (The icons are white stickers with a dark outline of their own:
+// they read on anything.)
 #include "engine/render2d.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/theme_colors.h"
@@ -45,7 +46,12 @@ void QV_MenuInGame::LegibleText(Obj o) {
     for (Obj p = o->Parent(); p && p != object(); p = p->Parent()) chain.push_back(p);
     for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
         if (Image* window = WindowBackdrop(*p)) behind = T::Over(behind, window->color);
-        if (auto* under = (*p)->GetComponent<Image>()) behind = T::Over(behind, Shown(**p, *under));
+        if (auto* under = (*p)->GetComponent<Image>()) {
+            // A darkening layer is judged as it is while its texts show, not at its hidden alpha.
+            Color shown = Shown(**p, *under);
+            if (*p == Black || *p == BlackReward) shown.a = kDarkened;
+            behind = T::Over(behind, shown);
+        }
     }
     text->color = T::ReadableInk(designed, behind, T::kInkContrast);
 }

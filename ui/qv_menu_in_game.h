@@ -53,6 +53,8 @@ class QV_MenuInGame : public QV_Player {
     std::vector<Obj> bttnlvl,
         bttnRec;  // the level buttons of the arcade and record lists (index = level - 1)
     Obj Black, BlackReward, LvlPanel, RecPanel, WinPanel;
+    // The alpha a darkening layer fades in to.
+    static constexpr float kDarkened = 0.75f;
     Obj MCamera, NightStars, MenuTiles;
     Obj bttnblack, bttnminimalism, bttnGameCoinVideo;
     Vec2 rast;

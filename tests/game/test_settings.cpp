@@ -206,7 +206,10 @@ TEST_F(Settings, EveryTextHasEnoughContrastInEveryThemeAndLook) {
                             behind = T::Over(behind, centre->GetComponent<Image>()->color);
                     if (auto* img = (*p)->GetComponent<Image>()) {
                         auto* b = (*p)->GetComponent<Button>();
-                        behind = T::Over(behind, b ? b->BaseColor() : img->color);
+                        Color shown = b ? b->BaseColor() : img->color;
+                        // A darkening layer's texts show only while it is faded in.
+                        if (*p == menu->Black || *p == menu->BlackReward) shown.a = QV_MenuInGame::kDarkened;
+                        behind = T::Over(behind, shown);
                     }
                 }
                 EXPECT_GE(T::Contrast(T::Over(behind, t->color), behind), 4.5f)

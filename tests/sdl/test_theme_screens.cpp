@@ -168,6 +168,17 @@ TEST_P(ThemeScreens, TheShopsPagesTextsRead) {
     }
 }
 
+// A reward pop-up's "+N" over the darkened screen reads, on light themes as on dark ones.
+TEST_P(ThemeScreens, TheRewardPopupsAmountReads) {
+    auto* menu = QV_Player::MenuInGame_script.get();
+    ASSERT_TRUE(menu);
+    menu->BlackRewardOpen("Coin", 3, false);
+    Wait(1);
+    Shoot("reward");
+    ASSERT_EQ(Shown("AmountText")["text"], "+3");
+    ExpectReadableTexts(1, "Canvas/BlackReward/");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryThemeAndLook, ThemeScreens,
                          ::testing::Values(Look{"Morning", "Off"}, Look{"Day", "Off"}, Look{"Evening", "Off"},
                                            Look{"Dusk", "Off"}, Look{"Night", "Off"}, Look{"Morning", "On"},
