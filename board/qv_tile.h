@@ -140,6 +140,9 @@ class QV_Tile : public QV_Grid::Tile {
     // Piece animations used across the board.
     Routine SerMyObj(Obj obj);
     Routine HideMyObj(Obj obj);
+    // The first piece chosen for a swap stands still, grown a little over the rocking ones, so the
+    // player sees which one waits for its partner.
+    Routine MarkMyObj(Obj obj);
     void LVLnm(QV_Obj::Status status);
     void Sort(Obj tr, const std::string& id);
 

@@ -145,6 +145,16 @@ Routine QV_Tile::HideMyObj(Obj obj) {
     }
 }
 
+Routine QV_Tile::MarkMyObj(Obj obj) {
+    const Vec3 chosen{1.15f, 1.15f, 1};
+    if (GameObject* o = obj.get()) o->localEulerAngles = {0, 0, 0};
+    while (GameObject* o = obj.get()) {
+        o->localScale = MoveTowards(o->localScale, chosen, 2 * Time::Delta());
+        if (o->localScale == chosen) co_return;
+        co_await NextFrame();
+    }
+}
+
 Routine QV_Tile::SerizComb(Obj tr) {
     if (GameObject* b = tr.get()) b->localScale = {0, 0, 0};
     const Vec3 over{0.45f, 0.45f, 0.45f};

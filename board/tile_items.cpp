@@ -47,7 +47,8 @@ Routine QV_Tile::ITTrue() {
         co_await NextFrame();
     }
     if (SwipeBox) {
-        if (MyObj) StartRoutine(HideMyObj(MyObj->object()));
+        // The first choice waits marked; the second shrinks away and the swap follows.
+        if (MyObj) StartRoutine(SwipeBox == this ? MarkMyObj(MyObj->object()) : HideMyObj(MyObj->object()));
     } else if (GameObject* p = piece.get()) {
         p->localEulerAngles = {0, 0, 0};
         Sort(piece, "Default");
@@ -113,6 +114,8 @@ void QV_Tile::FinishSwap(QV_Tile& first) {
                            std::vector<Ref<QV_Tile>>{Ref<QV_Tile>(&first)});
     board->History += 1;
     std::swap(MyObj, first.MyObj);
+    // The marked piece leaves its cell as the other one did: both grow in at their new places.
+    if (MyObj) MyObj->gameObject().localScale = {0, 0, 0};
     if (Rules().itemCountsMove) board->CountMove();
     for (QV_Tile* cell : {this, &first}) {
         QV_Obj* p = cell->MyObj.get();

@@ -115,8 +115,10 @@ TEST_F(Items, SwapExchangesTwoPiecesAndUndoExchangesThemBack) {
     EXPECT_NE(three->GetComponent<QV_Obj>()->PlayerStatus(), QV_Obj::Status::Heartsore);
     Tap(3, 3);
     Step(15);
-    EXPECT_FLOAT_EQ(three->localScale.x, 0.f) << "the first choice shrinks";
+    EXPECT_GT(three->localScale.x, 1.f) << "the first choice stays, marked larger than the others";
+    EXPECT_FLOAT_EQ(three->localEulerAngles.z, 0.f) << "and still";
     EXPECT_GT(five->localScale.x, 0.f) << "the others keep rocking";
+    EXPECT_NE(five->localEulerAngles.z, 0.f);
     Tap(3, 3);  // the first cell again: nothing
     Step(5);
     EXPECT_TRUE(QV_Tile::SwipeBox == Cell(3, 3));
