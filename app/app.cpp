@@ -144,9 +144,14 @@ int RunApp(const Options& given) {
         }
         const bool going = engine.Frame(dt, !o.headless);
         if (recording) recorder.AfterFrame(engine, *backend, clock.Offset());
+        if (!recorder.Error().empty()) {
+            code = Fail(recorder.Error());
+            break;
+        }
         if (!going) break;
     }
     if (recording) recorder.Finish(engine.world().Total());
+    if (!recorder.Error().empty() && code == 0) code = Fail(recorder.Error());
     if (WindowPlace p; RemembersPlace(o, scripted) && backend->Place(p.x, p.y, p.width, p.height))
         if (!SaveWindowPlace(SaveDir(o), p, &error)) Log::Warning(error);
     if (!o.screenshot.empty() && code == 0 && !engine.Screenshot(o.screenshot, &error))

@@ -41,21 +41,25 @@ std::int64_t GameTimeClock::UnixSeconds() const { return start_.unixSeconds + El
 
 bool InputRecorder::Open(const std::filesystem::path& file, std::uint64_t seed, const ScriptStart& start,
                          std::string* error) {
-    out_.open(file, std::ios::trunc);
-    if (!out_) {
-        *error = "cannot write the recording " + file.string();
+    std::string why;
+    if (!out_.Open(file, OutFile::Mode::Truncate, &why)) {
+        *error = "cannot write the recording " + file.string() + ": " + why;
         return false;
     }
     const LocalDateTime& t = start.local;
     char when[64];
     std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
-    out_ << "seed " << seed << "\n"
-         << "# Fourteen input recording. Replay it with: fourteen --script " << file.filename().string()
-         << "\n"
-         << "start " << when << " " << start.unixSeconds << "\n";
-    out_.flush();
-    return true;
+    Put("seed " + std::to_string(seed) + "\n# Fourteen input recording. Replay it with: fourteen --script " +
+        file.filename().string() + "\nstart " + when + " " + std::to_string(start.unixSeconds) + "\n");
+    if (!error_.empty()) *error = error_;
+    return error_.empty();
+}
+
+void InputRecorder::Put(const std::string& text) {
+    // Written as it comes, so the recording is kept if the game then fails; the first failure stays.
+    std::string why;
+    if (error_.empty() && !out_.Write(text, &why)) error_ = "cannot write the recording: " + why;
 }
 
 void InputRecorder::Attach(Engine& engine) {
@@ -68,13 +72,12 @@ void InputRecorder::Attach(Engine& engine) {
 
 void InputRecorder::Line(double at, const std::string& command) {
     // Rounded down: a replay feeds a command before the first frame that starts at or after its time.
-    out_ << "at " << Number(std::floor(at * 1e4) / 1e4, 4) << " " << command << "\n";
+    Put("at " + Number(std::floor(at * 1e4) / 1e4, 4) + " " + command + "\n");
 }
 
 void InputRecorder::AfterFrame(Engine& engine, const Backend& backend, std::int64_t offset) {
     const double at = frameStart_;
     frameStart_ = engine.world().Total();
-    const std::size_t before = static_cast<std::size_t>(out_.tellp());
     if (offset != offset_) {
         const std::int64_t d = offset - offset_;
         Line(at, "clock " + std::string(d >= 0 ? "+" : "") + std::to_string(d));
@@ -97,14 +100,12 @@ void InputRecorder::AfterFrame(Engine& engine, const Backend& backend, std::int6
         }
     }
     pending_.clear();
-    if (static_cast<std::size_t>(out_.tellp()) != before) out_.flush();  // kept if the game then fails
 }
 
 void InputRecorder::Finish(double at) {
-    if (finished_ || !out_.is_open()) return;
+    if (finished_ || !out_.IsOpen()) return;
     finished_ = true;
     Line(at, "end");
-    out_.flush();
     if (engine_) engine_->input().SetObserver(nullptr);
 }
 

@@ -5,12 +5,12 @@
 // attach the file.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/script.h"
 #include "engine/clock.h"
+#include "engine/file_io.h"
 #include "engine/input.h"
 
 namespace fourteen {
@@ -35,7 +35,8 @@ class GameTimeClock : public Clock {
 
 class InputRecorder {
   public:
-    // Writes the head (seed, start); false with an error when the file cannot be written.
+    // Writes the head (seed, start); false with an error when the file cannot be written (it must be
+    // a regular file or none: a pipe, a device or a link is refused).
     bool Open(const std::filesystem::path& file, std::uint64_t seed, const ScriptStart& start,
               std::string* error);
     // From now on the engine's device input is recorded.
@@ -45,6 +46,8 @@ class InputRecorder {
     void AfterFrame(Engine& engine, const Backend& backend, std::int64_t offset);
     // The run stopped at the given game time: the replay stops there too.
     void Finish(double at);
+    // Why the recording could not be written (a full disk), once it could not; the run then stops.
+    const std::string& Error() const { return error_; }
     ~InputRecorder();
 
   private:
@@ -53,8 +56,10 @@ class InputRecorder {
         RawInput input;
     };
     void Line(double at, const std::string& command);
+    void Put(const std::string& text);
 
-    std::ofstream out_;
+    OutFile out_;
+    std::string error_;
     std::vector<Pending> pending_;
     int width_ = 0, height_ = 0;
     std::int64_t offset_ = 0;

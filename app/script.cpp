@@ -44,6 +44,9 @@ ParsedScript ParseScript(const std::string& text) {
                 std::sscanf(w[2].c_str(), "%d:%d:%d", &t.hour, &t.minute, &t.second) != 3 ||
                 !ParseWhole(w[3], st.unixSeconds))
                 return fail("start takes YYYY-MM-DD HH:MM:SS UNIXSECONDS");
+            // The clock then runs on from it, so both must leave room: years 1 to 9999.
+            if (!IsCalendarDate(t) || st.unixSeconds < kMinStartSeconds || st.unixSeconds > kMaxStartSeconds)
+                return fail("start takes a date of the years 1 to 9999 and its unix seconds");
             r.start = st;
             continue;
         }

@@ -53,6 +53,8 @@ struct ParsedScript {
 inline constexpr double kMaxScriptSeconds = 24 * 60 * 60;
 inline constexpr double kMaxScriptCoordinate = 100000;
 inline constexpr std::int64_t kMaxClockShift = 100LL * 366 * 24 * 60 * 60;
+// A start's unix seconds lie within the calendar's years 1 to 9999.
+inline constexpr std::int64_t kMinStartSeconds = -62135596800, kMaxStartSeconds = 253402300799;
 // A script file is a short text: anything longer is no script.
 inline constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
 

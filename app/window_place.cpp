@@ -1,14 +1,14 @@
 #include "app/window_place.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
+
+#include "engine/file_io.h"
 
 namespace fourteen {
 namespace {
 constexpr const char* kFile = "window.json";
 constexpr int kMinSide = 100, kMaxSide = 16384, kMaxOffset = 65536;
+constexpr std::size_t kMaxFileBytes = 4096;  // the file holds four small numbers
 
 bool InRange(const WindowPlace& p) {
     auto side = [](int v) { return v >= kMinSide && v <= kMaxSide; };
@@ -18,11 +18,10 @@ bool InRange(const WindowPlace& p) {
 }  // namespace
 
 std::optional<WindowPlace> LoadWindowPlace(const std::filesystem::path& folder) {
-    std::ifstream in(folder / kFile);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto j = nlohmann::json::parse(text.str(), nullptr, false);
+    // Only a small regular file is read: a pipe or a link to a device in its place cannot hold the start.
+    const std::optional<std::string> text = ReadFileLimited(folder / kFile, kMaxFileBytes, nullptr);
+    if (!text) return std::nullopt;
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_object()) return std::nullopt;
     WindowPlace p;
     for (auto [key, field] :
@@ -39,19 +38,10 @@ std::optional<WindowPlace> LoadWindowPlace(const std::filesystem::path& folder) 
 
 bool SaveWindowPlace(const std::filesystem::path& folder, const WindowPlace& p, std::string* error) {
     const nlohmann::json j = {{"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}};
-    const auto file = folder / kFile, temp = folder / (std::string(kFile) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << j.dump() << "\n";
-        if (!out.flush()) {
-            if (error) *error = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec && error) *error = "cannot keep the window's place in " + file.string() + ": " + ec.message();
-    return !ec;
+    std::string why;
+    if (WriteFileAtomic(folder / kFile, j.dump() + "\n", &why)) return true;
+    if (error) *error = "cannot keep the window's place: " + why;
+    return false;
 }
 
 }  // namespace fourteen

@@ -17,21 +17,35 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
+// The calendar's reach: years 1 to 9999. Times from outside (a database, a stored record) beyond it
+// are held at its ends, so no sum of days or seconds can overflow.
+constexpr std::int64_t kMinYear = 1, kMaxYear = 9999;
+constexpr std::int64_t kMinSeconds = -62135596800;  // 0001-01-01 00:00:00
+constexpr std::int64_t kMaxSeconds = 253402300799;  // 9999-12-31 23:59:59
+
+std::int64_t Clamp(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
 }  // namespace
 
 std::int64_t CivilSeconds(const LocalDateTime& t) {
     using namespace std::chrono;
     // Months carry into years first; days, hours, minutes and seconds then add up freely.
-    const std::int64_t months = std::int64_t{t.year} * 12 + (t.month - 1);
-    const std::int64_t years = FloorDiv(months, 12);
+    const std::int64_t months = std::int64_t{t.year} * 12 + (std::int64_t{t.month} - 1);
+    const std::int64_t years = Clamp(FloorDiv(months, 12), kMinYear - 1, kMaxYear + 1);
     const auto firstOfMonth =
         year(static_cast<int>(years)) / month(static_cast<unsigned>(months - years * 12 + 1)) / 1;
-    const std::int64_t days = sys_days(firstOfMonth).time_since_epoch().count() + (t.day - 1);
+    const std::int64_t days = sys_days(firstOfMonth).time_since_epoch().count() + (std::int64_t{t.day} - 1);
     return days * kSecondsPerDay + std::int64_t{t.hour} * 3600 + std::int64_t{t.minute} * 60 + t.second;
 }
 
-LocalDateTime FromCivilSeconds(std::int64_t seconds) {
+bool IsCalendarDate(const LocalDateTime& t) {
+    if (t.year < kMinYear || t.year > kMaxYear) return false;
+    return FromCivilSeconds(CivilSeconds(t)) == t;
+}
+
+LocalDateTime FromCivilSeconds(std::int64_t unclamped) {
     using namespace std::chrono;
+    const std::int64_t seconds = Clamp(unclamped, kMinSeconds, kMaxSeconds);
     const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
     const std::int64_t inDay = seconds - days * kSecondsPerDay;
     const year_month_day date{sys_days(std::chrono::days(days))};
@@ -44,7 +58,9 @@ LocalDateTime FromCivilSeconds(std::int64_t seconds) {
 }
 
 LocalDateTime AddSeconds(const LocalDateTime& t, std::int64_t seconds) {
-    return FromCivilSeconds(CivilSeconds(t) + seconds);
+    // Both are within the calendar's reach or held at its ends first: the sum cannot overflow.
+    return FromCivilSeconds(Clamp(CivilSeconds(t), kMinSeconds, kMaxSeconds) +
+                            Clamp(seconds, 2 * kMinSeconds, 2 * kMaxSeconds));
 }
 
 LocalDateTime SystemClock::Now() const {

@@ -23,6 +23,9 @@ struct LocalDateTime {
 std::int64_t CivilSeconds(const LocalDateTime& t);
 LocalDateTime FromCivilSeconds(std::int64_t seconds);
 LocalDateTime AddSeconds(const LocalDateTime& t, std::int64_t seconds);
+// A date of the calendar's years 1 to 9999 with every field in its range (no carrying needed).
+// Times outside those years are held at their ends by FromCivilSeconds.
+bool IsCalendarDate(const LocalDateTime& t);
 
 class Clock {
   public:

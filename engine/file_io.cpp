@@ -79,6 +79,16 @@ bool SyncFolder(const std::filesystem::path& dir) {
     return ::fsync(fd.get()) == 0 || errno == EINVAL || errno == ENOTSUP;
 }
 
+// Why `file` may not be replaced by a write: it is a link or something other than a regular file.
+// Empty when it is a regular file or nothing.
+std::string NotOurs(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISLNK(st.st_mode)) return file.string() + " is a symlink; not writing through it or over it";
+    if (S_ISDIR(st.st_mode)) return file.string() + " is a folder, not a file";
+    return file.string() + " is not a regular file (a pipe or device); not writing to it";
+}
+
 }  // namespace
 
 std::filesystem::path TempPathFor(const std::filesystem::path& file) {
@@ -87,18 +97,9 @@ std::filesystem::path TempPathFor(const std::filesystem::path& file) {
     return tmp;
 }
 
-std::filesystem::path WriteTarget(const std::filesystem::path& file, std::string* error) {
-    constexpr int kMaxLinks = 16;
-    std::filesystem::path at = file;
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return at;
-        const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
-        if (ec) break;
-        at = to.is_absolute() ? to : at.parent_path() / to;
-    }
-    if (error) *error = file.string() + " is a symlink that loops or never ends; not writing through it";
-    return {};
+bool IsSymlink(const std::filesystem::path& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 int RemoveLeftoverTemps(const std::filesystem::path& file) {
@@ -128,9 +129,11 @@ void SetWriteStepHookForTesting(WriteStepHook hook) {
     h.hook = std::move(hook);
 }
 
-bool WriteFileAtomic(const std::filesystem::path& link, std::string_view bytes, std::string* error) {
-    const std::filesystem::path file = WriteTarget(link, error);
-    if (file.empty()) return false;
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
+    if (std::string why = NotOurs(file); !why.empty()) {
+        if (error) *error = why;
+        return false;
+    }
     std::string tmpName = TempPathFor(file).string() + "-XXXXXX";
     std::filesystem::path tmp = tmpName;
     Descriptor fd(-1);
@@ -216,6 +219,43 @@ std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, st
     std::optional<std::string> bytes = ReadAll(fd.get(), maxBytes);
     if (!bytes) return fail(Reason("cannot read", file) + " (or it grew past " + limit + ")");
     return bytes;
+}
+
+bool OutFile::Open(const std::filesystem::path& file, Mode mode, std::string* error) {
+    Close();
+    file_ = file;
+    auto fail = [&](const std::string& why) {
+        Close();
+        if (error) *error = why;
+        return false;
+    };
+    if (std::string why = NotOurs(file); !why.empty()) return fail(why);
+    // Non-blocking, so that a pipe put in the file's place since cannot hang the open.
+    const int append = mode == Mode::Append ? O_APPEND : 0;
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | append, 0600);
+    if (fd_ < 0) return fail(Reason("cannot open", file));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return fail(Reason("cannot open", file));
+    if (!S_ISREG(st.st_mode)) return fail(file.string() + " is not a regular file; not writing to it");
+    if ((st.st_mode & 077) != 0) ::fchmod(fd_, st.st_mode & 0700);
+    if (mode == Mode::Truncate && ::ftruncate(fd_, 0) != 0) return fail(Reason("cannot empty", file));
+    size_ = mode == Mode::Append ? static_cast<std::uintmax_t>(st.st_size) : 0;
+    return true;
+}
+
+bool OutFile::Write(std::string_view bytes, std::string* error) {
+    if (fd_ < 0 || !WriteAll(fd_, bytes)) {
+        if (error) *error = fd_ < 0 ? file_.string() + " is not open" : Reason("cannot write", file_);
+        return false;
+    }
+    size_ += bytes.size();
+    return true;
+}
+
+void OutFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
 }
 
 }  // namespace fourteen

@@ -5,8 +5,10 @@
 //
 // The temp file always gets a fresh name (`<file>.tmp-XXXXXX`), is created exclusively and readable
 // by its owner alone, so nothing planted in the folder (a symlink, a file of the same name) is ever
-// followed or reused. Written files are readable by their owner alone. A `file` that is a symlink
-// stays one: the write goes through to the file it points at.
+// followed or reused. Written files are readable by their owner alone. Links are never written
+// through: a `file` that is a symlink, a pipe, a device or a folder is left as it is and the write
+// fails, so no name in a folder of ours can send our bytes to a file elsewhere.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,8 +17,8 @@
 
 namespace fourteen {
 
-// Writes `bytes` as the whole of `file` (mode 0600 when it is new). On failure returns false, `error`
-// (when given) says why, and `file` keeps its old contents.
+// Writes `bytes` as the whole of `file` (mode 0600). On failure returns false, `error` (when given)
+// says why, and `file` keeps its old contents.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
 // The whole file, or nothing when it cannot be read.
@@ -26,14 +28,38 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file);
 std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, std::size_t maxBytes,
                                            std::string* error);
 
-// The start of the names WriteFileAtomic stages its bytes under, beside `file`'s final target.
+// The start of the names WriteFileAtomic stages its bytes under, beside `file`.
 std::filesystem::path TempPathFor(const std::filesystem::path& file);
-// Removes temp files that cut-off writes of `file` left behind (never following a link); returns
-// how many were removed.
+// Removes temp files that cut-off writes of `file` left behind in its own folder (never following a
+// link); returns how many were removed.
 int RemoveLeftoverTemps(const std::filesystem::path& file);
-// Where a write of `file` lands: `file` itself, or the file its chain of symlinks ends at. Empty,
-// with `error` set, for a chain that loops or runs too long.
-std::filesystem::path WriteTarget(const std::filesystem::path& file, std::string* error);
+// Whether `file` is a symlink (its target is not asked).
+bool IsSymlink(const std::filesystem::path& file);
+
+// A file written from its start or appended to, a line or a block at a time, through a descriptor
+// of its own. It is opened without following links and never blocks on a pipe; only a regular file
+// is taken. New files are the owner's alone, and an existing one of ours is made so.
+class OutFile {
+  public:
+    enum class Mode { Truncate, Append };
+    OutFile() = default;
+    OutFile(const OutFile&) = delete;
+    OutFile& operator=(const OutFile&) = delete;
+    ~OutFile() { Close(); }
+    // False with `error` for a link, a pipe or device, a folder, or a file that cannot be made.
+    bool Open(const std::filesystem::path& file, Mode mode, std::string* error);
+    // Every byte, or false with `error` (a full disk, a closed file).
+    bool Write(std::string_view bytes, std::string* error);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    // Bytes in the file when it was opened, plus what was written since.
+    std::uintmax_t Size() const { return size_; }
+
+  private:
+    int fd_ = -1;
+    std::uintmax_t size_ = 0;
+    std::filesystem::path file_;
+};
 
 // The steps of WriteFileAtomic, in order.
 enum class WriteStep { CreateTemp, WriteFirstHalf, WriteSecondHalf, SyncTemp, CloseTemp, Rename, SyncFolder };

@@ -1,14 +1,17 @@
 #include "engine/log.h"
 
-#include <fstream>
+#include <unistd.h>
+
 #include <iostream>
+
+#include "engine/file_io.h"
 
 namespace fourteen::Log {
 namespace {
 
 struct State {
     bool quiet = false;
-    std::ofstream file;
+    OutFile file;
     std::filesystem::path path;
     std::uintmax_t cap = kLogFileCap;
     std::uintmax_t size = 0;  // bytes in the open file
@@ -39,17 +42,32 @@ void Remember(State& state, Level level, std::string_view text) {
     state.recent.push_back({level, std::string(text)});
 }
 
+// A line longer than this is cut (at a character's start) and says how much was left out, so that
+// one huge text (a key name, a trace) cannot fill the file by itself.
+constexpr std::size_t kMaxLineBytes = 16 * 1024;
+
+std::string Capped(std::string_view text) {
+    if (text.size() <= kMaxLineBytes) return std::string(text);
+    std::size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + " ... (" + std::to_string(text.size() - cut) + " bytes more)";
+}
+
+// The log is the save folder's own file: a link, pipe or device planted under its name is taken
+// away (never what a link points at) and a new file made in its place.
 void Open(State& state) {
-    state.file.clear();
-    state.file.open(state.path, std::ios::out | std::ios::app | std::ios::binary);
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(state.path, ec);
-    state.size = ec ? 0 : size;
+    std::string error;
+    if (!state.file.Open(state.path, OutFile::Mode::Append, &error) &&
+        !std::filesystem::is_directory(state.path)) {
+        ::unlink(state.path.c_str());
+        state.file.Open(state.path, OutFile::Mode::Append, &error);
+    }
+    state.size = state.file.Size();
 }
 
 // The full file becomes the older one and a new file starts.
 void Rotate(State& state) {
-    state.file.close();
+    state.file.Close();
     std::error_code ec;
     std::filesystem::rename(state.path, OlderFile(state.path), ec);
     if (ec) std::filesystem::remove(state.path, ec);  // never let the file grow past its cap
@@ -57,13 +75,11 @@ void Rotate(State& state) {
 }
 
 void Append(State& state, Level level, std::string_view text) {
-    const std::uintmax_t bytes = Tag(level).size() + text.size() + 1;
-    if (state.size > 0 && state.size + bytes > state.cap) Rotate(state);
-    if (!state.file.is_open()) return;
-    // Flushed per line so the file still holds the last words after a crash.
-    state.file << Tag(level) << text << '\n';
-    state.file.flush();
-    state.size += bytes;
+    const std::string line = std::string(Tag(level)) + std::string(text) + "\n";
+    if (state.size > 0 && state.size + line.size() > state.cap) Rotate(state);
+    if (!state.file.IsOpen()) return;
+    // One write a line, so the file still holds the last words after a crash.
+    if (state.file.Write(line, nullptr)) state.size += line.size();
 }
 
 }  // namespace
@@ -74,10 +90,11 @@ std::filesystem::path OlderFile(const std::filesystem::path& file) {
     return older;
 }
 
-void Write(Level level, std::string_view text) {
+void Write(Level level, std::string_view whole) {
     State& state = Shared();
+    const std::string text = Capped(whole);
     if (!state.quiet) std::cerr << Tag(level) << text << '\n';
-    if (state.file.is_open()) Append(state, level, text);
+    if (state.file.IsOpen()) Append(state, level, text);
     Remember(state, level, text);
 }
 
@@ -87,13 +104,12 @@ void Error(std::string_view text) { Write(Level::Error, text); }
 
 void SetFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     State& state = Shared();
-    if (state.file.is_open()) state.file.close();
-    state.file.clear();
+    state.file.Close();
     state.path = file;
     state.cap = maxBytes;
     if (file.empty()) return;
     Open(state);
-    if (!state.file.is_open()) Warning("log: cannot open " + file.string() + " for appending");
+    if (!state.file.IsOpen()) Warning("log: cannot open " + file.string() + " for appending");
 }
 
 void SetQuiet(bool quiet) { Shared().quiet = quiet; }

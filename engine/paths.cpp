@@ -75,4 +75,11 @@ bool EnsureDir(const std::filesystem::path& dir, std::string* error) {
     return false;
 }
 
+bool MakeOwnersOnly(const std::filesystem::path& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    if ((st.st_mode & S_ISVTX) != 0 || (st.st_mode & 077) == 0) return false;
+    return ::chmod(dir.c_str(), st.st_mode & 0700) == 0;
+}
+
 }  // namespace fourteen

@@ -19,5 +19,9 @@ std::filesystem::path ExecutablePath();
 // Creates the folder with its parents (each new one mode 0700); true when it exists afterwards. On failure
 // `error` (when given) says why.
 bool EnsureDir(const std::filesystem::path& dir, std::string* error);
+// A folder of the user's that others may read or enter (made by an older build, or by hand) is made
+// the owner's alone; a shared folder (sticky, as /tmp) or one of another user is left as it is.
+// True when the folder's mode was changed.
+bool MakeOwnersOnly(const std::filesystem::path& dir);
 
 }  // namespace fourteen

@@ -1,5 +1,9 @@
 #include "engine/prefs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -85,6 +89,8 @@ bool Prefs::Open(const std::filesystem::path& dir) {
         failing_ = true;
         return false;
     }
+    if (MakeOwnersOnly(dir))
+        Log::Message("prefs: the save folder " + dir.string() + " is now its owner's alone");
     Load();
     return true;
 }
@@ -105,14 +111,11 @@ void Prefs::Reset() {
 }
 
 void Prefs::Load() {
-    std::error_code ec;
     // A temp file is only ever a write that never reached its rename: the real file is still whole.
-    std::string linkError;
-    if (const std::filesystem::path target = WriteTarget(file_, &linkError); !target.empty()) {
-        if (const int n = RemoveLeftoverTemps(target); n > 0)
-            Log::Message("prefs: removed " + std::to_string(n) + " temp file(s) left by a cut-off write");
-    }
-    if (!std::filesystem::exists(file_, ec) && !ec) return;
+    if (const int n = RemoveLeftoverTemps(file_); n > 0)
+        Log::Message("prefs: removed " + std::to_string(n) + " temp file(s) left by a cut-off write");
+    struct stat st {};
+    if (::lstat(file_.c_str(), &st) != 0 && errno == ENOENT) return;  // a first start
     std::string why;
     const std::optional<std::string> text = ReadFileLimited(file_, kMaxStoreBytes, &why);
     if (!text) return MoveAside("it cannot be read: " + why);
@@ -120,6 +123,23 @@ void Prefs::Load() {
     if (const std::string defect = Defect(parsed); !defect.empty()) return MoveAside(defect);
     ReportOddValues(parsed);
     values_ = std::move(parsed);
+    if (IsSymlink(file_)) KeepInFolder();
+}
+
+void Prefs::KeepInFolder() {
+    // A link is never written through (it could point anywhere): its store is read, the link taken
+    // away (what it points at is left as it is) and the store kept in the save folder from now on.
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(file_, ec);
+    if (::unlink(file_.c_str()) != 0) {
+        Log::Warning("prefs: " + file_.string() + " is a symlink that cannot be taken away; the store " +
+                     "cannot be written until it is");
+        return;
+    }
+    Log::Message("prefs: " + file_.string() + " was a symlink to " + target.string() +
+                 "; its store is read and kept in the save folder from now on (" + target.string() +
+                 " is no longer written)");
+    dirty_ = true;
 }
 
 void Prefs::MoveAside(const std::string& why) {

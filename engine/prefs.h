@@ -24,7 +24,8 @@ class Prefs {
     // renamed to prefs.json.corrupt-<YYYYMMDD-HHMMSS>[-n] with a warning, and the store starts empty.
     // A value other than a number or a text is kept as it is and ignored. Temp files left by cut-off
     // writes are removed. False only if the folder cannot be created; the store then works in memory
-    // and every flush tries again. A symlinked prefs.json is written through to its target.
+    // and every flush tries again. A symlinked prefs.json is read, then replaced by a file of the
+    // folder's own: a link is never written through.
     bool Open(const std::filesystem::path& dir);
     // An empty store that never touches the disk (tests and tools).
     void OpenInMemory();
@@ -73,6 +74,7 @@ class Prefs {
     void Reset();
     void Load();
     void MoveAside(const std::string& why);
+    void KeepInFolder();
     void Put(std::string_view key, Json value);
     std::string Text() const;
     bool Settle(bool ok, const std::string& error);

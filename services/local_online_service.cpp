@@ -2,7 +2,9 @@
 // achievements and profiles. Each call's work and answer run in a later frame.
 #include "services/local_online_service.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 
 #include "engine/clock.h"
@@ -14,6 +16,20 @@ namespace fourteen {
 
 namespace {
 std::int64_t Now() { return DeviceClock().UnixSeconds(); }
+
+// The account picture's file name: the id itself when it is a plain one (letters, digits, '-', '_'),
+// else a hash of it, so that an id read back from the database can never name a path elsewhere.
+std::string PictureName(const std::string& id) {
+    const bool plain = !id.empty() && id.size() <= 64 &&
+                       std::all_of(id.begin(), id.end(),
+                                   [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
+    if (plain) return id + ".svg";
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : id) h = (h ^ c) * 1099511628211ull;
+    char text[24];
+    std::snprintf(text, sizeof text, "h%016llx.svg", static_cast<unsigned long long>(h));
+    return text;
+}
 }  // namespace
 
 // Records the one version the game's conflict handler chose.
@@ -106,14 +122,15 @@ void LocalOnlineService::Authenticate(DoneCallback done) {
             // The picture arrives a little after the sign-in, as a remote one would.
             answers_.Post([this, svg = account->picture] {
                 answers_.Post([this, svg] {
-                    const auto file = settings_.database.parent_path() / "pictures" / (user_.id + ".svg");
+                    const auto folder = settings_.database.parent_path() / "pictures";
+                    const auto file = folder / PictureName(user_.id);
                     std::string error;
-                    if (!EnsureDir(file.parent_path(), &error) || !WriteFileAtomic(file, svg, &error)) {
+                    if (!EnsureDir(folder, &error) || !WriteFileAtomic(file, svg, &error)) {
                         Log::Warning("online service: the account picture cannot be kept: " + error);
                         return;
                     }
-                    picture_ =
-                        std::make_unique<Sprite>(Sprite{"OnlineService/" + user_.id, file, true, {256, 256}});
+                    picture_ = std::make_unique<Sprite>(
+                        Sprite{"OnlineService/" + file.stem().string(), file, true, {256, 256}});
                     user_.image = picture_.get();
                 });
             });

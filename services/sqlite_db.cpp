@@ -1,12 +1,30 @@
 #include "services/sqlite_db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fourteen {
+namespace {
+// The database holds the player's saved games: it is made for its owner alone, and one of ours made
+// readable by others (by an older build) is made so too. Its journals take its mode.
+void MakeOwnersFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // the open below says why
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) != 0)
+        ::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+}
+}  // namespace
 
 bool SqliteDb::Open(const std::filesystem::path& file, int busyMs) {
     Close();
-    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    MakeOwnersFile(file);
+    // A link in the database's place is refused rather than followed.
+    const int code = sqlite3_open_v2(
+        file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) {
         Fail("cannot open " + file.string(), code);
         Close();

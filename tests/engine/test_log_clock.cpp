@@ -1,14 +1,18 @@
 // The device clock, the device language and the log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/file_io.h"
@@ -71,6 +75,24 @@ TEST(TestClockTest, UnixSecondsFollowTheZoneAndSetNormalisesFields) {
     EXPECT_EQ(clock.Now(), (LocalDateTime{2025, 1, 1, 0, 0, 0}));
     clock.set({2024, 3, 0, 24, 0, -1});
     EXPECT_EQ(clock.Now(), (LocalDateTime{2024, 2, 29, 23, 59, 59}));
+}
+
+TEST(CalendarTest, TimesBeyondItsYearsAreHeldAtItsEndsWithoutOverflow) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(FromCivilSeconds(kMin), (LocalDateTime{1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(FromCivilSeconds(kMax), (LocalDateTime{9999, 12, 31, 23, 59, 59}));
+    EXPECT_EQ(AddSeconds({2026, 1, 1, 0, 0, 0}, kMax).year, 9999);
+    EXPECT_EQ(AddSeconds({2026, 1, 1, 0, 0, 0}, kMin).year, 1);
+    EXPECT_EQ(AddSeconds({std::numeric_limits<int>::max(), 13, 40, 0, 0, 0}, kMax).year, 9999);
+    EXPECT_EQ(FromCivilSeconds(CivilSeconds({std::numeric_limits<int>::min(), 1, 1, 0, 0, 0})).year, 1);
+    for (const LocalDateTime& good :
+         {LocalDateTime{2024, 2, 29, 23, 59, 59}, LocalDateTime{1, 1, 1, 0, 0, 0}})
+        EXPECT_TRUE(IsCalendarDate(good)) << good;
+    for (const LocalDateTime& bad : {LocalDateTime{2026, 13, 1, 0, 0, 0}, LocalDateTime{99999, 1, 1, 0, 0, 0},
+                                     LocalDateTime{2023, 2, 29, 0, 0, 0}, LocalDateTime{2026, 1, 1, 24, 0, 0},
+                                     LocalDateTime{0, 1, 1, 0, 0, 0}, LocalDateTime{2026, 1, 1, 0, 0, -1}})
+        EXPECT_FALSE(IsCalendarDate(bad)) << bad;
 }
 
 TEST(ShiftedClockTest, ShiftsItsBaseAndFollowsIt) {
@@ -202,6 +224,43 @@ TEST_F(LogTest, FileStaysUnderItsCapWithOneOlderFileKept) {
     for (int i = 90; i < 100; ++i)
         EXPECT_NE(both.find("[message] line " + std::to_string(i) + "\n"), std::string::npos) << i;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+TEST_F(LogTest, AHugeLineIsCutAndTheFileStaysUnderItsCap) {
+    const fs::path file = dir_ / "fourteen.log";
+    Log::SetFile(file);
+    Log::Warning("key '" + std::string(10 << 20, 'k') + "' ignored");
+    Log::Message("next");
+    const std::string text = ReadFile(file).value_or("");
+    EXPECT_LT(text.size(), 64u * 1024) << "one line cannot fill the file";
+    EXPECT_NE(text.find("bytes more)"), std::string::npos) << "the cut says so";
+    EXPECT_TRUE(text.ends_with("[message] next\n"));
+    EXPECT_LT(Log::Recent().front().text.size(), 64u * 1024);
+}
+
+TEST_F(LogTest, TheFileIsTheOwnersAloneAndNeverALinkOrPipe) {
+    const fs::path file = dir_ / "fourteen.log", victim = dir_ / "victim";
+    std::ofstream(victim) << "precious\n";
+    std::ofstream(file) << "earlier, made open to all\n";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    Log::SetFile(file);
+    Log::Message("one");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& plant : std::vector<std::function<void()>>{
+             [&] { fs::create_symlink(victim, file); },
+             [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         }) {
+        Log::SetFile({});
+        fs::remove(file);
+        plant();
+        Log::SetFile(file);  // neither followed nor waited on: a file of its own takes the name
+        Log::Message("two");
+        Log::SetFile({});
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_EQ(ReadFile(file).value_or(""), "[message] two\n");
+    }
+    EXPECT_EQ(ReadFile(victim).value_or(""), "precious\n");
 }
 
 TEST_F(LogTest, RecentKeepsTheLast256LinesOldestFirst) {

@@ -312,33 +312,47 @@ TEST_F(PrefsTest, StoreAndNewFoldersAreTheOwnersAlone) {
     EXPECT_EQ(mode(dir_ / "a"), fs::perms::owner_all);
 }
 
-TEST_F(PrefsTest, ASymlinkedStoreIsWrittenThroughToItsTarget) {
+TEST_F(PrefsTest, ASymlinkedStoreIsReadOnceAndItsTargetNeverWritten) {
     const fs::path elsewhere = dir_ / "synced";
     fs::create_directories(elsewhere);
     Spit(elsewhere / "real.json", R"({"Coin":3})");
+    Spit(elsewhere / "real.json.tmp-keepme", "another program's file");
     fs::create_symlink(fs::path("synced") / "real.json", Store());  // relative, as people make them
     Prefs prefs;
     ASSERT_TRUE(prefs.Open(dir_));
-    EXPECT_EQ(prefs.GetInt("Coin"), 3);
+    EXPECT_EQ(prefs.GetInt("Coin"), 3) << "the player's store is read through the link";
     prefs.SetInt("Coin", 8);
     ASSERT_TRUE(prefs.Flush()) << prefs.WriteError();
-    EXPECT_TRUE(fs::is_symlink(Store())) << "the link still points where it pointed";
-    EXPECT_EQ(Slurp(elsewhere / "real.json"), R"({"Coin":8})");
-    EXPECT_EQ(FilesIn(elsewhere), std::vector<std::string>{"real.json"});
+    EXPECT_FALSE(fs::is_symlink(Store())) << "the store is the save folder's own file now";
+    EXPECT_EQ(Slurp(Store()), R"({"Coin":8})");
+    EXPECT_EQ(Slurp(elsewhere / "real.json"), R"({"Coin":3})");
+    EXPECT_EQ(FilesIn(elsewhere), (std::vector<std::string>{"real.json", "real.json.tmp-keepme"}));
 
-    // A link that loops is refused with a message that says so; as a store it cannot be read, so it
-    // is moved aside (the link itself) and the game starts on a new file.
+    // A link planted while the game runs, or one that loops, is never written through or over.
     fs::remove(Store());
-    fs::create_symlink("prefs.json", Store());
+    fs::create_symlink(elsewhere / "real.json", Store());
     std::string error;
     EXPECT_FALSE(WriteFileAtomic(Store(), "{}", &error));
-    EXPECT_NE(error.find("symlink that loops"), std::string::npos) << error;
+    EXPECT_NE(error.find("symlink"), std::string::npos) << error;
+    EXPECT_EQ(Slurp(elsewhere / "real.json"), R"({"Coin":3})");
+    fs::remove(Store());
+    fs::create_symlink("prefs.json", Store());
     Prefs looped;
     ASSERT_TRUE(looped.Open(dir_));
     EXPECT_TRUE(fs::is_symlink(dir_ / "prefs.json.corrupt-20240305-140907"));
     looped.SetInt("Coin", 1);
     EXPECT_TRUE(looped.Flush()) << looped.WriteError();
     EXPECT_EQ(Slurp(Store()), R"({"Coin":1})");
+}
+
+TEST_F(PrefsTest, AnExistingSaveFolderOpenToOthersIsTightened) {
+    const fs::path dir = dir_ / "old";
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir));
+    EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 struct CorruptCase {

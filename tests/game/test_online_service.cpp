@@ -169,6 +169,29 @@ TEST_F(ServiceTest, DevicesOfOneAccountShareItAndAnswersComeLater) {
     EXPECT_FALSE(ok);
 }
 
+TEST_F(ServiceTest, AnAccountIdFromTheDatabaseNamesNoFileOutsideThePictures) {
+    SignedIn("ann").reset();
+    const std::filesystem::path outside = dir / "outside";
+    std::filesystem::create_directories(outside);
+    const std::filesystem::path pictures = dir / "pictures";
+    for (const std::string& id :
+         {(outside / "owned").string(), std::string("../outside/escaped"), std::string("")}) {
+        SCOPED_TRACE(id);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+        const std::string sql = "PRAGMA foreign_keys = OFF; UPDATE accounts SET id = '" + id + "'";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        auto ann = SignedIn("ann");
+        for (int i = 0; i < 5 && !ann->localUser().image; ++i) Step();
+        ASSERT_NE(ann->localUser().image, nullptr);
+        EXPECT_EQ(ann->localUser().image->file.parent_path(), pictures);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    const auto mode = std::filesystem::status(File()).permissions() & std::filesystem::perms::all;
+    EXPECT_EQ(mode, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(ServiceTest, ACommitOnAnOlderVersionIsAConflictForTheNextOpen) {
     for (bool takeUnmerged : {true, false}) {
         SCOPED_TRACE(takeUnmerged ? "unmerged chosen" : "original chosen");

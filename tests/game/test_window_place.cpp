@@ -1,9 +1,13 @@
 // The window's place kept between runs: written and read back, and a file that is broken, partial
 // or out of range gives no place (the window then opens centred at its usual size).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/window_place.h"
 
@@ -43,6 +47,35 @@ TEST_F(WindowPlaceTest, ABrokenPartialOrOutOfRangeFileGivesNoPlace) {
         Write(text);
         EXPECT_FALSE(LoadWindowPlace(dir)) << text;
     }
+}
+
+TEST_F(WindowPlaceTest, APipeOrDeviceInTheFilesPlaceNeitherHangsNorIsWrittenThrough) {
+    const fs::path file = dir / "window.json", victim = dir / "victim";
+    std::ofstream(victim) << "precious";
+    for (const auto& plant : std::vector<std::function<void()>>{
+             [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+             [&] { fs::create_symlink("/dev/zero", file); },
+             [&] { fs::create_symlink(victim, file); },
+         }) {
+        fs::remove(file);
+        plant();
+        EXPECT_FALSE(LoadWindowPlace(dir)) << "read at once as no place";
+        std::string error;
+        EXPECT_FALSE(SaveWindowPlace(dir, {1, 2, 800, 600}, &error));
+        EXPECT_NE(error.find("window.json"), std::string::npos) << error;
+    }
+    EXPECT_EQ(std::ifstream(victim).rdbuf()->sgetc(), 'p');
+    // A link planted under the old fixed temp name is no longer a way out either.
+    fs::remove(file);
+    fs::create_symlink(victim, dir / "window.json.tmp");
+    std::string error;
+    ASSERT_TRUE(SaveWindowPlace(dir, {1, 2, 800, 600}, &error)) << error;
+    std::string kept;
+    std::getline(std::ifstream(victim), kept);
+    EXPECT_EQ(kept, "precious");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the owner's alone";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // shift is recorded, and the recording replayed: the replay ends with the same stored record and
 // board, and recording the replay writes the same file again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/record.h"
 #include "app/script.h"
 #include "board/qv_tile.h"
 #include "core/pref_keys.h"
@@ -122,8 +125,27 @@ TEST(ScriptFormat, RecordingLinesParseAndBadOnesSayWhy) {
     EXPECT_EQ(p.commands[0].name, "Left Shift");
     EXPECT_EQ(p.commands[1].kind, ScriptCommand::Kind::Resize);
     EXPECT_EQ(p.commands[2].kind, ScriptCommand::Kind::End);
-    for (const char* bad : {"seed x\n", "start 2026-12-23\n", "at 1 resize 50 960\n", "at 1 end now\n"})
+    for (const char* bad :
+         {"seed x\n", "start 2026-12-23\n", "at 1 resize 50 960\n", "at 1 end now\n",
+          "start 2026-01-01 10:00:00 9223372036854775807\n", "start 2026-13-01 10:00:00 1767261600\n",
+          "start 99999-01-01 10:00:00 1767261600\n", "start 2026-02-30 10:00:00 1767261600\n",
+          "start 2026-01-01 24:00:00 1767261600\n"})
         EXPECT_NE(ParseScript(bad).error.find("line 1"), std::string::npos) << bad;
+}
+
+TEST(Recording, AFileThatCannotHoldItStopsTheRunNamingIt) {
+    Log::SetQuiet(true);
+    const fs::path dir = fs::temp_directory_path() / ("fourteen_record_to_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "rec.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& file : {fs::path("/dev/full"), fifo, dir / "missing" / "rec.txt"}) {
+        InputRecorder recorder;
+        std::string error;
+        EXPECT_FALSE(recorder.Open(file, 1, {{2026, 1, 1, 10, 0, 0}, 1767261600}, &error)) << file;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
