@@ -46,7 +46,8 @@ void QV_MenuInGame::Tas() {
         for (Obj p : LvlTaskInGamePanel) InGame(p, static_cast<int>(i), piece);
     }
     if (QV_TextGame* t = TextGame_script.get())
-        for (const char* key : {"LevelNow", "LevelMove", "LevelTask", "Move"}) t->TextUpdate(key);
+        for (const char* key : {"LevelNow", "LevelMove", "LevelTask", "Move", "GoalWords"})
+            t->TextUpdate(key);
 }
 
 void QV_MenuInGame::InGame(Obj parent, int i, int im) {

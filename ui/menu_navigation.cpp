@@ -630,6 +630,8 @@ void QV_MenuInGame::RecordGame(bool activ) {
     };
     if (Obj b = FindBttn(N::OpenChance); b && b->Child(0)) faces(b->Child(0)->Child(0));
     if (Obj b = FindBttn(N::OpenWin); b && b->Child(0)) faces(b->Child(0)->Child(2));
+    // Moves are counted on arcade levels only.
+    if (Obj moves = FindObj(N::MovePanel)) moves->SetActive(!activ);
 }
 
 }  // namespace fourteen

@@ -126,13 +126,22 @@ void QV_TextGame::TextUpdate(const std::string& why) {
         if (!text) continue;  // destroyed with its screen
         const std::string& name = text->gameObject().name;
         if (!all) {
-            if (name.find(why) != std::string::npos) text->text = JJJ(why, name);
+            if (name.find(why) != std::string::npos && !LongerKeyIn(name, why)) text->text = JJJ(why, name);
             continue;
         }
         // A later key that also matches wins, so PoiskL lists contained keys first.
         for (const std::string& key : Laya.PoiskL)
             if (name.find(key) != std::string::npos) text->text = JJJ(key, name);
     }
+}
+
+// "LevelMove_Text" holds "Move" too: a refresh of "Move" must leave it to its own, longer key.
+bool QV_TextGame::LongerKeyIn(const std::string& name, const std::string& why) const {
+    for (const std::string& key : Laya.PoiskL)
+        if (key.size() > why.size() && key.find(why) != std::string::npos &&
+            name.find(key) != std::string::npos)
+            return true;
+    return false;
 }
 
 void QV_TextGame::Time(int h, int m, int s, const std::string& i) {
@@ -168,6 +177,7 @@ std::string QV_TextGame::JJJ(const std::string& jk, const std::string& name) {
     if (jk == "SkinU") return UseSkin(name);
     if (jk == "CoinWays") return Laya.ShopText.CoinWays;
     if (jk == "LevelTask") return LevelTask(n);
+    if (jk == "GoalWords") return GoalWords();
     if (jk == "TaskText") return Task(name);
     if (jk == "Progress") return Progress(name);
     if (jk == "Item_") return ItemName(name.size() < 5 ? std::string() : name.substr(5));
@@ -216,6 +226,20 @@ std::string QV_TextGame::LevelTask(int i) {
     }
     const QV_Adven::TaskAD& goal = goals[static_cast<std::size_t>(i)];
     return std::to_string(goal.Progress) + "/" + std::to_string(goal.Target);
+}
+
+std::string QV_TextGame::GoalWords() {
+    const QV_Adven* adven = Registered(Adven_script, "Adven_script");
+    if (!adven) return {};
+    std::string lines;
+    for (const QV_Adven::TaskAD& g : adven->LevelNow.Tasks) {
+        const int level = static_cast<int>(g.target_ADven);
+        const int kind = g.typeADven == TypeADven::Sbor ? 2 : level == 0 ? 0 : 1;
+        const std::string line =
+            ReplaceAll(Entry(Laya.TasksText.Goals, kind, "Goals"), "_", std::to_string(g.Target));
+        lines += (lines.empty() ? "" : "\n") + ReplaceAll(line, "#", std::to_string(level));
+    }
+    return lines;
 }
 
 // Task n of the three working tasks; a label without a task stays empty.

@@ -87,6 +87,9 @@ class QV_TextGame : public QV_Player {
         std::string Task;
         std::string All;
         std::string Lvl;
+        // An arcade goal in words by its kind (merges, pieces of a level made, pieces of a level
+        // brought to the collectors): "_" is the count, "#" the piece level.
+        std::vector<std::string> Goals;
     };
     // The cards of the local advert service: the line on top, the skip control, tips about the game.
     struct AdvertText {
@@ -138,6 +141,8 @@ class QV_TextGame : public QV_Player {
     // The text of key `jk` for the label named `name`.
     std::string JJJ(const std::string& jk, const std::string& name);
     std::string LevelTask(int i);
+    // Every goal of the arcade level in words, one a line.
+    std::string GoalWords();
     std::string Task(const std::string& name);
     std::string Progress(const std::string& name);
     const QV_Tasks::Task* TaskOf(const std::string& name);
@@ -145,6 +150,8 @@ class QV_TextGame : public QV_Player {
     std::string UseSkin(const std::string& name) const;
     std::string ItemName(const std::string& rest) const;
     std::string NumberText(const std::string& jk);
+    // Whether the name holds a key of PoiskL that is longer than `why` and contains it.
+    bool LongerKeyIn(const std::string& name, const std::string& why) const;
     // Entry n of a list of the file; out of range: the empty text, with one warning.
     const std::string& Entry(const std::vector<std::string>& list, int n, const std::string& what);
     void WarnOnce(const std::string& what);
@@ -158,7 +165,7 @@ FOURTEEN_RECORD(QV_TextGame::BasicText, Play, Everyday, Tasks, Exit, Shop, Day, 
                 TimeNextReward, TimeHeart, FullHeart, ClickToPlay, ClickToCont, ComingSoon, TutText, Title,
                 Description, NotMoving, Keys)
 FOURTEEN_RECORD(QV_TextGame::ShopText, Buy, Use, Used, SkinName, CoinWays)
-FOURTEEN_RECORD(QV_TextGame::TasksText, TypeTask, Target_Task, Completed, Task, All, Lvl)
+FOURTEEN_RECORD(QV_TextGame::TasksText, TypeTask, Target_Task, Completed, Task, All, Lvl, Goals)
 FOURTEEN_RECORD(QV_TextGame::AdvertText, Heading, Skip, Tips)
 FOURTEEN_RECORD(QV_TextGame::Create, PoiskL, BasicText, ShopText, TasksText, AdvertText)
 

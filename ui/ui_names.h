@@ -113,6 +113,10 @@ inline constexpr std::string_view RecordFace = "RecordGame";
 inline constexpr std::string_view LevelFace = "LvlGame";
 inline constexpr std::string_view NoHeartMenu = "Close=NoHeartMenu";
 inline constexpr std::string_view HeartPlay = "HeartPlay";
+// The label of the arcade level's goals in words (its text key too), in each of the goal panels.
+inline constexpr std::string_view GoalWords = "GoalWords";
+// The board's move counter with its caption, shown on arcade levels.
+inline constexpr std::string_view MovePanel = "MovePanel";
 // The heart panel's two headings (out of hearts while the buy button shows, else the plain one) and
 // the price on its buy button.
 inline constexpr std::string_view HeartsOutTitle = "Title26_Text";
@@ -154,13 +158,29 @@ inline constexpr std::string_view GoalPictures = "Image/0";
 struct Part {
     std::string_view panel, part;
 };
-inline constexpr Part kPanelParts[] = {
-    {"Chance", ContinueOffer},   {"Chance", ContinueLvlOffer}, {"NoChance", GOInf},
-    {"NoChance", GOLvl},         {"NoChance", OverScore},      {"NoChance", GameOverText},
-    {"NoChance", NewRecordText}, {"GameOver", GOInf},          {"GameOver", GOLvl},
-    {"GameOver", OverScore},     {"GameOver", GameOverText},   {"GameOver", NewRecordText},
-    {"ExitLvl", StartOver},      {"ExitLvl", TextExt},         {"Restart", RestInf},
-    {"Restart", RestLvl},        {"Heart", NoHeartMenu},       {"Heart", HeartPlay},
-    {"Heart", HeartsOutTitle},   {"Heart", HeartsTitle},       {"Heart", HeartPrice}};
+inline constexpr Part kPanelParts[] = {{"Chance", ContinueOffer},
+                                       {"Chance", ContinueLvlOffer},
+                                       {"NoChance", GOInf},
+                                       {"NoChance", GOLvl},
+                                       {"NoChance", OverScore},
+                                       {"NoChance", GameOverText},
+                                       {"NoChance", NewRecordText},
+                                       {"GameOver", GOInf},
+                                       {"GameOver", GOLvl},
+                                       {"GameOver", OverScore},
+                                       {"GameOver", GameOverText},
+                                       {"GameOver", NewRecordText},
+                                       {"ExitLvl", StartOver},
+                                       {"ExitLvl", TextExt},
+                                       {"Restart", RestInf},
+                                       {"Restart", RestLvl},
+                                       {"Heart", NoHeartMenu},
+                                       {"Heart", HeartPlay},
+                                       {"Arcade_Lvl_Info", GoalWords},
+                                       {"LvlInfoGame", GoalWords},
+                                       {"PlayLvlInfo", GoalWords},
+                                       {"Heart", HeartsOutTitle},
+                                       {"Heart", HeartsTitle},
+                                       {"Heart", HeartPrice}};
 
 }  // namespace fourteen::UiNames

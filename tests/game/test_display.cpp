@@ -4,6 +4,7 @@
 
 #include "menu_fixture.h"
 #include "online/qv_google_services.h"
+#include "ui/qv_text_game.h"
 
 namespace fourteen::testing_menu {
 namespace {
@@ -95,6 +96,33 @@ TEST_F(Display, TheHeartPanelSaysWhatItOffersAndEveryButtonCanBePressed) {
     Tap("HeartPlay");
     Wait(1.5);
     EXPECT_FALSE(menu->PanelShown("Heart")) << "Play was the button pressed";
+}
+
+// The top bar counts moves, with its caption, on arcade levels only; the level panel's "Moves left"
+// keeps its words when the count is refreshed.
+TEST_F(Display, TheMoveCounterShowsOnArcadeLevelsOnlyAndKeepsItsWords) {
+    Load();
+    ToInfinityBoard();
+    EXPECT_FALSE(FindShown(*engine, "Move")) << "no moves to count on Infinity";
+    EXPECT_FALSE(FindShown(*engine, "moves_Text"));
+    Tap("Open=Pause");
+    Wait(1.5);
+    Tap("Close=PauseBackToMenu");
+    Wait(4);
+    ASSERT_EQ(Screen(), "MainMenu");
+    Tap("Open=Play_Lvl");
+    Wait(3.1);
+    Tap("Lvl1");
+    Step(11);
+    Tap("Close=Arcade_Lvl_Play");
+    Wait(3.8);
+    ASSERT_EQ(Screen(), "Game");
+    ASSERT_TRUE(menu->PanelShown("LvlInfoGame"));
+    QV_Player::TextGame_script->TextUpdate("Move");
+    const std::string moves = std::to_string(QV_Player::Adven_script->LevelNow.Move);
+    EXPECT_EQ(FindShown(*engine, "LevelMove_Text")->GetComponent<Text>()->text, "Moves left: " + moves);
+    EXPECT_EQ(FindShown(*engine, "Move")->GetComponent<Text>()->text, moves);
+    EXPECT_EQ(FindShown(*engine, "moves_Text")->GetComponent<Text>()->text, "Moves");
 }
 
 TEST_F(Display, AGameOverOnTheBestScoreIsNoNewRecordButCountsAnAttempt) {

@@ -88,6 +88,30 @@ TEST_F(GoalDisplay, ThreeGoalsMakeThreeEntriesInEveryPlaceAndCloseAgain) {
     EXPECT_EQ(LevelTaskLabels(), 0);
 }
 
+// Every goal panel says in words what each goal asks, in the language chosen, and again after a switch.
+TEST_F(GoalDisplay, TheGoalsAreSaidInWordsInBothLanguages) {
+    QV_Player::Adven_script->LevelNow.Tasks = {{TypeADven::Merge, Target_ADven::All, 5, false, 0},
+                                               {TypeADven::Merge, Target_ADven::Lvl_4, 3, false, 1},
+                                               {TypeADven::Sbor, Target_ADven::Lvl_6, 2, false, 0}};
+    auto words = [&] {
+        std::set<std::string> all;
+        for (Obj o : menu->CanvasChild)
+            if (o->name == N::GoalWords) all.insert(o->GetComponent<Text>()->text);
+        return all;
+    };
+    engine->prefs().SetString(PrefKeys::Language, "En-en");
+    QV_Player::TextGame_script->SwitchLanguage();  // to Russian
+    menu->Tas();
+    EXPECT_EQ(
+        words(),
+        (std::set<std::string>{"Слияний: 5\nФишек уровня 4 собрать: 3\nФишек уровня 6 сдать сборщикам: 2"}));
+    QV_Player::TextGame_script->SwitchLanguage();
+    EXPECT_EQ(words(),
+              (std::set<std::string>{
+                  "Make 5 merges\nMake 3 pieces of level 4\nBring 2 pieces of level 6 to the collectors"}))
+        << "the three panels, each with every goal";
+}
+
 TEST_F(GoalDisplay, ALevelButtonShowsItsGoalsUntilItsPanelCloses) {
     QV_Player::Player.levelUnlock = 10;
     ToMainMenu();

@@ -144,6 +144,7 @@ TEST_F(SceneNames, PanelContentsHoldThePartsTheNavigationShows) {
                                N::RewardEverydayBttn, N::VideoRewardEverydayBttn})
         EXPECT_EQ(CountNamed(menu->buttons, b), 1) << b;
     EXPECT_TRUE(menu->FindObj(N::ExclamationEveryday));
+    EXPECT_TRUE(menu->FindObj(N::MovePanel));
 }
 
 // The level lists have pages of buttons for every arcade level of the table and every difficulty

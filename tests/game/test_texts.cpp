@@ -94,7 +94,7 @@ TEST_F(TextTest, LabelNumberPicksTheListEntryAndReadsAtMost26Whole) {
 
 // ---- single keys and the full refresh --------------------------------------------------------
 
-TEST_F(TextTest, MoveRefreshAlsoRewritesLevelMoveLabelsWithTheBareNumber) {
+TEST_F(TextTest, AMoveRefreshLeavesLevelMoveLabelsTheirWords) {
     MakeText();
     QV_Adven* adven = World::Current().CreateObject("Adven")->AddComponent<QV_Adven>();
     adven->LevelNow.Move = 17;
@@ -112,7 +112,7 @@ TEST_F(TextTest, MoveRefreshAlsoRewritesLevelMoveLabelsWithTheBareNumber) {
     adven->LevelNow.Move = 16;
     text->TextUpdate("Move");
     EXPECT_EQ(move->text, "16");
-    EXPECT_EQ(levelMove->text, "16") << "\"LevelMove\" contains \"Move\"";
+    EXPECT_EQ(levelMove->text, filled) << "\"LevelMove\" contains \"Move\" but is a key of its own";
     EXPECT_EQ(coins->text, "untouched");
 }
 
@@ -445,7 +445,8 @@ TEST_P(TextFileTest, SearchListPutsContainedKeysFirst) {
         "moves",       "TimeHeart",       "Day_",        "LevelNow",    "LevelMove",  "Title",
         "Description", "NotMoving",       "TutText",     "SkinName",    "Buy",        "SkinU",
         "MyCoin",      "MyScore",         "MyHighScore", "Move",        "VideoCoin",  "AmountStars",
-        "RewardDay",   "LevelTask",       "TaskText",    "Progress",    "Item_",      "CoinWays"};
+        "RewardDay",   "LevelTask",       "TaskText",    "Progress",    "Item_",      "CoinWays",
+        "GoalWords"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted, expected);
 }

@@ -44,8 +44,10 @@ def top_bar():
                 ui("Filled", rect(), [image("UI/bar_fill", [0.45, 0.85, 0.5, 1], raycast=False,
                                             imageType=int(ImageType.FILLED), fillMethod=int(Fill.HORIZONTAL),
                                             fillAmount=0)])])]),
+        # Shown on arcade levels only: the moves left under their caption.
         ui("MovePanel", rect((0.7, 0.06), (0.97, 0.5)), [], [
-            label("Move", rect((0, 0), (1, 1)), 56, WHITE, Align.MIDDLE_RIGHT)]),
+            label("moves_Text", rect((0, 0.55), (1, 1)), 48, WHITE, Align.MIDDLE_RIGHT),
+            label("Move", rect((0, 0), (1, 0.55)), 64, WHITE, Align.MIDDLE_RIGHT)], active=False),
     ])
 
 

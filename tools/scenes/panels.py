@@ -155,11 +155,17 @@ def everyday():
     ], badge="icon_calendar")
 
 
+def goal_words(r):
+    """The level's goals in words, one a line, under their pictures."""
+    return note("GoalWords", r, 44)
+
+
 def level_info_game():
     return anim_panel("LvlInfoGame", [
         title("LevelNow_Info", 84),
-        label("LevelMove_Text", rect((0.1, 0.62), (0.9, 0.76)), 56),
-        levels.goal_grid("LvlTaskInGamePanel", rect((0.08, 0.36), (0.92, 0.6))),
+        label("LevelMove_Text", rect((0.1, 0.66), (0.9, 0.78)), 56),
+        levels.goal_grid("LvlTaskInGamePanel", rect((0.08, 0.5), (0.92, 0.66))),
+        goal_words(rect((0.08, 0.36), (0.92, 0.5))),
         text_button("Play_Close=LvlInfoGame", row(0, 2, 0.34), GREEN, "Play_Text", None, None, "icon_play"),
         text_button("Close=LvlInfoGameBooster", row(1, 2, 0.34), ORANGE, "Booster_Text", "Boost", None, "icon_gift"),
     ], badge="star")
@@ -168,7 +174,8 @@ def level_info_game():
 def play_level_info():
     return anim_panel("PlayLvlInfo", [
         title("LevelTargetTask_Text", 84),
-        levels.goal_grid("LvlTaskInGamePanel", rect((0.08, 0.3), (0.92, 0.78))),
+        levels.goal_grid("LvlTaskInGamePanel", rect((0.08, 0.48), (0.92, 0.78))),
+        goal_words(rect((0.08, 0.3), (0.92, 0.48))),
         text_button("Close=PlayLvlInfo", row(0, 1, 0.26, 0.1), GREEN, "Continue_Text", None, None, "icon_play"),
     ], badge="icon_tasks")
 
@@ -177,7 +184,8 @@ def arcade_level_info():
     return anim_panel("Arcade_Lvl_Info", [
         title("LevelNow_Arcade", 84),
         label("LevelTargetTask_Text", rect((0.1, 0.66), (0.9, 0.78)), 56),
-        levels.goal_grid("LvlTaskPanel", rect((0.08, 0.34), (0.92, 0.64))),
+        levels.goal_grid("LvlTaskPanel", rect((0.08, 0.46), (0.92, 0.66))),
+        goal_words(rect((0.08, 0.3), (0.92, 0.46))),
         # The level's board is built (one heart spent) before the screen changes.
         text_button("Close=Arcade_Lvl_Play", row(0, 1, 0.28, 0.1), GREEN, "Play_Text", "NewRestartLvl", None,
                     "icon_play"),
