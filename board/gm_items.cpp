@@ -35,7 +35,8 @@ void QV_GameManager::Cancellation() {
         OpenShop();
     } else if (Move >= 1) {
         Score = PrevScore;
-        Player.LevelUp -= 1;
+        // The Infinity progress counter: only Infinity merges raise it, and it never drops below 0.
+        if (Game_Mode == GameMode::Infinity && Player.LevelUp > 0) Player.LevelUp -= 1;
         if (Task_script) Task_script->ItemUsed(Target_Task::Item_Cancel);
         Game_status = GameStatus::Cancel;
         if (Game_Mode == GameMode::Infinity) Score = Player.Score;
@@ -58,7 +59,7 @@ void QV_GameManager::DelNum() {
     if (Grid_script) Grid_script->ItemActiv();
     Refresh("Item_");
     ItemSound();
-    Player.LevelUp += 1;
+    if (Game_Mode == GameMode::Infinity) Player.LevelUp += 1;
 }
 
 void QV_GameManager::SwipeNum() {

@@ -83,8 +83,11 @@ void QV_GoogleServices::Max14() {
 
 void QV_GoogleServices::UnlockAchievements(int i) {
     if (i != 1) return;
-    PlayerPrefs().SetString(PrefKeys::Achievement2048, "true");
-    Service().ReportProgress(GPGSIds::Ids().achievement_2048, 100.0, nullptr);
+    // Done only once the service has it: a report that fails (or finds no player signed in) is
+    // made again with the next best score or at the next start.
+    Service().ReportProgress(GPGSIds::Ids().achievement_2048, 100.0, [](bool ok) {
+        if (ok && Engine::HasCurrent()) PlayerPrefs().SetString(PrefKeys::Achievement2048, "true");
+    });
 }
 
 void QV_GoogleServices::ShowAchievementsUI() { Service().ShowAchievementsUI(); }
@@ -149,10 +152,12 @@ void QV_GoogleServices::LoadUsersAndDisplay(const Leaderboard& lb) {
     std::vector<std::string> userIds;
     bool mine = false;
     const std::string me = LocalUserId();
+    // A row named n shows the n-th score of the answer: equal scores share a rank, not a row.
     for (Obj row : panel->Children()) {
         Obj first = row->Child(0);
-        for (const Score& score : lb.scores) {
-            if (!first || first->name != std::to_string(score.rank)) continue;
+        for (std::size_t at = 0; at < lb.scores.size(); ++at) {
+            const Score& score = lb.scores[at];
+            if (!first || first->name != std::to_string(at + 1)) continue;
             userIds.push_back(score.userID);
             listing += "\t" + lb.id + " : " + score.userID + " - " + score.formattedValue + " " +
                        DateText(score.date) + "\n";

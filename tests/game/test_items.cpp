@@ -49,7 +49,7 @@ TEST_F(Items, DeleteRefillsTheCellWithTheOtherLevel) {
             RunUntilIdle();
             EXPECT_EQ(Level(4, 7), 3 - deleted);
             EXPECT_EQ(QV_Player::Player.Item_Del, 2);
-            EXPECT_EQ(QV_Player::Player.LevelUp, progress + 1);
+            EXPECT_EQ(QV_Player::Player.LevelUp, progress) << "the Infinity counter is not a Record board's";
             EXPECT_EQ(gm->Move, 1);
             Step(25);
             EXPECT_FLOAT_EQ(ShadowAlpha(), 0.f) << "the shadow fades out again";

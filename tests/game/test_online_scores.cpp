@@ -50,6 +50,28 @@ TEST_F(ScoreTest, TheAchievementIsReportedOncePerInstallation) {
     EXPECT_EQ(bestOnService(), 3000);
 }
 
+TEST_F(ScoreTest, TheAchievementReachedOfflineIsReportedAtTheNextStart) {
+    // Reached with no service: nothing is marked done.
+    Device("a", "");
+    Start("Game");
+    QV_Player::Player.HighScore = 2500;
+    gs->HighScore();
+    Step(2);
+    EXPECT_NE(engine->prefs().GetString(PrefKeys::Achievement2048), "true");
+    engine->prefs().SetString(PrefKeys::Player, ToJson(QV_Player::Player));
+    engine->prefs().SetInt(PrefKeys::Tutorial, 1);
+
+    // The next start, signed in: loading the record reports the best score and the achievement.
+    Device("a");
+    Start("Game");
+    QV_Player::Player.HighScore = 2500;
+    gs->HighScore();
+    Step(2);
+    EXPECT_EQ(engine->prefs().GetString(PrefKeys::Achievement2048), "true");
+    LocalStore store(Database(), 0);
+    ASSERT_EQ(store.Achievements(QV_GoogleServices::LocalUserId())->size(), 1u);
+}
+
 TEST_F(ScoreTest, EveryIdentifierIsOneTheServiceDefines) {
     const ServiceDefinitions defined = ServiceDefinitions::Load();
     std::set<std::string> levels;
@@ -105,18 +127,24 @@ TEST_F(ScoreTest, TheRecordTableShowsTheTopRanksAndThePlayerBelowThem) {
     const std::string board = QV_GoogleServices::leaderBoard(1);
     struct Case {
         const char* what;
-        int mine;  // the player's score among 600, 500, ..., 100, 50
+        std::vector<int> others;  // the scores of "one", "two", ...
+        int mine;
         std::vector<std::string> shown;
     };
+    const std::vector<int> apart = {600, 500, 400, 300, 200, 100};
     const Case cases[] = {
-        {"rank 7", 10, {"1 one 600", "2 two 500", "3 three 400", "...  ", "7 ann 10"}},
-        {"in the top three", 550, {"1 one 600", "2 ann 550", "3 two 500", "", ""}},
+        {"rank 7", apart, 10, {"1 one 600", "2 two 500", "3 three 400", "...  ", "7 ann 10"}},
+        {"in the top three", apart, 550, {"1 one 600", "2 ann 550", "3 two 500", "", ""}},
+        {"three tied at the top",
+         {500, 500, 500, 100},
+         400,
+         {"1 one 500", "1 two 500", "1 three 500", "...  ", "4 ann 400"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(Database());
         const char* others[] = {"one", "two", "three", "four", "five", "six"};
-        for (int i = 0; i < 6; ++i) Reported(others[i], 600 - 100 * i, board);
+        for (std::size_t i = 0; i < c.others.size(); ++i) Reported(others[i], c.others[i], board);
         Reported("ann", c.mine, board);
         Device("b");
         Start("Game", true, canvas);

@@ -181,6 +181,24 @@ TEST_F(Undoing, RefusedRightAfterAnUndoOrALevelUpAndOutsidePlay) {
     EXPECT_TRUE(Logged("menu: open Shop")) << "no undo item: the shop";
 }
 
+TEST_F(Undoing, OnlyAnInfinityBoardMovesTheInfinityCounterAndNeverBelowNothing) {
+    struct Case {
+        GameMode mode;
+        int before, afterMerge, afterUndo;
+    };
+    // Infinity merges raise the counter; boards of other modes leave it, and no undo takes it below 0.
+    for (Case c : {Case{GameMode::Infinity, 5, 6, 5}, Case{GameMode::Arcade, 0, 0, 0},
+                   Case{GameMode::Record, 7, 7, 7}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Ready({{6, 6, 1}, {6, 5, 4}}, c.mode);
+        QV_Player::Player.LevelUp = c.before;
+        TapAndSettle(1, 1);
+        EXPECT_EQ(QV_Player::Player.LevelUp, c.afterMerge);
+        Undo();
+        EXPECT_EQ(QV_Player::Player.LevelUp, c.afterUndo);
+    }
+}
+
 TEST_F(Undoing, ComboTakeBack) {
     // Column 3 from the bottom holds 3, 4, 5: each merge of the piece at (4,1) brings the next
     // level next to it, so the same piece merges three times in a row.
