@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "app/demo.h"
 #include "app/record.h"
@@ -123,6 +124,7 @@ int RunApp(const Options& given) {
     ScriptRunner runner(script ? script->commands : std::vector<ScriptCommand>{}, &clock, backend.get());
     // --bot: the headless player at the controls, slowed down in a window so that one can follow it.
     std::optional<Bot> bot;
+    bool botOnBoard = false;
     if (o.bot)
         bot.emplace(engine, BotConfig{.seed = Random::CurrentSeed(), .thinkSeconds = o.headless ? 0 : 0.4});
     const double started = backend->RealSeconds();
@@ -135,7 +137,14 @@ int RunApp(const Options& given) {
             break;
         }
         if (runner.Ended()) break;
-        if (bot) bot->BeforeFrame();
+        if (bot) {
+            bot->BeforeFrame();
+            if (bot->OnBoard() && !std::exchange(botOnBoard, true)) Log::Message("bot: on the board");
+            if (o.botMoves && bot->Stats().moves >= o.botMoves) {
+                Log::Message("bot: " + bot->Summary() + "; the board is yours");
+                bot.reset();
+            }
+        }
         float dt = o.fixedDt;
         if (!o.headless && fixedStep) {
             backend->Sleep(started + (frame + 1) * static_cast<double>(dt) - backend->RealSeconds());

@@ -32,6 +32,7 @@ Options:
   --demo              the engine's demo scene instead of the game
   --bot               the bot plays the game, in the window for a person to watch
                       (its choices, like the pieces, come from --seed)
+  --bot-moves N       the bot stops after N settled moves and leaves the board as it is
   --arcade-level N    developer option: start on arcade level N of data/Adven.json
                       (levels 1 to 4 put every kind of special cell on the board)
   --adverts MODE      the advert service: local (default: short cards of our own, offline,
@@ -95,6 +96,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--bot-moves") {
+            if (!value(v) || !ParseWhole(v, o.botMoves) || o.botMoves < 1)
+                return fail("--bot-moves takes a whole number of at least 1");
             o.bot = true;
         } else if (a == "--arcade-level") {
             if (!value(v) || !ParseWhole(v, o.arcadeLevel) || o.arcadeLevel < 0 || o.arcadeLevel > 999)

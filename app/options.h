@@ -22,6 +22,7 @@ struct Options {
     std::filesystem::path screenshot;
     bool demo = false;
     bool bot = false;               // the bot plays (tools/bot)
+    long botMoves = 0;              // and stops after this many settled moves (0: never)
     int arcadeLevel = 0;            // developer option: open this test arcade level instead of Infinity
     std::string adverts = "local";  // the advert service: local, off, fail or skip
     // The online service: "" for its default database, "off", or the database file to use.

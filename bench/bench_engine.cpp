@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/app.h"
 #include "bench/bench_rigs.h"
 #include "engine/engine.h"
+#include "engine/frame_pacer.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_backend.h"
 
@@ -51,6 +53,32 @@ BENCHMARK(SoftwareFrame)->Unit(benchmark::kMicrosecond);
 
 void ClearAndPresent(benchmark::State& state) { bench::ClearAndPresentOf<SoftwareRig>(state); }
 BENCHMARK(ClearAndPresent)->Unit(benchmark::kMicrosecond);
+
+// The window's frame pacer at the display's rate, with the real clock and the backend's real sleep:
+// frames a second over three seconds of frames that all draw (the offscreen window always asks to
+// be drawn), each with a millisecond of work.
+void FramePacing(benchmark::State& state) {
+    bench::DropRig();
+    SdlBackend backend(SdlOptions{.width = 540, .height = 960, .headless = true});
+    Engine engine(backend);
+    double fps = 0;
+    for (auto _ : state) {
+        FramePacer pacer(backend);
+        const int frames = 180;
+        double t0 = 0;
+        for (int f = 0; f <= frames; ++f) {
+            engine.Frame(pacer.NextFrame(engine), true);
+            if (f == 0) t0 = backend.RealSeconds();
+            const double busy = backend.RealSeconds() + 0.001;
+            while (backend.RealSeconds() < busy) {
+            }
+        }
+        fps = frames / (backend.RealSeconds() - t0);
+    }
+    state.counters["fps"] = fps;
+    state.counters["display_hz"] = 1 / backend.RefreshSeconds();
+}
+BENCHMARK(FramePacing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Prints as usual and remembers each benchmark's real time per iteration for the ratio: the median
 // when the run is repeated, else the single run.
@@ -112,19 +140,36 @@ int main(int argc, char** argv) {
         std::printf("| %s | %.4g %s | %s %.4g %s | %.3f |\n", what, *v, unit,
                     atLeast ? "at least" : "at most", bound, unit, atLeast ? bound / *v : *v / bound);
     };
-    row("idle window: CPU time per second", counter("WindowedGame", "idle_core"), 0.01, "core", false);
+    auto sub = [](std::optional<double> a, std::optional<double> b) -> std::optional<double> {
+        if (!a || !b) return std::nullopt;
+        return *a - *b;
+    };
+    row("private memory in the window after the bot's play", counter("WindowedGame", "private_play_MB"), 40,
+        "MB", false);
+    row("private memory in the window after ten pause panel cycles", counter("WindowedGame", "panels_MB"), 40,
+        "MB", false);
+    row("private memory still 5 s after them, over the play's",
+        sub(counter("WindowedGame", "still_MB"), counter("WindowedGame", "private_play_MB")), 5, "MB", false);
+    row("idle window on the board: CPU time per second", counter("WindowedGame", "idle_core"), 0.01, "core",
+        false);
     auto sw = t.find("GameSoftwareFrame"), clr = t.find("GameClearAndPresent");
-    if (sw != t.end() && clr != t.end() && clr->second > 0)
-        row("software frame of the game / bare clear and present", sw->second / clr->second, 3, "x", false);
-    if (auto p99 = counter("GameSoftwareFrameSettling", "p99_us"); p99 && clr != t.end() && clr->second > 0)
+    const bool floor = clr != t.end() && clr->second > 0;
+    if (sw != t.end() && floor)
+        row("software frame of the game / bare clear and present", sw->second / clr->second, 2, "x", false);
+    if (auto p99 = counter("GameSoftwareFrameSettling", "p99_us"); p99 && floor)
         row("software frame while settling, p99 / bare clear and present", *p99 / clr->second, 3, "x", false);
+    if (auto p99 = counter("PanelFrames", "p99_us"))
+        row("pause panel frames at 540 x 960, p99", *p99 / 1000, 8, "ms", false);
     row("settling frame p99, store on disk", counter("GameFrameWhileSettlingOnDisk", "p99_us"), 167, "us",
         false);
     row("settled moves a second, store on disk", counter("SettledMovesPerSecondOnDisk", "moves_per_s"), 3000,
         "/s", true);
-    row("private resident memory in a window", counter("WindowedGame", "private_MB"), 40, "MB", false);
-    row("launch to the first drawn frame + the board's own start-up, window",
-        counter("WindowedGame", "startup_ms"), 150, "ms", false);
+    row("settled moves a second, a returning player's save",
+        counter("SettledMovesPerSecondReturning", "moves_per_s"), 3000, "/s", true);
+    if (auto fps = counter("FramePacing", "fps"), hz = counter("FramePacing", "display_hz"); fps && hz)
+        row("paced frames a second, off the display's rate", std::fabs(*fps - *hz), 0.5, "fps", false);
+    row("launch to the first drawn frame / the trivial SDL program's", counter("WindowLaunch", "ratio"), 1.5,
+        "x", false);
     bench::DropRig();
     benchmark::Shutdown();
     return 0;

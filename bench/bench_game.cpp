@@ -12,6 +12,9 @@
 //                            of its own: the benchmark program run again as that game)
 //   SettledMovesPerSecond    settled moves a second, headless, in memory and (OnDisk) on disk with
 //                            the CPU time of the whole process (writer included) beside the wall time
+//   PanelFrames              every frame of ten pause panel openings and closings at 540 x 960, p50/p99
+//   SettledMovesPerSecondReturning  the same from a returning player's save, through the menus
+//   DurableWritesAtPlayPace  the store's durable writes over 500 moves when the writer keeps pace
 //   GameAllocations          heap allocations of a steady frame in Play, and of a settling move per cell
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -36,6 +39,7 @@
 #include "engine/screen_dump.h"
 #include "engine/sdl/sdl_backend.h"
 #include "tools/bot/bot.h"
+#include "ui/qv_menu_in_game.h"
 
 namespace fourteen {
 namespace {
@@ -84,8 +88,9 @@ struct BotGame {
     HeadlessBackend backend{1080, 1920};
     Engine engine{backend};
     Bot bot{engine, Config()};
-    explicit BotGame(bool onDisk = false) {
+    explicit BotGame(bool onDisk = false, bool returning = false) {
         if (onDisk) engine.prefs().Open(dir.emplace().path);
+        if (returning) engine.prefs().SetInt(PrefKeys::Tutorial, 1);  // logo, title, main menu, board
         Begin(engine);
     }
     ~BotGame() {
@@ -173,11 +178,13 @@ void GameAllocations(benchmark::State& state) {
 }
 BENCHMARK(GameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The game scene on the offscreen SDL backend, its board settled and drawn once to warm the caches.
-struct GameRig : bench::RigBase {
-    SdlBackend backend{SdlOptions{.width = 1080, .height = 1920, .headless = true}};
+// The game scene on the offscreen SDL backend, its board settled and drawn once to warm the caches:
+// at the reference canvas's 1080 x 1920, or at the window's 540 x 960.
+template <int W, int H>
+struct GameRigAt : bench::RigBase {
+    SdlBackend backend{SdlOptions{.width = W, .height = H, .headless = true}};
     Engine engine{backend};
-    GameRig() {
+    GameRigAt() {
         engine.prefs().SetInt(PrefKeys::Tutorial, 1);  // a returning player: logo, title, game
         Begin(engine);
         // Into the game scene, through its title and main menu to the board, and on until the board
@@ -196,11 +203,19 @@ struct GameRig : bench::RigBase {
         }
         for (int i = 0; i < 3; ++i) backend.RenderSoftware(engine.BuildDrawList());
     }
-    ~GameRig() override {
+    ~GameRigAt() override {
         QV_Player::ResetStatics();
         QV_Tile::ResetStatics();
     }
+    // The frame as a window draws it (only what changed), in microseconds.
+    double DrawnFrame() {
+        const auto t0 = Clock::now();
+        backend.RenderSoftware(engine.BuildDrawList());
+        return Micros(Clock::now() - t0);
+    }
 };
+using GameRig = GameRigAt<1080, 1920>;
+using WindowRig = GameRigAt<540, 960>;
 
 void GameSoftwareFrame(benchmark::State& state) { bench::SoftwareFrameOf<GameRig>(state); }
 BENCHMARK(GameSoftwareFrame)->Unit(benchmark::kMicrosecond);
@@ -218,9 +233,7 @@ void GameSoftwareFrameSettling(benchmark::State& state) {
         while (bot.Stats().moves < end && bot.Faults().empty() && bot.Stats().frames < limit) {
             bot.BeforeFrame();
             rig.engine.Frame(kFrame, false);
-            const auto t0 = Clock::now();
-            rig.backend.RenderSoftware(rig.engine.BuildDrawList());
-            us.push_back(Micros(Clock::now() - t0));
+            us.push_back(rig.DrawnFrame());
         }
     }
     state.counters["p50_us"] = Percentile(us, 0.5);
@@ -229,6 +242,32 @@ void GameSoftwareFrameSettling(benchmark::State& state) {
     bench::DropRig();  // the bot has moved the rig's board on
 }
 BENCHMARK(GameSoftwareFrameSettling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every frame of ten openings and closings of the pause panel (Escape) over the settled board, drawn
+// at the window's size as the window draws them, pictures made on the way included.
+void PanelFrames(benchmark::State& state) {
+    WindowRig& rig = bench::UseRig<WindowRig>();
+    std::vector<double> us;
+    int opened = 0;
+    for (auto _ : state) {
+        for (int cycle = 0; cycle < 20; ++cycle) {
+            rig.engine.input().QueueKey("Escape");
+            rig.engine.input().QueueKeyUp("Escape");
+            for (int f = 0; f < 72; ++f) {  // 1.2 s: the panel is in (or gone) and at rest
+                rig.engine.Frame(kFrame, false);
+                us.push_back(rig.DrawnFrame());
+            }
+            const QV_MenuInGame* menu = QV_Player::MenuInGame_script.get();
+            if (cycle % 2 == 0 && menu && menu->PanelShown("Pause")) ++opened;
+        }
+    }
+    if (opened != 10) state.SkipWithError("Escape did not open the pause panel every time");
+    state.counters["p50_us"] = Percentile(us, 0.5);
+    state.counters["p99_us"] = Percentile(us, 0.99);
+    state.counters["frames"] = static_cast<double>(us.size());
+    bench::DropRig();
+}
+BENCHMARK(PanelFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What the game stores after a settled Infinity move: the board snapshot and the player record.
 enum class Store { InMemory, Durable, HandOver };
@@ -309,6 +348,7 @@ void MovesPerSecond(benchmark::State& state, bool onDisk) {
         BotGame g(onDisk);
         if (!g.PlayTo(5)) return state.SkipWithError("the game did not start");
         const long moves0 = g.bot.Stats().moves, frames0 = g.bot.Stats().frames;
+        const int writes0 = g.engine.prefs().WritesDone();
         const auto t0 = Clock::now();
         const double cpu0 = ProcessCpu(), main0 = ThreadCpu();
         if (!g.PlayTo(moves0 + 500)) return state.SkipWithError("the game stalled");
@@ -319,12 +359,50 @@ void MovesPerSecond(benchmark::State& state, bool onDisk) {
         state.counters["cpu_per_wall"] = (ProcessCpu() - cpu0) / s;
         state.counters["game_thread_cpu_per_wall"] = (ThreadCpu() - main0) / s;
         state.counters["frames_per_move"] = static_cast<double>(g.bot.Stats().frames - frames0) / moves;
-        state.counters["writes"] = g.engine.prefs().WritesDone();
+        state.counters["writes"] = g.engine.prefs().WritesDone() - writes0;
+        state.counters["objects"] = static_cast<double>(g.engine.world().ObjectCount());
     }
 }
 void SettledMovesPerSecond(benchmark::State& state) { MovesPerSecond(state, false); }
 void SettledMovesPerSecondOnDisk(benchmark::State& state) { MovesPerSecond(state, true); }
 BENCHMARK(SettledMovesPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same from a returning player's save: the title and the main menu passed through their buttons,
+// as a player comes to the board after the first day (objects: the scene's count at the end, to set
+// beside the fresh start's).
+void SettledMovesPerSecondReturning(benchmark::State& state) {
+    bench::DropRig();
+    for (auto _ : state) {
+        BotGame g(false, true);
+        if (!g.PlayTo(5)) return state.SkipWithError("the game did not start");
+        const long moves0 = g.bot.Stats().moves;
+        const auto t0 = Clock::now();
+        if (!g.PlayTo(moves0 + 500)) return state.SkipWithError("the game stalled");
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.counters["moves_per_s"] = static_cast<double>(g.bot.Stats().moves - moves0) / s;
+        state.counters["objects"] = static_cast<double>(g.engine.world().ObjectCount());
+    }
+}
+BENCHMARK(SettledMovesPerSecondReturning)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Durable writes of 500 moves at the pace of play: every frame waits for the writer before the next,
+// as a 60 Hz frame outlasts a write, so each frame with changes hands over its own.
+void DurableWritesAtPlayPace(benchmark::State& state) {
+    bench::DropRig();
+    for (auto _ : state) {
+        BotGame g(true);
+        if (!g.PlayTo(5)) return state.SkipWithError("the game did not start");
+        const long moves0 = g.bot.Stats().moves, limit = g.bot.Stats().frames + 500 * 1200;
+        const int writes0 = g.engine.prefs().WritesDone();
+        while (g.bot.Stats().moves < moves0 + 500 && g.bot.Faults().empty() && g.bot.Stats().frames < limit) {
+            g.Frame();
+            g.engine.prefs().Flush();
+        }
+        state.counters["writes"] = g.engine.prefs().WritesDone() - writes0;
+        state.counters["moves"] = static_cast<double>(g.bot.Stats().moves - moves0);
+    }
+}
+BENCHMARK(DurableWritesAtPlayPace)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SettledMovesPerSecondOnDisk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,21 @@
-// The game as a player starts it: the real executable in a window (under Xvfb when bench/run finds
-// no display), a process of its own with its save folder on disk. One launch gives four figures:
-//   first_frame_ms  from the launch to the game's first drawn frame (scene 0: the logo)
-//   board_load_ms   the game scene's own start-up: from the start of its load to its first drawn frame
-//   startup_ms      the two together: a launch that went straight to the board
-//   to_board_ms     from the launch to the first drawn frame of the board as it happens, with scene 0's
-//                   logo and title shown for their time first (the game logs each scene's first frame)
-//   idle_core     the process's CPU time over a few seconds of an idle board, as a fraction of a core
-//   private_MB    its private (anonymous) resident memory then, beside rss_MB, the whole resident set
+// The game as a player runs it: the real executable in a 540 x 960 window (under Xvfb when bench/run
+// finds no display), a process of its own with a returning player's save folder on disk.
+//
+// WindowedGame: one launch, played as a session is played. The bot (--bot-moves) goes through the
+// title and the main menu to the board and plays; once it lets go, the benchmark presses Escape
+// ten times to open the pause panel and ten times to close it again, then leaves the board still.
+//   first_frame_ms     launch to the game's first drawn frame (scene 0: the logo)
+//   board_load_ms      the game scene's own start-up: from the start of its load to its first frame
+//   to_board_ms        launch to the board in play: the logo, the title and the main menu passed as
+//                      soon as each lets a player on (the bot taps as soon as a button takes taps)
+//   play_s             how long the bot played, and private_play_MB the private (anonymous) resident
+//                      memory when it stopped
+//   panels_MB          private memory right after the ten panel cycles
+//   still_MB           private memory after 5 s more with nothing moving, beside rss_MB the whole
+//                      resident set
+//   idle_core          CPU time over the next 4 s of the still board, as a fraction of a core
+// WindowLaunch: launch to the first drawn frame of the game and, side by side in the same run, of
+//   bench/trivial_window.cpp (SDL started, the same window and renderer, one present), alternated.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +42,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kWindow = "540x960";
+
 // utime + stime of a process, in seconds.
 double CpuSeconds(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -48,17 +60,19 @@ double CpuSeconds(pid_t pid) {
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// A field of /proc/<pid>/smaps_rollup in kB.
-double RollupKb(pid_t pid, const std::string& key) {
+// A field of /proc/<pid>/smaps_rollup in MB.
+double RollupMb(pid_t pid, const std::string& key) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
     for (std::string line; std::getline(in, line);)
-        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1));
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024;
     return 0;
 }
 
+// A program started with its standard error on a pipe that the benchmark reads line by line.
 struct Launch {
     pid_t pid = -1;
-    FILE* log = nullptr;  // the game's standard error
+    FILE* log = nullptr;
+    Clock::time_point t0;
     ~Launch() {
         if (pid > 0) {
             kill(pid, SIGTERM);  // SDL turns it into a quit: the game exits cleanly
@@ -67,7 +81,8 @@ struct Launch {
         }
         if (log) std::fclose(log);
     }
-    // Reads the game's log until a line holds `text`; that line, or nothing if the game ended first.
+    double Since() const { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+    // Reads the log until a line holds `text`; that line, or nothing if the program ended first.
     std::optional<std::string> WaitFor(const std::string& text) {
         char line[4096];
         while (std::fgets(line, sizeof line, log))
@@ -76,7 +91,7 @@ struct Launch {
     }
 };
 
-bool Start(Launch& l, const fs::path& game, const fs::path& save) {
+bool Start(Launch& l, std::vector<std::string> args, std::vector<std::string> env = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -86,17 +101,19 @@ bool Start(Launch& l, const fs::path& game, const fs::path& save) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     // The window and sound as a player's: the benchmark program's own offscreen and dummy drivers are
     // not passed on.
-    std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
-        if (v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0) env.push_back(v);
+        if (v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
+            v.rfind("XDG_DATA_HOME=", 0) != 0)
+            env.push_back(v);
     }
-    std::vector<char*> envp;
+    std::vector<char*> envp, argv;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string exe = game.string(), saveArg = save.string(), flag = "--save-dir";
-    char* argv[] = {exe.data(), flag.data(), saveArg.data(), nullptr};
-    const int rc = posix_spawn(&l.pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    l.t0 = Clock::now();
+    const int rc = posix_spawn(&l.pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     l.log = fdopen(pipeFds[0], "r");
@@ -104,51 +121,112 @@ bool Start(Launch& l, const fs::path& game, const fs::path& save) {
     return rc == 0 && l.log;
 }
 
+fs::path BesideUs(const char* name) { return fs::read_symlink("/proc/self/exe").parent_path() / name; }
+
+// A save folder of a returning player who has played before: the title leads to the main menu. The
+// online service's database starts empty beside it (through XDG_DATA_HOME), so no run sees another's.
+struct ReturningSave {
+    fs::path root = fs::temp_directory_path() / ("fourteen-window-" + std::to_string(getpid()));
+    fs::path path = root / "save";
+    ReturningSave() {
+        fs::remove_all(root);
+        fs::create_directories(path);
+        std::ofstream(path / "prefs.json") << R"({"Tutorial":1})";
+    }
+    ~ReturningSave() { fs::remove_all(root); }
+    std::vector<std::string> Env() const { return {"XDG_DATA_HOME=" + (root / "data").string()}; }
+    std::vector<std::string> Args(const fs::path& game) const {
+        return {game.string(), "--save-dir", path.string(), "--window", kWindow};
+    }
+};
+
+// A key pressed in the game's window, as the X server would deliver a person's.
+bool PressKey(pid_t pid, const char* key) {
+    const std::string cmd = "xdotool search --pid " + std::to_string(pid) +
+                            " --name '^Fourteen$' windowfocus --sync key --clearmodifiers " + key +
+                            " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
 void WindowedGame(benchmark::State& state) {
     if (!std::getenv("DISPLAY"))
         return state.SkipWithError("no display: run through bench/run, which starts Xvfb");
-    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "fourteen";
+    const fs::path game = BesideUs("fourteen");
     if (!fs::exists(game))
         return state.SkipWithError("the game's executable is not built beside the benchmarks");
-    double first = 0, board = 0, toBoard = 0, idle = 0, priv = 0, rss = 0;
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        return state.SkipWithError("xdotool is missing (tools/deps.sh installs it)");
+    auto sleep = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
     for (auto _ : state) {
-        const fs::path save = fs::temp_directory_path() / ("fourteen-window-" + std::to_string(getpid()));
-        fs::remove_all(save);
-        fs::create_directories(save);
-        std::ofstream(save / "prefs.json") << R"({"Tutorial":1})";  // a returning player: logo, title, board
-        {
-            Launch l;
-            const auto t0 = Clock::now();
-            auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
-            if (!Start(l, game, save) || !l.WaitFor("' drawn"))
-                return state.SkipWithError("the game drew nothing");
-            first = since();
-            const std::optional<std::string> line = l.WaitFor("scene 'Game' drawn");
-            if (!line) return state.SkipWithError("the game did not show its board");
-            toBoard = since();
-            const std::size_t comma = line->find("drawn, ");
-            board = comma == std::string::npos ? 0 : std::atof(line->c_str() + comma + 7);
-            state.SetIterationTime((first + board) / 1000);
-            // The board grows in and settles; then nothing moves.
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            const double cpu0 = CpuSeconds(l.pid);
-            const auto i0 = Clock::now();
-            std::this_thread::sleep_for(std::chrono::seconds(4));
-            idle = (CpuSeconds(l.pid) - cpu0) / std::chrono::duration<double>(Clock::now() - i0).count();
-            priv = RollupKb(l.pid, "Anonymous") / 1024;
-            rss = RollupKb(l.pid, "Rss") / 1024;
+        ReturningSave save;
+        Launch l;
+        std::vector<std::string> args = save.Args(game);
+        args.insert(args.end(), {"--seed", "7", "--bot-moves", "30"});
+        if (!Start(l, args, save.Env()) || !l.WaitFor("' drawn"))
+            return state.SkipWithError("the game drew nothing");
+        state.counters["first_frame_ms"] = l.Since();
+        const std::optional<std::string> line = l.WaitFor("scene 'Game' drawn");
+        if (!line) return state.SkipWithError("the game scene never showed");
+        const std::size_t comma = line->find("drawn, ");
+        state.counters["board_load_ms"] =
+            comma == std::string::npos ? 0 : std::atof(line->c_str() + comma + 7);
+        if (!l.WaitFor("bot: on the board")) return state.SkipWithError("the bot found no board");
+        const double onBoard = l.Since();
+        state.counters["to_board_ms"] = onBoard;
+        state.SetIterationTime(onBoard / 1000);
+        if (!l.WaitFor("the board is yours")) return state.SkipWithError("the bot did not finish its moves");
+        state.counters["play_s"] = (l.Since() - onBoard) / 1000;
+        state.counters["private_play_MB"] = RollupMb(l.pid, "Anonymous");
+        for (int i = 0; i < 10; ++i) {
+            if (!PressKey(l.pid, "Escape")) return state.SkipWithError("no key reached the window");
+            sleep(1.2);  // the panel opens
+            PressKey(l.pid, "Escape");
+            sleep(1.2);  // and closes again
         }
-        fs::remove_all(save);
+        state.counters["panels_MB"] = RollupMb(l.pid, "Anonymous");
+        sleep(5);
+        state.counters["still_MB"] = RollupMb(l.pid, "Anonymous");
+        state.counters["rss_MB"] = RollupMb(l.pid, "Rss");
+        const double cpu0 = CpuSeconds(l.pid);
+        const auto i0 = Clock::now();
+        sleep(4);
+        state.counters["idle_core"] =
+            (CpuSeconds(l.pid) - cpu0) / std::chrono::duration<double>(Clock::now() - i0).count();
     }
-    state.counters["first_frame_ms"] = first;
-    state.counters["board_load_ms"] = board;
-    state.counters["startup_ms"] = first + board;
-    state.counters["to_board_ms"] = toBoard;
-    state.counters["idle_core"] = idle;
-    state.counters["private_MB"] = priv;
-    state.counters["rss_MB"] = rss;
 }
-BENCHMARK(WindowedGame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowedGame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Launch to the first drawn frame: the game (its logo) against the trivial SDL program, in turns.
+void WindowLaunch(benchmark::State& state) {
+    if (!std::getenv("DISPLAY"))
+        return state.SkipWithError("no display: run through bench/run, which starts Xvfb");
+    const fs::path game = BesideUs("fourteen"), trivial = BesideUs("trivial_window");
+    if (!fs::exists(game) || !fs::exists(trivial))
+        return state.SkipWithError("the game or trivial_window is not built beside the benchmarks");
+    std::vector<double> ours, floor;
+    for (auto _ : state) {
+        ReturningSave save;
+        {
+            Launch t;
+            if (!Start(t, {trivial.string(), kWindow}) || !t.WaitFor("presented"))
+                return state.SkipWithError("the trivial program drew nothing");
+            floor.push_back(t.Since());
+        }
+        Launch l;
+        if (!Start(l, save.Args(game), save.Env()) || !l.WaitFor("' drawn"))
+            return state.SkipWithError("the game drew nothing");
+        ours.push_back(l.Since());
+        state.SetIterationTime(ours.back() / 1000);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    state.counters["game_ms"] = median(ours);
+    state.counters["trivial_ms"] = median(floor);
+    state.counters["ratio"] = median(floor) > 0 ? median(ours) / median(floor) : 0;
+}
+BENCHMARK(WindowLaunch)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fourteen

@@ -55,6 +55,8 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--fixed-dt", "nan"}, "--fixed-dt"},
         {{"--fixed-dt", "inf"}, "--fixed-dt"},
         {{"--frames", "0"}, "--frames"},
+        {{"--bot-moves", "0"}, "--bot-moves"},
+        {{"--bot-moves", "many"}, "--bot-moves"},
         {{"--save-dir"}, "--save-dir"},
         {{"--adverts", "never"}, "--adverts takes local, off, fail or skip"},
         {{"--service"}, "--service takes a database file or off"},

@@ -39,5 +39,34 @@ TEST(BotGame, TheGameRunsTheBotOnItsCommandLine) {
     std::filesystem::remove_all(dir);
 }
 
+// --bot-moves: the bot lets go after its moves, and the board it leaves stays as it is.
+TEST(BotGame, TheBotStopsAfterItsMoves) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fourteen-botmoves-" + std::to_string(getpid()));
+    Log::SetQuiet(true);
+    auto scoreAfter = [&](const char* frames) {
+        std::filesystem::remove_all(dir);
+        auto parsed = ParseOptions(
+            {"--bot-moves", "2", "--headless", "--frames", frames, "--seed", "9", "--service", "off"});
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_TRUE(parsed.options.bot);
+        parsed.options.saveDir = dir;
+        QV_Player::ResetStatics();
+        QV_Tile::ResetStatics();
+        EXPECT_EQ(RunApp(parsed.options), 0);
+        Prefs stored;
+        EXPECT_TRUE(stored.Open(dir));
+        auto player = FromJson<Player_Save>(stored.GetString(PrefKeys::Player));
+        return player.ok() ? player.value().Score : -1;
+    };
+    // The bot plays its two moves well within the first 600 frames (10 s): 300 more change nothing.
+    const int early = scoreAfter("600"), late = scoreAfter("900");
+    EXPECT_GT(early, 0);
+    EXPECT_EQ(early, late);
+    QV_Player::ResetStatics();
+    QV_Tile::ResetStatics();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace fourteen

@@ -69,6 +69,8 @@ class Bot {
     bool BoosterOnBoard() const { return boosterOnBoard_; }
     // Frames since the current move began; 0 while the board waits for the bot.
     int FramesInMove() const { return phase_ == Phase::Settling ? phaseFrames_ : 0; }
+    // The bot has passed the title and the menus and plays on a board.
+    bool OnBoard() const { return phase_ != Phase::Starting; }
     // One line: moves, score, max level, games, frames.
     std::string Summary() const;
 
