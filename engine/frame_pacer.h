@@ -4,6 +4,10 @@
 // vsync, where presenting does not wait); after a frame that drew nothing the process sleeps on the
 // window's events until an input comes, the next routine's timed wait is due, or an idle tick has
 // passed (behaviours that watch the clock still see it move). Headless fixed-step runs use no pacer.
+//
+// Drawn frames keep to a grid of refreshes: each is due one refresh after the last one was due, not
+// after it woke, so a sleep that wakes a little late or early (whole milliseconds, say) moves one
+// frame and never the rate. A frame that falls more than a refresh behind starts a new grid.
 #include "engine/backend.h"
 
 namespace fourteen {
@@ -16,7 +20,7 @@ class FramePacer {
     // time is cut to this too, so game time keeps pace with real time.
     static constexpr double kIdleTick = 0.1;
 
-    explicit FramePacer(Backend& backend) : backend_(backend), last_(backend.RealSeconds()) {}
+    explicit FramePacer(Backend& backend) : backend_(backend), last_(backend.RealSeconds()), due_(last_) {}
     // Waits as above after the frame just run (not before the first one), then gives the game time
     // of the next frame.
     float NextFrame(Engine& engine);
@@ -24,6 +28,7 @@ class FramePacer {
   private:
     Backend& backend_;
     double last_;  // when the last frame began
+    double due_;   // when it was due
     bool first_ = true;
 };
 

@@ -5,9 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <tuple>
 
 #include "engine/log.h"
@@ -296,7 +298,8 @@ double SdlBackend::RealSeconds() const {
 }
 
 void SdlBackend::Sleep(double seconds) {
-    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+    // To the microsecond: SDL_Delay takes whole milliseconds, which would cut a 16.7 ms wait to 16.
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 bool SdlBackend::Place(int& x, int& y, int& w, int& h) const {
