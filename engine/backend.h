@@ -31,6 +31,8 @@ class Backend {
     // Whether the window must be drawn although the frame is the same as the last one drawn (it was
     // exposed, resized or shown again); Render answers it.
     virtual bool NeedsRedraw() const { return false; }
+    // A frame that had nothing new to draw: a still screen's chance to let go of what it holds.
+    virtual void Quiet() {}
     // Opens a web address in the player's browser.
     virtual void OpenUrl(const std::string& url);
     // Sets the window's (or the offscreen surface's) size, as when a replay resizes the window.

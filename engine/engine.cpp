@@ -304,6 +304,8 @@ bool Engine::Frame(float dt, bool draw) {
                 std::snprintf(ms, sizeof ms, "%.1f", (backend_.RealSeconds() - sceneLoadStart_) * 1000);
                 Log::Message("scene '" + sceneName_ + "' drawn, " + ms + " ms after its load began");
             }
+        } else {
+            backend_.Quiet();
         }
     }
     return !quit_;

@@ -48,6 +48,7 @@ struct SdlBackend::Impl {
     bool exact = true;   // the software painter's shortcuts
     bool redraw = true;  // the window was exposed, resized or shown since it was last drawn
     int width = 0, height = 0;
+    double trimmed = 0;  // when a still screen last trimmed the pictures
 
     // The window and its renderer: the accelerated one with vsync, or SDL's software renderer
     // drawing straight into the window's own pixels.
@@ -247,6 +248,28 @@ void SdlBackend::Render(const DrawList& list) {
 }
 
 bool SdlBackend::NeedsRedraw() const { return impl_->redraw; }
+
+void SdlBackend::Quiet() {
+    // A few times a second is enough for pictures kept for seconds.
+    Impl& m = *impl_;
+    const double now = static_cast<double>(SDL_GetTicks64()) / 1000;
+    if (now - m.trimmed < 0.5) return;
+    m.trimmed = now;
+    TrimPictures();
+}
+
+std::size_t SdlBackend::PictureBytes() const {
+    const Impl& m = *impl_;
+    return (m.painter ? m.painter->PictureBytes() : 0) +
+           (m.softwarePainter ? m.softwarePainter->PictureBytes() : 0);
+}
+
+void SdlBackend::TrimPictures(double later) {
+    Impl& m = *impl_;
+    const double now = static_cast<double>(SDL_GetTicks64()) / 1000 + later;
+    if (m.painter) m.painter->Trim(now);
+    if (m.softwarePainter) m.softwarePainter->Trim(now);
+}
 
 void SdlBackend::RenderSoftware(const DrawList& list, bool whole) {
     Impl& m = *impl_;

@@ -38,6 +38,7 @@ class SdlBackend : public Backend {
     void WaitEvents(double seconds) override;
     double RefreshSeconds() const override;
     bool NeedsRedraw() const override;
+    void Quiet() override;
     void OpenUrl(const std::string& url) override;
     void Resize(int w, int h) override;
     // The window's place on the desktop and its inner size; false without a window.
@@ -51,6 +52,10 @@ class SdlBackend : public Backend {
     void UseExactPictures(bool exact);
     // A bare clear and present of the software surface (the benchmark's baseline).
     void ClearSoftware();
+    // The painters' pictures in bytes, and their trim as a still screen does it (`later`: as if that
+    // many seconds more had passed).
+    std::size_t PictureBytes() const;
+    void TrimPictures(double later = 0);
 
     struct Impl;
 

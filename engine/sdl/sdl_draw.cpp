@@ -1,11 +1,13 @@
 #include "engine/sdl/sdl_draw.h"
 
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/log.h"
@@ -27,6 +29,15 @@ std::uint32_t Pack(SDL_Color c) {
     return std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 | std::uint32_t{c.b} << 8 | c.a;
 }
 constexpr SDL_Color kWhite{255, 255, 255, 255};
+
+// Freed pictures of at least this many bytes in all are handed back to the system at once: glibc
+// keeps freed heap memory for later otherwise, and a screen's pictures are megabytes.
+constexpr std::size_t kTrimBytes = std::size_t{1} << 20;
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // Pictures are kept in the screen's pixel format, so that drawing copies pixels without converting.
 constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -235,17 +246,22 @@ void Painter::Free(Tex& t) {
     if (t.premultiplied) SDL_FreeSurface(t.premultiplied);
     t.texture = nullptr;
     t.premultiplied = nullptr;
+    bytes_ -= t.bytes;
+    t.bytes = 0;
 }
 
 void Painter::Draw(const DrawList& list) {
     ++frame_;
+    now_ = static_cast<double>(SDL_GetTicks64()) / 1000;
     const bool again =
         persistent_ && last_.width == list.width && last_.height == list.height && last_.clear == list.clear;
     std::vector<SDL_Rect> boxes(list.items.size());
+    std::vector<const Tex*> pictures(list.items.size());
     std::vector<SDL_Rect> damage;
     for (std::size_t i = 0; i < std::max(list.items.size(), last_.items.size()); ++i) {
         const bool same =
             again && i < list.items.size() && i < last_.items.size() && list.items[i] == last_.items[i];
+        if (same) pictures[i] = shown_[i];
         if (i < list.items.size()) boxes[i] = same ? lastBoxes_[i] : Bounds(list.items[i]);
         if (same || !again) continue;
         if (i < last_.items.size()) damage.push_back(lastBoxes_[i]);
@@ -255,7 +271,7 @@ void Painter::Draw(const DrawList& list) {
     if (!again) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer_);
-        for (const DrawItem& d : list.items) DrawItemNow(d);
+        for (std::size_t i = 0; i < list.items.size(); ++i) pictures[i] = DrawItemNow(list.items[i]);
     } else {
         // Only what changed: each damaged area is cleared and every item that reaches into it drawn
         // again, clipped to it; the pixels outside are those of the last frame, which are the same.
@@ -265,7 +281,7 @@ void Painter::Draw(const DrawList& list) {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
             SDL_RenderFillRect(renderer_, &area);
             for (std::size_t i = 0; i < list.items.size(); ++i)
-                if (SDL_HasIntersection(&boxes[i], &area)) DrawItemNow(list.items[i]);
+                if (SDL_HasIntersection(&boxes[i], &area)) pictures[i] = DrawItemNow(list.items[i]);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
@@ -273,10 +289,13 @@ void Painter::Draw(const DrawList& list) {
         last_ = list;
         lastBoxes_ = std::move(boxes);
     }
-    if (frame_ % 60 == 0) Evict();
+    shown_ = std::move(pictures);
+    budget_ = std::size_t{4} * list.width * list.height * kBudgetScreens;
+    if (frame_ % 60 == 0 || bytes_ > budget_) Evict(now_);
 }
 
-void Painter::DrawItemNow(const DrawItem& d) {
+const Painter::Tex* Painter::DrawItemNow(const DrawItem& d) {
+    picked_ = nullptr;
     switch (d.kind) {
         case DrawItem::Kind::Sprite:
             DrawSprite(d);
@@ -288,6 +307,7 @@ void Painter::DrawItemNow(const DrawItem& d) {
             DrawText(d);
             break;
     }
+    return picked_;
 }
 
 SDL_Rect Painter::Bounds(const DrawItem& d) {
@@ -350,9 +370,10 @@ bool Painter::Settled(const Key& k, const Key& source) {
     return false;
 }
 
-Painter::Tex* Painter::Make(const Key& k, SDL_Surface* plain, SDL_Color tint) {
+Painter::Tex* Painter::Make(const Key& k, SDL_Surface* plain, SDL_Color tint, bool direct) {
     Tex t;
     t.used = frame_;
+    t.usedAt = now_;
     if (plain) {
         Tint(plain, tint);
         t.texture = SDL_CreateTextureFromSurface(renderer_, plain);
@@ -361,14 +382,17 @@ Painter::Tex* Painter::Make(const Key& k, SDL_Surface* plain, SDL_Color tint) {
         // A picture without a transparent pixel is copied, not blended.
         const bool opaque = Opaque(plain);
         if (t.texture) SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (direct_ && !opaque && t.texture) {
+        t.bytes = std::size_t{4} * t.w * t.h;
+        if (direct && direct_ && !opaque && t.texture) {
             Premultiply(plain);
             t.premultiplied = plain;
+            t.bytes *= 2;
         } else {
             SDL_FreeSurface(plain);
         }
     }
     Tex& kept = textures_[k] = t;
+    bytes_ += t.bytes;
     return kept.texture ? &kept : nullptr;
 }
 
@@ -376,18 +400,36 @@ Painter::Tex* Painter::Find(const Key& k) {
     const auto it = textures_.find(k);
     if (it == textures_.end()) return nullptr;
     it->second.used = frame_;
+    it->second.usedAt = now_;
     return &it->second;
 }
 
-void Painter::BlendDirect(const SDL_Surface& picture, const SDL_Rect& src, const SDL_Rect& at) {
+bool Painter::DirectArea(const SDL_Rect& at, SDL_Rect& to) {
     SDL_RenderFlush(renderer_);  // whatever the renderer still holds goes first
     SDL_Rect area{0, 0, direct_->w, direct_->h}, clip;
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return;
+        if (!SDL_IntersectRect(&area, &clip, &area)) return false;
     }
+    return SDL_IntersectRect(&at, &area, &to);
+}
+
+void Painter::FillDirect(Uint32 premultiplied, const SDL_Rect& at) {
     SDL_Rect to;
-    if (!SDL_IntersectRect(&at, &area, &to)) return;
+    if (!DirectArea(at, to)) return;
+    if (row_.size() < static_cast<std::size_t>(to.w)) row_.assign(to.w, premultiplied);
+    std::fill_n(row_.begin(), to.w, premultiplied);
+    SDL_LockSurface(direct_);
+    for (int y = to.y; y < to.y + to.h; ++y)
+        BlendRow(row_.data(),
+                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x,
+                 to.w);
+    SDL_UnlockSurface(direct_);
+}
+
+void Painter::BlendDirect(const SDL_Surface& picture, const SDL_Rect& src, const SDL_Rect& at) {
+    SDL_Rect to;
+    if (!DirectArea(at, to)) return;
     SDL_LockSurface(direct_);
     for (int y = to.y; y < to.y + to.h; ++y) {
         const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) +
@@ -420,11 +462,11 @@ Painter::Pick Painter::SpritePick(const Sprite& s, float w, float h, SDL_Color t
     const Key exact{&s, s.svg ? std::max(1, static_cast<int>(std::lround(w))) : 0,
                     s.svg ? std::max(1, static_cast<int>(std::lround(h))) : 0, Pack(tint)};
     if (Tex* t = Find(exact)) return {t->texture ? t : nullptr, kWhite};
-    if (Settled(exact, Key{&s})) return {Make(exact, SpriteSurface(s, exact.w, exact.h), tint), kWhite};
+    if (Settled(exact, Key{&s})) return {Make(exact, SpriteSurface(s, exact.w, exact.h), tint, true), kWhite};
     // Its size or tint is changing: a white picture on the size ladder, scaled and tinted as drawn.
     const Key ladder{&s, s.svg ? Bucket(w) : 0, s.svg ? Bucket(h) : 0};
     Tex* t = Find(ladder);
-    if (!t) t = Make(ladder, SpriteSurface(s, ladder.w, ladder.h), kWhite);
+    if (!t) t = Make(ladder, SpriteSurface(s, ladder.w, ladder.h), kWhite, false);
     return {t && t->texture ? t : nullptr, tint};
 }
 
@@ -456,6 +498,7 @@ void Painter::DrawSprite(const DrawItem& d) {
     // A fan takes its colour from its vertices: its picture stays white.
     const Pick p = SpritePick(*d.sprite, std::fabs(d.size.x), std::fabs(d.size.y), radial ? kWhite : c);
     if (!p.tex) return;
+    picked_ = p.tex;
     if (radial) return DrawRadial(d, p.tex, c);
     const Tex* t = p.tex;
     SDL_FRect dst{d.center.x - d.size.x / 2, d.center.y - d.size.y / 2, d.size.x, d.size.y};
@@ -532,17 +575,11 @@ void Painter::DrawRect(const DrawItem& d) {
         if (rect.w <= 0 || rect.h <= 0) return;
         SDL_Rect box = Snapped(rect);
         box.w = std::max(box.w, 1), box.h = std::max(box.h, 1);  // a hairline stays visible
-        if (c.a < 255) {
-            // Translucent: a picture of the rectangle, blended as a whole, not pixel by pixel.
-            const Key k{nullptr, box.w, box.h, Pack(c), "rect"};
-            Tex* t = Find(k);
-            if (!t &&
-                Settled(k, Key{nullptr, static_cast<int>(rect.x), static_cast<int>(rect.y), 0, "rect"})) {
-                SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, k.w, k.h, 32, kScreenFormat);
-                if (plain) SDL_FillRect(plain, nullptr, SDL_MapRGBA(plain->format, 255, 255, 255, 255));
-                t = Make(k, plain, c);
-            }
-            if (t) return Copy({t, kWhite}, SDL_Rect{0, 0, t->w, t->h}, rect, 0, {}, false);
+        if (c.a < 255 && direct_) {
+            // Translucent on our own surface: its one colour blended straight in, row by row.
+            const Uint32 a = c.a;
+            auto mul = [&](Uint32 v) { return (v * a + 127) / 255; };
+            return FillDirect(a << 24 | mul(c.r) << 16 | mul(c.g) << 8 | mul(c.b), box);
         }
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(renderer_, &box);
@@ -571,9 +608,9 @@ Painter::Pick Painter::TextPick(const DrawItem& d, SDL_Color tint) {
     Key baked = plain;
     baked.tint = Pack(tint);
     if (Tex* t = Find(baked)) return {t->texture ? t : nullptr, kWhite};
-    if (Settled(baked, plain)) return {Make(baked, TextSurface(d), tint), kWhite};
+    if (Settled(baked, plain)) return {Make(baked, TextSurface(d), tint, true), kWhite};
     Tex* t = Find(plain);
-    if (!t) t = Make(plain, TextSurface(d), kWhite);
+    if (!t) t = Make(plain, TextSurface(d), kWhite, false);
     return {t && t->texture ? t : nullptr, tint};
 }
 
@@ -632,15 +669,23 @@ SDL_Surface* Painter::TextSurface(const DrawItem& d) {
 void Painter::DrawText(const DrawItem& d) {
     const Pick p = TextPick(d, ToSdl(d.color));
     if (!p.tex) return;
-    const Tex* t = p.tex;
+    const Tex* t = picked_ = p.tex;
     const SDL_FPoint o = TextOffset(d, static_cast<float>(t->w), static_cast<float>(t->h));
     SDL_FRect dst{d.center.x + o.x, d.center.y + o.y, static_cast<float>(t->w), static_cast<float>(t->h)};
     Copy(p, SDL_Rect{0, 0, t->w, t->h}, dst, d.angle, SDL_FPoint{-o.x, -o.y}, false);
 }
 
-void Painter::Evict() {
+void Painter::Trim(double now) { Evict(now); }
+
+void Painter::Evict(double now) {
+    const std::size_t before = bytes_;
+    // What the screen shows stays (a part of it drawn again needs its pictures), within the budget.
+    const std::unordered_set<const Tex*> shown(shown_.begin(), shown_.end());
+    const auto stale = [&](const Tex& t) {
+        return !shown.count(&t) && (frame_ - t.used > kKeepFrames || now - t.usedAt >= kKeepSeconds);
+    };
     for (auto it = textures_.begin(); it != textures_.end();)
-        if (frame_ - it->second.used > kKeepFrames) {
+        if (stale(it->second)) {
             Free(it->second);
             it = textures_.erase(it);
         } else {
@@ -648,6 +693,20 @@ void Painter::Evict() {
         }
     for (auto* seen : {&asked_, &lastMiss_})
         std::erase_if(*seen, [&](const auto& e) { return frame_ - e.second > kKeepFrames; });
+    // Over the budget: the least recently used go first, never one that this frame draws.
+    if (bytes_ > budget_) {
+        std::vector<std::map<Key, Tex>::iterator> old;
+        for (auto it = textures_.begin(); it != textures_.end(); ++it)
+            if (it->second.used != frame_ && !shown.count(&it->second)) old.push_back(it);
+        std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.used < b->second.used; });
+        for (auto it : old) {
+            if (bytes_ <= budget_) break;
+            Free(it->second);
+            textures_.erase(it);
+        }
+    }
+    // Pictures are large: what they held goes back to the system, not only to the heap.
+    if (before - bytes_ >= kTrimBytes) ReturnFreedMemory();
 }
 
 }  // namespace fourteen::sdl

@@ -49,15 +49,25 @@ class Painter {
     void BlendInto(SDL_Surface* target) { direct_ = exact_ ? target : nullptr; }
     // The target shows this list already (it was the last one drawn).
     bool Shows(const DrawList& list) const { return persistent_ && last_ == list; }
-    // Textures not used for this many frames are freed.
+    // Frees the pictures that the screen no longer shows and that have gone unused for kKeepSeconds
+    // by `now` (real seconds): a still screen, which draws nothing, lets go of them too.
+    void Trim(double now);
+    // Bytes of pixels the pictures hold (textures and premultiplied copies).
+    std::size_t PictureBytes() const { return bytes_; }
+    // Pictures that the screen does not show are freed once unused for this many frames, or
+    // seconds; and the least recently used beyond a budget of this many screens' worth of pixels.
     static constexpr int kKeepFrames = 120;
+    static constexpr double kKeepSeconds = 2;
+    static constexpr int kBudgetScreens = 4;
 
   private:
     struct Tex {
         SDL_Texture* texture = nullptr;
         SDL_Surface* premultiplied = nullptr;  // a translucent picture's pixels, for BlendInto
         int w = 0, h = 0;
-        std::uint64_t used = 0;
+        std::uint64_t used = 0;  // the frame it was last drawn in
+        double usedAt = 0;       // and when, in real seconds
+        std::size_t bytes = 0;
     };
     // A picture as it is drawn: a sprite rasterised at its drawn size (or on the size ladder while
     // that size changes), a text block, or a translucent rectangle; with the tint baked in, or white.
@@ -73,7 +83,8 @@ class Painter {
         Tex* tex = nullptr;
         SDL_Color mod{255, 255, 255, 255};
     };
-    void DrawItemNow(const DrawItem& d);
+    // Draws one item; the picture it drew from, if any.
+    const Tex* DrawItemNow(const DrawItem& d);
     // The pixels an item may touch.
     SDL_Rect Bounds(const DrawItem& d);
     static std::vector<SDL_Rect> Merged(std::vector<SDL_Rect> rects, int w, int h);
@@ -87,15 +98,21 @@ class Painter {
     // Whether a picture not yet made is to be made now with its tint and exact size, or stood in for
     // by one already made and drawn scaled and tinted: its size or tint is changing.
     bool Settled(const Key& k, const Key& source);
-    // A texture of the white picture with the tint multiplied in (the surface is used up).
-    Tex* Make(const Key& k, SDL_Surface* plain, SDL_Color tint);
+    // A texture of the white picture with the tint multiplied in (the surface is used up). Only
+    // exact pictures (`direct`: drawn at their own size, untinted) keep a premultiplied copy.
+    Tex* Make(const Key& k, SDL_Surface* plain, SDL_Color tint, bool direct);
     Tex* Find(const Key& k);
     SDL_Surface* SpriteSurface(const Sprite& s, int w, int h);
     SDL_Surface* TextSurface(const DrawItem& d);
-    void Evict();
-    static void Free(Tex& t);
+    // Frees the pictures past their frames or time, then the least recently used beyond the budget.
+    void Evict(double now);
+    void Free(Tex& t);
+    // The area of the target that drawing may touch now (the renderer's clip), within `at`.
+    bool DirectArea(const SDL_Rect& at, SDL_Rect& to);
     // Copies a premultiplied picture's `src` area to `at` (same size) on the target, blended.
     void BlendDirect(const SDL_Surface& picture, const SDL_Rect& src, const SDL_Rect& at);
+    // Blends one premultiplied colour over `at` on the target.
+    void FillDirect(Uint32 premultiplied, const SDL_Rect& at);
 
     SDL_Renderer* renderer_;
     SDL_Surface* direct_ = nullptr;
@@ -103,7 +120,13 @@ class Painter {
     bool persistent_, exact_;
     DrawList last_;                    // what the target shows (persistent targets)
     std::vector<SDL_Rect> lastBoxes_;  // and where each of its items reaches
+    std::vector<const Tex*> shown_;    // the picture each item of the last frame was drawn from
+    const Tex* picked_ = nullptr;      // the one the item being drawn takes
     std::uint64_t frame_ = 0;
+    double now_ = 0;           // real seconds at the start of the last frame
+    std::size_t bytes_ = 0;    // what the pictures hold
+    std::size_t budget_ = 0;   // and may hold: kBudgetScreens of the last frame's size
+    std::vector<Uint32> row_;  // one row of a translucent rectangle's colour
     std::map<Key, Tex> textures_;
     std::map<Key, std::uint64_t> asked_;     // pictures stood in for, by the frame last asked
     std::map<Key, std::uint64_t> lastMiss_;  // sources by the frame a picture of one was last made

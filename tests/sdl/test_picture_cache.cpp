@@ -1,0 +1,118 @@
+// What the software painter keeps: its pictures stay within their budget however many are drawn,
+// a still screen lets go of those it no longer shows, and translucent rectangles, which keep no
+// picture at all, blend as the exact blend does, also where only a part of the frame is drawn again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/draw_list.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_backend.h"
+#include "picture.h"
+
+namespace fourteen {
+namespace {
+
+using sdl_test::Near;
+using sdl_test::Picture;
+using sdl_test::Rgb;
+using sdl_test::TempDir;
+
+constexpr int kW = 270, kH = 480;
+constexpr std::size_t kScreen = std::size_t{4} * kW * kH;
+
+DrawList Screen(Color clear = {0, 0, 1, 1}) {
+    DrawList list;
+    list.width = kW, list.height = kH;
+    list.clear = clear;
+    return list;
+}
+
+// A large line of text: a picture of about a fifth of the screen.
+DrawItem Line(const std::string& text, float y) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.center = {kW / 2.f, y};
+    d.size = {kW, 140};
+    d.text = text;
+    d.fontPx = 120;
+    d.wrap = false;
+    return d;
+}
+
+DrawItem Box(float x0, float y0, float x1, float y1, Color c) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Rect;
+    d.center = {(x0 + x1) / 2, (y0 + y1) / 2};
+    d.size = {x1 - x0, y1 - y0};
+    d.color = c;
+    return d;
+}
+
+class PictureCache : public ::testing::Test {
+  protected:
+    void SetUp() override { Log::SetQuiet(true); }
+    void TearDown() override { Log::SetQuiet(false); }
+    std::unique_ptr<Picture> Shot(const DrawList& list) {
+        const auto file = folder.path() / "cache.png";
+        std::string error;
+        EXPECT_TRUE(backend.Screenshot(list, file, &error)) << error;
+        return std::make_unique<Picture>(file);
+    }
+    TempDir folder;
+    SdlBackend backend{SdlOptions{.width = kW, .height = kH, .headless = true}};
+};
+
+TEST_F(PictureCache, KeepsWithinItsBudgetAndAStillScreenFreesWhatItNoLongerShows) {
+    DrawList last = Screen();
+    last.items.push_back(Line("W1059W", 100));
+    backend.RenderSoftware(last);
+    const std::size_t one = backend.PictureBytes();
+    // Sixty different lines, one frame each: far more pictures than the budget of four screens.
+    std::size_t most = 0;
+    for (int i = 0; i < 60; ++i) {
+        DrawList list = Screen();
+        list.items.push_back(Line("W" + std::to_string(1000 + i) + "W", 100));
+        backend.RenderSoftware(list);
+        most = std::max(most, backend.PictureBytes());
+    }
+    EXPECT_GT(most, kScreen) << "the lines make pictures of a good part of the screen";
+    EXPECT_LE(most, 4 * kScreen + kScreen / 2) << "at most a frame's pictures beyond the budget";
+    // The first line again, and the screen stays as it is: a moment later nothing goes, seconds
+    // later all but what it shows.
+    backend.RenderSoftware(last);
+    const std::size_t drawn = backend.PictureBytes();
+    backend.TrimPictures(0.5);
+    EXPECT_EQ(backend.PictureBytes(), drawn);
+    backend.TrimPictures(10);
+    EXPECT_EQ(backend.PictureBytes(), one) << "only the picture on screen is kept";
+}
+
+TEST_F(PictureCache, TranslucentRectanglesBlendExactlyAndKeepNoPicture) {
+    DrawList list = Screen({0, 0, 1, 1});  // blue
+    list.items.push_back(Box(20, 20, 120, 120, {1, 0, 0, 0.5f}));
+    list.items.push_back(Box(60, 60, 200, 200, {1, 1, 1, 0.25f}));
+    backend.RenderSoftware(list, true);
+    EXPECT_EQ(backend.PictureBytes(), 0u);
+    // Half red over blue; a quarter white over that; a quarter white over blue.
+    const auto whole = Shot(list);
+    EXPECT_TRUE(Near(whole->At(40, 40), Rgb{128, 0, 127}, 1)) << "half red over blue";
+    EXPECT_TRUE(Near(whole->At(100, 100), Rgb{160, 64, 159}, 1));
+    EXPECT_TRUE(Near(whole->At(180, 180), Rgb{64, 64, 255}, 1));
+    EXPECT_TRUE(Near(whole->At(10, 10), Rgb{0, 0, 255}, 0));
+    // Drawn again in part (only the first box moves): the blend is the same where it is redrawn.
+    DrawList moved = list;
+    moved.items[0] = Box(20, 30, 120, 130, {1, 0, 0, 0.5f});
+    backend.RenderSoftware(list, true);
+    backend.RenderSoftware(moved);
+    const auto part = Shot(moved);
+    backend.RenderSoftware(moved, true);
+    const auto again = Shot(moved);
+    for (int y = 0; y < kH; y += 5)
+        for (int x = 0; x < kW; x += 5)
+            ASSERT_TRUE(Near(part->At(x, y), again->At(x, y), 0)) << x << "," << y;
+    EXPECT_TRUE(Near(part->At(40, 25), Rgb{0, 0, 255}, 0)) << "the box's old place is cleared";
+}
+
+}  // namespace
+}  // namespace fourteen
