@@ -88,9 +88,10 @@ void QV_GameManager::LevelInfinty() {
 
 void QV_GameManager::GG() {
     QV_Adven* adven = Adven_script.get();
-    if (adven && adven->TaskComplet)
-        StartRoutine(Win());
-    else if (adven && adven->TaskFail)
+    if (adven && adven->TaskComplet) {
+        // One count-out a level: a second judge while it runs must not start another.
+        if (!countOut_.Running()) countOut_ = StartRoutine(Win());
+    } else if (adven && adven->TaskFail)
         StartRoutine(Chance());
     else
         Game_status = GameStatus::Play;
@@ -106,7 +107,7 @@ Routine QV_GameManager::Win() {
     Game_status = GameStatus::Win;
     QV_Adven* adven = Adven_script.get();
     QV_MenuInGame* menu = MenuInGame_script.get();
-    while (adven && adven->LevelNow.Move != 0) {
+    while (adven && adven->LevelNow.Move > 0) {
         co_await Seconds(0.1);
         Score = AddCapped(Score, 100);
         adven->LevelNow.Move -= 1;

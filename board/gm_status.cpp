@@ -4,6 +4,7 @@
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
 #include "board/settle_stages.h"
+#include "engine/engine.h"
 #include "engine/world.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
@@ -16,7 +17,12 @@ void QV_GameManager::LateUpdate() {
 }
 
 void QV_GameManager::StatusProv() {
+    StatusPass();
+    // The board's buttons (the pause and shop buttons too) work only in Play, as this pass left it.
     if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->BNN(Game_status == GameStatus::Play);
+}
+
+void QV_GameManager::StatusPass() {
     if (Game_status == GameStatus::ProverkaDrop) {
         if (et1) return;
         EtapProverkiDrop();
@@ -116,6 +122,16 @@ Routine QV_GameManager::Play(float zaderzhka) {
         return true;
     };
     if (!standing()) co_await Until(standing);
+    // The board plays only with nothing over it: a resume waits for the transition under way, and
+    // one that then finds a panel open or another screen shown is dropped (the won board behind a
+    // closing "Win", a lost board behind the coin shop; that panel's own close resumes play).
+    auto underWay = [] { return Engine::Current().transitions().UnderWay(); };
+    const QV_MenuInGame* menu = MenuInGame_script.get();
+    const bool changing = menu && menu->ChangingScreen();
+    if (underWay()) co_await Until([underWay] { return !underWay(); });
+    if ((menu = MenuInGame_script.get()) &&
+        (menu->PanelOverBoard() || (changing && menu->ShownScreen() != "Game")))
+        co_return;
     // A resume that comes due while a move runs (a continue's resume after the panel already
     // resumed play) would cut the move short: play is resumed only from a resting status.
     switch (Game_status) {

@@ -40,6 +40,7 @@ class QV_GameManager : public QV_Player {
     void Load(const SceneFields& f) override;
 
     void StatusProv();
+    void StatusPass();  // the status machine's one step of a frame
     void State(int i) { Game_status = static_cast<GameStatus>(i); }
     Routine Play(float zaderzhka);
 
@@ -62,6 +63,7 @@ class QV_GameManager : public QV_Player {
     void GG();
     Routine Chance();
     Routine Win();
+    RoutineRef countOut_;  // the count-out of a won level's moves, while it runs
     void HeartPlus(int i);
     // One heart for kHeartPrice coins; the heart panel shows the price.
     static constexpr int kHeartPrice = 5;

@@ -239,6 +239,7 @@ bool Deliver(Obj target, const std::function<bool(Component&)>& call, Obj* consu
 Engine::Engine(Backend& backend) : backend_(backend), previous_(current) {
     current = this;
     prefs_.OpenInMemory();
+    input_.HoldKeysDuring(&transitions_);
     RegisterEngineComponents();
     if (AudioDevice* a = backend_.Audio()) SetAudioDevice(a);
 }
@@ -479,7 +480,10 @@ void Engine::Dispatch(const RawPointer& p) {
             Deliver(
                 hit, [&](Component& c) { return c.OnPointerEnter(e); }, nullptr);
     }
-    if (p.kind == RawPointer::Kind::Press) {
+    const bool held = transitions_.UnderWay();
+    if (p.kind == RawPointer::Kind::Press && held) {
+        pressHit_ = pressConsumer_ = {};  // dropped
+    } else if (p.kind == RawPointer::Kind::Press) {
         pressHit_ = hit;
         pressConsumer_ = {};
         if (hit)
@@ -495,10 +499,10 @@ void Engine::Dispatch(const RawPointer& p) {
             bool over = false;
             for (Obj o = hit; o; o = o->Parent())
                 if (o == consumer) over = true;
-            if (over && consumer)
+            if (over && consumer && !held)
                 Deliver(
                     consumer, [&](Component& c) { return c.OnPointerClick(e); }, nullptr);
-        } else if (pressed && hit == pressed) {
+        } else if (pressed && hit == pressed && !held) {
             Deliver(
                 pressed, [&](Component& c) { return c.OnPointerClick(e); }, nullptr);
         }

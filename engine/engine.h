@@ -12,6 +12,7 @@
 #include "engine/draw_list.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
+#include "engine/transitions.h"
 #include "engine/world.h"
 
 namespace fourteen {
@@ -36,6 +37,8 @@ class Engine {
     Input& input() { return input_; }
     Prefs& prefs() { return prefs_; }
     Backend& backend() { return backend_; }
+    // Held while the interface is between two states: device presses and keys are dropped then.
+    Transitions& transitions() { return transitions_; }
 
     // One whole frame of dt seconds. Returns false once the game should stop. A frame that draws
     // the same list as the last one drawn is not drawn again (unless the backend asks for it).
@@ -90,6 +93,7 @@ class Engine {
 
     Backend& backend_;
     World world_;
+    Transitions transitions_;
     Input input_;
     Prefs prefs_;
     bool quit_ = false;

@@ -18,7 +18,7 @@ bool Contains(const std::vector<std::string>& v, std::string_view k) {
 }
 }  // namespace
 
-bool Input::GetKeyDown(std::string_view key) const { return Contains(keysDown_, key); }
+bool Input::GetKeyDown(std::string_view key) const { return !Held() && Contains(keysDown_, key); }
 bool Input::GetKey(std::string_view key) const { return Contains(keysHeld_, key) || GetKeyDown(key); }
 bool Input::GetKeyUp(std::string_view key) const { return Contains(keysUp_, key); }
 void Input::ConsumeKey(std::string_view key) {
@@ -48,6 +48,7 @@ std::vector<RawPointer> Input::BeginFrame() {
                 keysUp_.push_back(e.key);
             continue;
         }
+        if (Held()) continue;  // dropped: not down, not held, and its release is no key-up
         keysDown_.push_back(e.key);
         if (!Contains(keysHeld_, e.key)) keysHeld_.push_back(e.key);
     }

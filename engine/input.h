@@ -14,6 +14,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/transitions.h"
 
 namespace fourteen {
 
@@ -65,6 +66,9 @@ class Input {
 
     // Engine side: moves the queued events into this frame's state and returns the pointer events.
     std::vector<RawPointer> BeginFrame();
+    // Engine side: keys going down while a transition is under way are dropped (a key that went
+    // down earlier in the frame reads as not down once one has begun).
+    void HoldKeysDuring(const Transitions* t) { transitions_ = t; }
 
   private:
     // Key events wait for the frame like pointer events, so a key pressed and released between two
@@ -80,6 +84,8 @@ class Input {
     bool held_ = false;
     bool devicePointer_ = false;
     std::function<void(const RawInput&)> observer_;
+    const Transitions* transitions_ = nullptr;
+    bool Held() const { return transitions_ && transitions_->UnderWay(); }
 };
 
 Input& GetInput();

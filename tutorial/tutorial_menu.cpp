@@ -172,6 +172,7 @@ Routine QV_TutorialMenu::LoadGame() {
 // ---- the screen change -----------------------------------------------------------------------
 
 Routine QV_TutorialMenu::Men(std::string c, std::string o, float zaderzhka) {
+    auto hold = Engine::Current().transitions().Take();  // no tap or key until the new screen stands
     ActivBttn(false);
     co_await Seconds(zaderzhka);
     Obj from = FindObj(c);

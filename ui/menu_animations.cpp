@@ -135,7 +135,9 @@ void QV_MenuInGame::OpenPanelAnim(Obj panel) {
 
 void QV_MenuInGame::ClosePanelAnim(Obj panel) {
     Obj window = PanelWindow(panel);
-    if (!window) return;
+    // A window that is not shown is closed already: closing it again would run its end rule twice
+    // (a lost level's exit left for its list two or three times).
+    if (!window || !window->ActiveSelf()) return;
     window->SetActive(true);
     const bool minor = window->Parent() && window->Parent()->name == N::Indent;
     Obj home = FindBttn(minor ? panel->name : std::string(N::OpenPrefix) + panel->name);
@@ -161,6 +163,8 @@ Routine QV_MenuInGame::ChildMin(Obj child, Vec2 target, int p) {
         if (panel && panel->ChildCount() > 1) panel->Child(1)->SetActive(true);
     }
     const bool window = child->name == N::Window;
+    Transitions::Hold hold;
+    if (window) hold = Engine::Current().transitions().Take();
     if (window && p == 0) InnerParts(child, false);
     Vec2 from = child->Rect().anchorMin;
     Vec2 step{std::abs(target.x - from.x) / kWindowSteps, std::abs(target.y - from.y) / kWindowSteps};
@@ -207,29 +211,42 @@ void QV_MenuInGame::WindowEnd(Obj window, int p) {
 
 // ---- the darkening layer ----------------------------------------------------------------------
 
+namespace {
+using Fades = std::vector<std::pair<Obj, RoutineRef>>;
+// Stops the fade of that layer still running in `fades`; true when there was one.
+bool StopFade(Component& owner, Fades& fades, Obj black) {
+    auto f = std::find_if(fades.begin(), fades.end(), [&](const auto& e) { return e.first == black; });
+    if (f == fades.end()) return false;
+    const bool running = f->second.Running();
+    owner.StopRoutine(f->second);
+    fades.erase(f);
+    return running;
+}
+void Remember(Fades& fades, Obj black, RoutineRef r) { fades.emplace_back(black, r); }
+}  // namespace
+
 void QV_MenuInGame::Darken(Obj black, bool OnOff) {
     if (!black) return;
-    auto running =
-        std::find_if(fadeIns_.begin(), fadeIns_.end(), [&](const auto& f) { return f.first == black; });
     if (!OnOff) {
-        if (running != fadeIns_.end()) {
-            StopRoutine(running->second);
-            fadeIns_.erase(running);
-        }
-        StartRoutine(Blacking(black, false));
+        StopFade(*this, fadeIns_, black);
+        StopFade(*this, fadeOuts_, black);
+        Remember(fadeOuts_, black, StartRoutine(Blacking(black, false)));
         return;
     }
-    if (black->ActiveSelf()) return;  // shown already: nothing to do, even while it fades out
-    RoutineRef r = StartRoutine(Blacking(black, true));
-    if (running != fadeIns_.end())
-        running->second = r;
-    else
-        fadeIns_.emplace_back(black, r);
+    // A panel opened while the layer fades out takes it back from where the fade has brought it
+    // (else the layer would leave from under the new panel).
+    if (StopFade(*this, fadeOuts_, black)) black->SetActive(false);
+    if (black->ActiveSelf()) return;  // shown already: nothing to do
+    StopFade(*this, fadeIns_, black);
+    Remember(fadeIns_, black, StartRoutine(Blacking(black, true)));
 }
 
 Routine QV_MenuInGame::Blacking(Obj black, bool OnOff) {
     Color* c = LayerColor(black);
     if (!c) co_return;
+    // The panels' darkening is part of their transitions (not the reward pop-ups' layer).
+    Transitions::Hold hold;
+    if (black == Black) hold = Engine::Current().transitions().Take();
     if (OnOff) {
         if (black->ActiveSelf()) co_return;
         black->SetActive(true);

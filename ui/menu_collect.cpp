@@ -201,8 +201,10 @@ void QV_MenuInGame::MyChildrens() {
         ColourGroups(b);
         // The game screen's own buttons, found once: the status pass sets them every frame.
         if (b->name == N::GameCoinVideo || b->name == N::CoinVideoBttn || !InGameScreen(b)) continue;
-        if (b->name.find(N::OpenPrefix) == std::string::npos)
-            boardButtonList.push_back(b);  // panels lock their own
+        bool origin = false;  // the marks windows grow from stay off
+        for (std::string_view p : N::kOriginOnly)
+            if (Contains(b->name, p)) origin = true;
+        if (!origin) boardButtonList.push_back(b);  // the pause and shop buttons too
     }
 }
 
@@ -299,6 +301,7 @@ Obj QV_MenuInGame::FindPanelShop(std::string_view i) const { return FirstNamed(s
 
 // Enables or disables every button (they stay visible), but the coin video buttons.
 void QV_MenuInGame::ActivBttn(bool Activ) {
+    if (Activ && Engine::Current().transitions().UnderWay()) return;  // LateUpdate does it at the end
     for (Obj b : buttons) {
         if (!b || b->name == N::GameCoinVideo || b->name == N::CoinVideoBttn) continue;
         auto* button = b->GetComponent<Button>();
@@ -308,6 +311,7 @@ void QV_MenuInGame::ActivBttn(bool Activ) {
         if (button) button->interactable = Activ && !origin;
     }
     if (Activ) {
+        BNN(boardButtons);  // the board's buttons follow the board's status
         ShopTabsFollowPages();
         LockArcade();  // the level lists' locks again, on the pages they show
         LockRecord();
@@ -325,6 +329,12 @@ void ShowButton(QV_MenuInGame& m, const std::string& i, bool shown) {
                 label->gameObject().SetActive(!shown);
 }
 }  // namespace
+
+void QV_MenuInGame::LateUpdate() {
+    const bool under = Engine::Current().transitions().UnderWay();
+    if (wasUnderWay_ && !under) ActivBttn(true);
+    wasUnderWay_ = under;
+}
 
 void QV_MenuInGame::BttnHide(const std::string& i) { ShowButton(*this, i, false); }
 void QV_MenuInGame::BttnSerialize(const std::string& i) { ShowButton(*this, i, true); }

@@ -84,8 +84,9 @@ bool QV_MenuInGame::InGameScreen(Obj b) const {
 
 void QV_MenuInGame::BNN(bool i) {
     boardButtons = i;
+    const bool on = i && !Engine::Current().transitions().UnderWay();
     for (Obj b : boardButtonList)
-        if (auto* button = b ? b->GetComponent<Button>() : nullptr) button->interactable = i;
+        if (auto* button = b ? b->GetComponent<Button>() : nullptr) button->interactable = on;
 }
 
 void QV_MenuInGame::SetFilled(float fill) {

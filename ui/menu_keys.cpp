@@ -2,26 +2,40 @@
 // or pauses the board, or leaves the screen), Enter presses the open panel's main button, the wheel
 // and the Left and Right keys page a level list, and F12 writes what is on screen to "screen.json"
 // in the save folder.
+#include <algorithm>
+
 #include "board/qv_game_manager.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/screen_dump.h"
+#include "services/advert_service.h"
 #include "services/online_service.h"
 #include "ui/qv_menu_in_game.h"
+#include "ui/ui_action.h"
 #include "ui/ui_names.h"
 
 namespace fourteen {
 namespace N = UiNames;
 
 namespace {
-// The open panel on top whose window has finished opening (its content is shown).
+// The open panel on top whose window has finished opening (its content is shown): the last in
+// drawing order (the booster shop is moved over the level's start panel).
 Obj TopPanel(const QV_MenuInGame& m) {
-    for (auto it = m.Panels.rbegin(); it != m.Panels.rend(); ++it) {
-        Obj body = ContentPanel(*it);
-        if (body && body->ActiveInHierarchy()) return *it;
+    Obj top;
+    for (Obj p : m.Panels) {
+        Obj body = ContentPanel(p);
+        if (body && body->ActiveInHierarchy() && (!top || p->SiblingIndex() > top->SiblingIndex())) top = p;
     }
-    return {};
+    return top;
+}
+
+// Buttons whose press spends coins: Enter never presses them unless the focus is drawn on them.
+bool Spends(Obj b) {
+    static constexpr std::string_view kSpending[] = {"BuyHeart", "BuyItem", "ContinueMove", "UseBuySkin"};
+    auto* action = b ? b->GetComponent<UiAction>() : nullptr;
+    return action &&
+           std::find(std::begin(kSpending), std::end(kSpending), action->call) != std::end(kSpending);
 }
 
 bool Usable(Obj b) {
@@ -48,14 +62,14 @@ Obj BackButton(const QV_MenuInGame& m, Obj panel) {
     return {};
 }
 
-// The main button: the first shown, enabled button of the panel's body.
+// The main button: the first shown, enabled button of the panel's body, when it spends nothing.
 Obj MainButton(Obj panel) {
     std::vector<Obj> level{ContentPanel(panel)};
     while (!level.empty()) {
         std::vector<Obj> next;
         for (Obj o : level)
             for (Obj c : o ? o->Children() : std::vector<Obj>{}) {
-                if (Usable(c)) return c;
+                if (Usable(c)) return Spends(c) ? Obj{} : c;
                 next.push_back(c);
             }
         level = std::move(next);
@@ -68,6 +82,7 @@ void QV_MenuInGame::Update() {
     const Rect canvas = gameObject().Rect().rect;
     if (canvas.Width() != rast.x || canvas.Height() != rast.y) Fitting();  // the window changed size
     const Input& in = GetInput();
+    if (Adverts().Showing()) return;  // the video's card takes the keys (Escape skips it)
     if (in.GetKeyDown("Escape")) BackKey();
     if (in.GetKeyDown("Return") || in.GetKeyDown("Keypad Enter")) EnterKey();
     PageKeys();

@@ -1,8 +1,10 @@
 // Navigation: Open, Close, OpenTwo and CloseTwo by name, the screen changes with their waits, the
 // continue offer, and what happens when a panel's window has finished closing.
 //
-// `statusMain` is the only lock: Open refuses while it is Open; the buttons stay disabled for the
-// length of a transition and come back 0.5 s after a screen is shown or when a window has closed.
+// `statusMain` is the navigation's lock: Open refuses while it is Open. Every step of a transition
+// (a window, the darkening, a screen change, the waits that chain them) holds the engine's
+// `Transitions` for its length, so no tap or key reaches the interface or the board in between;
+// the buttons come back when the last hold is given back. One screen change runs at a time.
 #include <algorithm>
 
 #include "board/qv_game_manager.h"
@@ -32,6 +34,8 @@ bool IsArcade() { return GM() && GM()->Game_Mode == GameMode::Arcade; }
 void Show(Obj content, std::string_view part, bool shown) {
     if (Obj o = FindUnder(content, part)) o->SetActive(shown);
 }
+
+Transitions::Hold Holding() { return Engine::Current().transitions().Take(); }
 
 void StartPlay(float delay) {
     if (QV_GameManager* gm = GM()) gm->StartRoutine(gm->Play(delay));
@@ -68,6 +72,12 @@ void QV_MenuInGame::AfterOpen() {
 }
 
 void QV_MenuInGame::ScreenChange(const std::string& c, const std::string& o, float zaderzhka) {
+    // A close that starts a change and the window-end rule of the panel under it would each start
+    // one: the first holds, the later ones are dropped.
+    if (screenChanges_.UnderWay()) {
+        Log::Message("menu: a screen change runs already; " + c + " to " + o + " dropped");
+        return;
+    }
     StartRoutine(Men(c, o, zaderzhka));
 }
 
@@ -194,6 +204,14 @@ void QV_MenuInGame::ShowResult(Obj content) {
 
 void QV_MenuInGame::Close(const std::string& i) {
     SoundPlay();
+    if ((i == "Shop" || i == "2Shop") && shopOver_) {
+        // The coin shop that a purchase opened over its panel (or the booster shop over the level's
+        // start panel) closes alone: the panel under it stays, with its lock and darkening.
+        shopOver_ = false;
+        ActivBttn(false);
+        CloseANIM("Shop");
+        return;
+    }
     if (statusMain == StatusMain::Open) {
         statusMain = StatusMain::Close;
         ActivBttn(false);
@@ -241,11 +259,15 @@ void QV_MenuInGame::CloseByName(const std::string& i) {
         CloseX("Pause");
         status(GameStatus::Gameover);
     } else if (i == "GameOverReset") {
+        // The level starts again here: the lost game's status would make the end of the
+        // continue offer's close leave for the list.
+        status(GameStatus::Pausa);
         CloseANIM("GameOver");  // the darkening stays for the next panel
         StartRoutine(CloseThreePanel("Chance"));
         StartRoutine(MMMM());
         Chance = Chance2 = false;
     } else if (i == "NoChanceReset") {
+        status(GameStatus::Pausa);
         CloseANIM("NoChance");
         StartRoutine(MMMM());
         Chance = Chance2 = false;
@@ -276,7 +298,9 @@ void QV_MenuInGame::CloseByName(const std::string& i) {
         if ((gm && gm->BoosterActiv) || Player.Item_UP >= 1) {
             CloseX("LvlInfoGame");
         } else {
-            Open("ShopBooster");
+            // The booster shop over the start panel, which stays open (and locked) under it.
+            statusMain = StatusMain::Open;
+            OpenShopOver(std::string(N::ItemsPage));
         }
     } else if (i == "Chance") {
         status(GameStatus::Pausa);
@@ -325,6 +349,7 @@ void QV_MenuInGame::OpenTwo(const std::string& i) {
         Refresh("Item_");
         Refresh("VideoCoin");
         Darken(Black, true);
+        shopOver_ = AnyPanelShownBut("Shop");  // the panel whose purchase needs coins stays under it
     } else if (i == N::MainMenu) {
         Darken(Black, false);
     } else if (i == "GameOver") {
@@ -348,7 +373,10 @@ void QV_MenuInGame::OpenTwo(const std::string& i) {
 void QV_MenuInGame::CloseTwo(const std::string& i) {
     SoundPlay();
     ActivBttn(false);
-    if (i == "Shop") {
+    if (i == "Shop" && shopOver_) {
+        shopOver_ = false;
+        CloseANIM("Shop");
+    } else if (i == "Shop") {
         if (!OpenPanel.empty())
             Close("Shop");
         else
@@ -375,6 +403,31 @@ std::string QV_MenuInGame::ShownScreen() const {
     for (std::string_view s : N::kScreens)
         if (Obj o = FindObj(s); o && o->ActiveSelf()) return std::string(s);
     return {};
+}
+
+bool QV_MenuInGame::PanelOverBoard() const {
+    for (Obj p : Panels)
+        if (Obj w = PanelWindow(p); w && w->ActiveInHierarchy()) return true;
+    return false;
+}
+
+bool QV_MenuInGame::AnyPanelShownBut(std::string_view panel) const {
+    for (Obj p : Panels)
+        if (Obj w = PanelWindow(p); p->name != panel && w && w->ActiveInHierarchy()) return true;
+    return false;
+}
+
+// The booster shop over the level's start panel: its window grows over the panel's.
+void QV_MenuInGame::OpenShopOver(const std::string& page) {
+    ActivBttn(false);
+    OpenShopPanel(page);
+    Refresh("Item_");
+    Refresh("VideoCoin");
+    shopOver_ = true;
+    Obj shop = FindPanel("Shop"), info = FindPanel("LvlInfoGame");
+    if (shop && info && shop->SiblingIndex() < info->SiblingIndex())
+        shop->SetSiblingIndex(info->SiblingIndex());  // drawn (and hit) right over the start panel
+    OpenANIM("Shop");
 }
 
 bool QV_MenuInGame::PanelShown(std::string_view panel) const {
@@ -411,6 +464,8 @@ void QV_MenuInGame::BoardIn() {
 }
 
 Routine QV_MenuInGame::Men(std::string c, std::string o, float zaderzhka) {
+    auto hold = Holding();
+    auto change = screenChanges_.Take();
     QV_GameManager* gm = GM();
     const std::string menu(N::MainMenu), game(N::Game);
     if (gm) {
@@ -490,6 +545,8 @@ void QV_MenuInGame::ReleaseAfterChange() {
 }
 
 Routine QV_MenuInGame::ContinueMen(std::string o) {
+    auto hold = Holding();
+    auto change = screenChanges_.Take();
     Log::Message(o);
     co_await Seconds(0.5);
     ActivBttn(false);
@@ -503,17 +560,20 @@ Routine QV_MenuInGame::ContinueMen(std::string o) {
 // ---- short routines ---------------------------------------------------------------------------
 
 Routine QV_MenuInGame::OPEN(float zaderzhka, std::string i) {
+    auto hold = Holding();
     co_await Seconds(zaderzhka);
     Open(i);
 }
 
 Routine QV_MenuInGame::CloseTwoPanel(std::string i) {
+    auto hold = Holding();
     co_await Seconds(1);
     CloseANIM(i);
     Darken(Black, false);
 }
 
 Routine QV_MenuInGame::CloseThreePanel(std::string i) {
+    auto hold = Holding();
     co_await Seconds(1);
     CloseANIM(i);
 }
@@ -526,6 +586,7 @@ void QV_MenuInGame::Arm(bool& shown) {
 }
 
 Routine QV_MenuInGame::MMMM() {
+    auto hold = Holding();
     co_await Seconds(1);
     QV_GameManager* gm = GM();
     if (gm && gm->Hearts <= 0) {
@@ -541,6 +602,7 @@ Routine QV_MenuInGame::MMMM() {
 }
 
 Routine QV_MenuInGame::HertClose() {
+    auto hold = Holding();
     co_await Seconds(1);
     ActivBttn(false);
     bool advert = false;
@@ -551,11 +613,13 @@ Routine QV_MenuInGame::HertClose() {
 }
 
 Routine QV_MenuInGame::HertCloseLvl() {
+    auto hold = Holding();
     co_await Seconds(1);
     ActivBttn(false);
 }
 
 Routine QV_MenuInGame::ShowAdsReset(float i) {
+    auto hold = Holding();
     co_await Seconds(i);
     Next = "Restart";
     if (QV_ADS* ads = ADS_script.get())
@@ -570,6 +634,7 @@ Routine QV_MenuInGame::ActivBttnTrue() {
 }
 
 Routine QV_MenuInGame::Bttnnoactiv(std::string i, bool activ) {
+    auto hold = Holding();
     const std::string name = std::string(N::OpenPrefix) + i;
     std::vector<Obj> matching;
     for (Obj b : buttons)

@@ -29,6 +29,7 @@
 #include "core/qv_player.h"
 #include "engine/audio.h"
 #include "engine/routine.h"
+#include "engine/transitions.h"
 #include "engine/ui.h"
 #include "ui/shop_data.h"
 
@@ -133,6 +134,8 @@ class QV_MenuInGame : public QV_Player {
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Gives the buttons back once the last transition has ended.
+    void LateUpdate() override;
     void Load(const SceneFields& f) override;
 
     // ---- navigation ----
@@ -149,10 +152,16 @@ class QV_MenuInGame : public QV_Player {
     Obj FindUI(std::string_view name) const { return FindObj(name); }
     void BttnHide(const std::string& i);
     void BttnSerialize(const std::string& i);
+    // Enables or disables every button; enabling waits for the end of a running transition (the
+    // buttons come back then, all at once).
     void ActivBttn(bool Activ);
     void RecordGame(bool activ);
     // The screen now shown; empty during the hidden step of a change.
     std::string ShownScreen() const;
+    // A panel's window is shown (over the board, when the board is shown).
+    bool PanelOverBoard() const;
+    // A screen change (or its continuation after an advert) is running.
+    bool ChangingScreen() const { return screenChanges_.UnderWay(); }
     bool PanelShown(std::string_view panel) const;
 
     // ---- level lists ----
@@ -406,8 +415,13 @@ class QV_MenuInGame : public QV_Player {
     Routine Bttnactivity(float i);
     bool InGameScreen(Obj button) const;
 
+    Transitions screenChanges_;  // held by each running screen change
+    bool wasUnderWay_ = false;   // a transition was under way at the last LateUpdate
+    bool shopOver_ = false;      // the shop is open over another panel, and closes alone
+    void OpenShopOver(const std::string& page);
+    bool AnyPanelShownBut(std::string_view panel) const;
     Obj Canvas_;  // this object
-    std::vector<std::pair<Obj, RoutineRef>> fadeIns_;
+    std::vector<std::pair<Obj, RoutineRef>> fadeIns_, fadeOuts_;
 };
 
 // The window of a panel (its first child, or that child's first child under "Indent").

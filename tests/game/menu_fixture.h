@@ -63,15 +63,30 @@ class MenuTest : public ::testing::Test {
     }
     void Wait(double seconds) { Step(static_cast<int>(std::lround(seconds * 60))); }
 
-    void Tap(const std::string& name) { TapShown(*engine, name); }
+    // A careful player's tap: once the screen stands (no transition under way; a tap in the middle
+    // of one is dropped, which `TapNow` shows).
+    void Tap(const std::string& name) {
+        Settle();
+        TapShown(*engine, name);
+    }
+    void TapNow(const std::string& name) { TapShown(*engine, name); }
+    // Steps until no transition is under way (at most 10 s).
+    void Settle() {
+        for (int f = 0; f < 600 && engine->transitions().UnderWay(); ++f) Step(1);
+        ASSERT_FALSE(engine->transitions().UnderWay()) << "a transition runs on";
+    }
     // Waits out the video on screen (at most 20 s), then a frame for what it started.
     void WatchVideo() {
         for (int f = 0; f < 20 * 60 && Adverts().Showing(); ++f) Step(1);
         ASSERT_FALSE(Adverts().Showing()) << "a video runs on";
         Step(1);
     }
-    // A key pressed and let go a frame later.
+    // A key pressed and let go a frame later, once the screen stands (`KeyNow`: at once).
     void Key(const std::string& key) {
+        Settle();
+        KeyNow(key);
+    }
+    void KeyNow(const std::string& key) {
         engine->input().QueueKey(key);
         Step(1);
         engine->input().QueueKeyUp(key);

@@ -62,6 +62,8 @@ TEST_F(Navigation, AWindowGrowsOutOfItsButtonInTenFramesAndShrinksBackIntoIt) {
     EXPECT_EQ(AnchorMax(Window("Setting")), homeMax);
     EXPECT_FALSE(Window("Setting")->ActiveSelf());
     EXPECT_TRUE(home->ActiveSelf()) << "shown again where the window vanished";
+    EXPECT_FALSE(home->GetComponent<Button>()->interactable) << "the darkening still fades";
+    Settle();
     EXPECT_TRUE(home->GetComponent<Button>()->interactable);
 }
 
@@ -77,7 +79,9 @@ TEST_F(Navigation, AWindowAlreadyAtItsTargetFinishesInOneFrame) {
     EXPECT_FALSE(menu->FindBttn("Close=Tasks")->GetComponent<Button>()->interactable);
     Step(1);
     EXPECT_TRUE(ContentPanel(panel)->ActiveSelf());
-    EXPECT_TRUE(menu->FindBttn("Close=Tasks")->GetComponent<Button>()->interactable) << "buttons come back";
+    Settle();
+    EXPECT_TRUE(menu->FindBttn("Close=Tasks")->GetComponent<Button>()->interactable)
+        << "buttons come back with the darkening";
 }
 
 TEST(PanelGeometry, TheLargestCentredSquareAndTheOrnaments) {

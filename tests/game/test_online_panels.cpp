@@ -39,7 +39,10 @@ class OnlinePanels : public testing_online::CloudTest {
         Tap("Close=Load");
         Wait(3.1);
     }
-    void Tap(const std::string& name) { TapShown(*engine, name); }
+    void Tap(const std::string& name) {
+        for (int f = 0; f < 600 && engine->transitions().UnderWay(); ++f) Step();  // the screen stands
+        TapShown(*engine, name);
+    }
     void Wait(double seconds) { Step(static_cast<int>(seconds * 60)); }
 
     // A row of the leaderboard table as "rank name points"; empty when it is hidden.
