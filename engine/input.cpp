@@ -55,9 +55,10 @@ std::vector<RawPointer> Input::BeginFrame() {
     keyQueue_.clear();
     std::vector<RawPointer> events = std::move(queue_);
     queue_.clear();
-    devicePointer_ = false;
+    devicePointer_ = devicePressed_ = false;
     for (auto& e : events) {
         devicePointer_ = devicePointer_ || !e.derived;
+        devicePressed_ = devicePressed_ || (!e.derived && e.kind == RawPointer::Kind::Press);
         pointer_ = e.screen;
         if (e.kind == RawPointer::Kind::Press) held_ = true;
         if (e.kind == RawPointer::Kind::Release) held_ = false;

@@ -63,6 +63,8 @@ class Input {
     bool DevicePointerActive() const { return devicePointer_; }
     Vec2 PointerScreen() const { return pointer_; }
     bool PointerHeld() const { return held_; }
+    // A device press (a click or a touch) arrived this frame.
+    bool DevicePressed() const { return devicePressed_; }
 
     // Engine side: moves the queued events into this frame's state and returns the pointer events.
     std::vector<RawPointer> BeginFrame();
@@ -83,6 +85,7 @@ class Input {
     Vec2 pointer_{};
     bool held_ = false;
     bool devicePointer_ = false;
+    bool devicePressed_ = false;
     std::function<void(const RawInput&)> observer_;
     const Transitions* transitions_ = nullptr;
     bool Held() const { return transitions_ && transitions_->UnderWay(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/scene_fields.h"
 #include "engine/ui.h"
 
@@ -16,6 +17,9 @@ void LogoIntro::Load(const SceneFields& f) {
 
 void LogoIntro::Update() {
     t_ += Time::Delta();
+    // A tap or a key cuts the rest short: the logo fades out at once.
+    const Input& input = GetInput();
+    if (input.DevicePressed() || input.AnyKeyDown()) t_ = std::max(t_, grow + rest);
     GameObject& o = gameObject();
     const float in = std::min(1.f, t_ / std::max(grow, 0.001f));
     const float s = 0.6f + 0.4f * (1 - (1 - in) * (1 - in));  // eases out

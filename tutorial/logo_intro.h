@@ -1,6 +1,7 @@
 #pragma once
 // The logo's animation on the object "Logo/Image": it grows in, rests, fades out and then turns
-// its object off, which tells the tutorial's menu that the title may come.
+// its object off, which tells the tutorial's menu that the title may come. A tap or a key skips to
+// the fade.
 #include "engine/object.h"
 
 namespace fourteen {

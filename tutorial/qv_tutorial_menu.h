@@ -81,6 +81,8 @@ class QV_TutorialMenu : public Component {
     void Collect(Obj o);
     void Bind(Obj button);
     void Starting();
+    // The title's own buttons (the last lesson has a "Play" of its own).
+    std::vector<Obj> TitleButtons() const;
     void Click();
     void SetShown(std::string_view i, bool shown);
     void SetShown(Obj o, bool shown);

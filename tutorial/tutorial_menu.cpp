@@ -3,6 +3,7 @@
 #include "core/pref_keys.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/render2d.h"
 #include "engine/world.h"
 #include "online/qv_google_services.h"
@@ -133,8 +134,19 @@ void QV_TutorialMenu::Starting() {
     N = true;
     Obj load = FindObj(T::Title);
     SetShown(load, true);
+    // The title's buttons come only when they can be pressed: never for a returning player.
+    for (Obj b : TitleButtons()) b->SetActive(false);
     if (load) GrowChildren(load->FindChild(T::Grown));
     StartRoutine(Tut());
+}
+
+std::vector<Obj> QV_TutorialMenu::TitleButtons() const {
+    std::vector<Obj> found;
+    Obj title = FindObj(T::Title);
+    Obj parts = title ? title->FindChild(T::Grown) : Obj{};
+    for (std::string_view b : T::kTitleButtons)
+        if (Obj o = parts ? parts->FindChild(b) : Obj{}) found.push_back(o);
+    return found;
 }
 
 // The title waits for the sign-in attempt; a returning player goes on to the game.
@@ -151,6 +163,10 @@ Routine QV_TutorialMenu::Tut() {
     N = false;
     co_await Seconds(1);
     SetShown(T::LoadText, false);
+    for (Obj b : TitleButtons()) {
+        b->SetActive(true);
+        StartRoutine(Grow(b));
+    }
     StartRoutine(ActivBttnTrue());
     QV_Tutorial* t = QV_Tutorial::tutorial_script.get();
     AudioSource* music = t ? t->gameObject().GetComponent<AudioSource>() : nullptr;
@@ -164,8 +180,13 @@ Routine QV_TutorialMenu::Tut() {
     }
 }
 
+// The game follows a second later; a tap or a key does not wait for it.
 Routine QV_TutorialMenu::LoadGame() {
-    co_await Seconds(1);
+    for (float waited = 0; waited < 1; waited += Time::Delta()) {
+        co_await NextFrame();
+        const Input& in = GetInput();
+        if (in.DevicePressed() || in.AnyKeyDown()) break;
+    }
     Engine::Current().LoadScene(1);
 }
 

@@ -17,6 +17,8 @@ inline constexpr std::string_view LogoImage = "Image";  // under the logo: inact
 inline constexpr std::string_view Title = "Load";
 inline constexpr std::string_view Grown = "HideSerizObj";  // the title's parts that grow in
 inline constexpr std::string_view LoadText = "LoadText";
+// The title's two buttons, shown only to a player who has not played yet, once they can be pressed.
+inline constexpr std::string_view kTitleButtons[] = {"Open=Tutorial", "Open=Game"};
 inline constexpr std::string_view PointerHint = "TutorClick";
 inline constexpr std::string_view Numbers = "N";  // the level-numbers button
 inline constexpr std::string_view kObjects[] = {Combo, ItemButtons, Bottom,   ComboText,   ScoreText,

@@ -498,7 +498,17 @@ Routine QV_MenuInGame::Men(std::string c, std::string o, float zaderzhka) {
         if (Grid_script) Grid_script->HideTile();
         if (comboActiv) Combo();
     }
-    co_await Seconds(2);
+    // The wait between them shows the logo, not the bare sky.
+    Obj between = FindObj(N::Between);
+    co_await Seconds(0.25);
+    if (between) {
+        between->SetActive(true);
+        ObjSerializable(between);
+    }
+    co_await Seconds(1.5);
+    ObjHide(between);
+    co_await Seconds(0.25);
+    if (between) between->SetActive(false);
     // The new one pops in.
     if (old) old->SetActive(false);
     if (c == game && o == N::PlayLvl) CloseTas();

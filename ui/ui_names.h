@@ -115,6 +115,8 @@ inline constexpr std::string_view NoHeartMenu = "Close=NoHeartMenu";
 inline constexpr std::string_view HeartPlay = "HeartPlay";
 // The label of the arcade level's goals in words (its text key too), in each of the goal panels.
 inline constexpr std::string_view GoalWords = "GoalWords";
+// The logo shown between two screens while the old one has gone and the new one is not yet in.
+inline constexpr std::string_view Between = "Between";
 // The board's move counter with its caption, shown on arcade levels.
 inline constexpr std::string_view MovePanel = "MovePanel";
 // The heart panel's two headings (out of hearts while the buy button shows, else the plain one) and

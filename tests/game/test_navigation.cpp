@@ -104,6 +104,22 @@ TEST(PanelGeometry, TheLargestCentredSquareAndTheOrnaments) {
     EXPECT_EQ(unknown.second, Vec2(0, 0));
 }
 
+// Between the old screen going and the new one coming, the logo stands in the middle, so the wait
+// never shows the bare sky; it is gone once the new screen is in.
+TEST_F(Navigation, AScreenChangeShowsTheLogoInItsWait) {
+    Load();
+    ToMainMenu();
+    Tap("Open=RecordGame");
+    Wait(1.2);
+    EXPECT_EQ(Screen(), "MainMenu") << "the old screen is still the one listed";
+    Obj logo = FindShown(*engine, "BetweenLogo");
+    ASSERT_TRUE(logo);
+    EXPECT_GT(logo->localScale.x, 0.5f);
+    Wait(1.5);
+    EXPECT_EQ(Screen(), "Game");
+    EXPECT_FALSE(FindShown(*engine, "BetweenLogo"));
+}
+
 TEST_F(Navigation, AnArcadeLevelWithoutHeartsOpensTheHeartPanelWithOneFade) {
     Load();
     ToMainMenu();

@@ -145,6 +145,7 @@ TEST_F(SceneNames, PanelContentsHoldThePartsTheNavigationShows) {
         EXPECT_EQ(CountNamed(menu->buttons, b), 1) << b;
     EXPECT_TRUE(menu->FindObj(N::ExclamationEveryday));
     EXPECT_TRUE(menu->FindObj(N::MovePanel));
+    EXPECT_TRUE(FindUnder(menu->FindObj(N::Between), "BetweenLogo"));
 }
 
 // The level lists have pages of buttons for every arcade level of the table and every difficulty

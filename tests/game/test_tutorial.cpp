@@ -19,8 +19,8 @@ TEST_F(TutorialTest, ReturningPlayerGoesToTheGameOneSecondAfterTheSignInAttempt)
     int ready = -1, frame = 0;
     while (engine->ActiveSceneName() != "Game" && frame < 600) {
         if (ready < 0 && menu() && menu()->LogoDone() && online->entered) ready = frame;
-        EXPECT_FALSE(ReadyButton(*engine, "Open=Tutorial") || ReadyButton(*engine, "Open=Game"))
-            << "no title buttons for a returning player";
+        EXPECT_FALSE(FindShown(*engine, "Open=Tutorial") || FindShown(*engine, "Open=Game"))
+            << "no title buttons for a returning player, not even drawn";
         Step(1);
         ++frame;
     }
@@ -28,6 +28,33 @@ TEST_F(TutorialTest, ReturningPlayerGoesToTheGameOneSecondAfterTheSignInAttempt)
     ASSERT_GE(ready, 0);
     EXPECT_NEAR(frame - ready, 60, 3) << "scene 1 one second after the attempt ended";
     EXPECT_EQ(QV_Player::GoogleServices_script.get(), online) << "the online service is carried over";
+}
+
+// A tap during the logo skips to its fade; a tap on a returning player's title goes on to the game
+// without the second's wait (once the sign-in attempt has ended).
+TEST_F(TutorialTest, ATapCutsTheLogoAndTheReturningPlayersWaitShort) {
+    prefs().SetInt(PrefKeys::Tutorial, 1);
+    Load();
+    QV_GoogleServices* online = QV_Player::GoogleServices_script.get();
+    ASSERT_TRUE(online && menu());
+    // A tap as the device delivers it, anywhere on the window.
+    auto tap = [&] {
+        engine->input().QueuePointer(RawPointer::Kind::Press, {300, 900});
+        Step(1);
+        engine->input().QueuePointer(RawPointer::Kind::Release, {300, 900});
+        Step(1);
+    };
+    Step(6);
+    ASSERT_FALSE(menu()->LogoDone());
+    tap();
+    int frames = 0;
+    for (; frames < 120 && !menu()->LogoDone(); ++frames) Step(1);
+    EXPECT_LT(frames, 40) << "the fade alone is left, half a second";
+    for (int f = 0; f < 120 && !online->entered; ++f) Step(1);
+    ASSERT_TRUE(online->entered);
+    ASSERT_EQ(engine->ActiveSceneName(), "Tutorial");
+    tap();
+    EXPECT_EQ(engine->ActiveSceneName(), "Game");
 }
 
 TEST_F(TutorialTest, FirstStartShowsTheTitleButtonsAndRaisesTheMusicSlowly) {

@@ -22,6 +22,8 @@ TEST_F(TutorialNamesTest, EveryNameTheMenuLooksUpIsInTheSceneOnce) {
     for (std::string_view name : T::kObjects) EXPECT_EQ(Count(menu()->CanvasChild, name), 1) << name;
     for (std::string_view name : T::kLessons) EXPECT_EQ(Count(menu()->CanvasChild, name), 1) << name;
     for (std::string_view name : T::kItemButtons) EXPECT_EQ(Count(menu()->buttons, name), 1) << name;
+    Obj parts = menu()->FindObj(T::Title)->FindChild(T::Grown);
+    for (std::string_view name : T::kTitleButtons) EXPECT_TRUE(parts->FindChild(name)) << name;
     EXPECT_EQ(Count(menu()->buttons, T::Numbers), 1) << "the level-numbers button";
     EXPECT_TRUE(engine->world().Find(T::Shadow)) << "the darkening layer over the board";
     Obj logo = menu()->FindObj(T::Logo);

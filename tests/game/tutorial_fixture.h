@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/screen_dump.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "online/qv_google_services.h"

@@ -43,7 +43,7 @@ def behaviours(tree):
 
 def canvas():
     screens = [menus.title_screen(), menus.main_menu(), menus.arcade_list(), menus.record_list(),
-               game_screen.screen()]
+               game_screen.screen(), menus.between()]
     layers = [panels.black("Black")] + panels.all_panels() + [display.reward_layer()]
     menu = {"type": "QV_MenuInGame", "Combos": "Canvas/Game/ComboDisplay/Combos",
             "Filled": "Canvas/Game/HideSerizObj/TopBar/LevelPanel/LevelBar/Filled",

@@ -21,6 +21,13 @@ def title_screen():
     return ui("Load", rect(), [], [content], active=False)
 
 
+def between():
+    """The logo that stands in the middle of the screen while one screen gives way to the next."""
+    return ui("Between", rect(), [], [
+        ui("BetweenLogo", at(0.5, 0.5, 0.36, 0.2), [image("UI/logo", raycast=False, preserveAspect=True)])],
+        active=False)
+
+
 def mode_button(name, k, color, title, desc, sprite, call=None):
     y = 0.62 - k * 0.135
     r = at(0.5, y, 0.8, 0.115)
