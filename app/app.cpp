@@ -21,6 +21,7 @@
 #include "engine/sdl/sdl_backend.h"
 #include "services/advert_service.h"
 #include "services/local_online_service.h"
+#include "services/remote_store.h"
 #include "tools/bot/bot.h"
 #include "ui/keys_overlay.h"
 #include "ui/qv_menu_in_game.h"
@@ -33,24 +34,36 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// The local online service on its database, or none with --service off. A run that steps a fixed
-// frame time (headless, scripted or recorded) waits for the service's answers frame by frame, so
-// it replays exactly; a played window never waits for them.
+std::filesystem::path SaveDir(const Options& o) { return o.saveDir.empty() ? DefaultSaveDir() : o.saveDir; }
+
+// The local online service on its database, the game's server, or none with --service off. A run that steps a
+// fixed frame time (headless, scripted or recorded) waits for the service's answers frame by frame, so it
+// replays exactly; a played window never waits for them.
 std::unique_ptr<OnlineService> MakeOnlineService(const Options& o, bool scripted) {
     if (o.service == "off") return nullptr;
     LocalServiceSettings settings;
-    settings.database =
-        o.service.empty() ? LocalOnlineService::DefaultDatabase() : std::filesystem::path(o.service);
+    const bool remote = o.service.find("://") != std::string::npos;
+    settings.database = o.service.empty() || remote ? LocalOnlineService::DefaultDatabase()
+                                                    : std::filesystem::path(o.service);
     settings.account = o.account.empty() ? LoginName() : o.account;
     settings.device = (o.saveDir.empty() ? DefaultSaveDir() : o.saveDir).string();
     settings.waitForAnswers = o.headless || scripted;
     std::string error;
     if (!EnsureDir(settings.database.parent_path().empty() ? "." : settings.database.parent_path(), &error))
         Log::Warning("online service: " + error);
-    return std::make_unique<LocalOnlineService>(std::move(settings));
+    if (!remote) return std::make_unique<LocalOnlineService>(std::move(settings));
+    // The game's server: this device's token in its save folder.
+    RemoteSettings rs;
+    rs.url = o.service;
+    rs.caFile = o.serviceCa;
+    rs.tokenFile = SaveDir(o) / "service-token.json";
+    rs.linkCode = o.linkCode;
+    auto store = std::make_unique<RemoteStore>(rs);
+    RemoteStore* raw = store.get();
+    auto service = std::make_unique<LocalOnlineService>(std::move(settings), std::move(store));
+    raw->SetStop([s = service.get()] { return s->Ending(); });
+    return service;
 }
-
-std::filesystem::path SaveDir(const Options& o) { return o.saveDir.empty() ? DefaultSaveDir() : o.saveDir; }
 
 // A window opens where it was last time, unless the command line sets its size or a script drives it.
 bool RemembersPlace(const Options& o, bool scripted) { return !o.headless && !o.windowW && !scripted; }

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "services/advert_service.h"
 #include "services/local_online_service.h"
+#include "services/remote_store.h"
 
 namespace fourteen {
 
@@ -40,6 +41,13 @@ Options:
                       skip (every video fails / is skipped, to try those paths)
   --service FILE|off  the online service's database (default: one file for every save folder,
                       $XDG_DATA_HOME/fourteen-service/service.sqlite); off: play offline
+  --service https://HOST:PORT
+                      the game's server (fourteen-server); http:// only on this machine.
+                      The first start makes an account; the device's token stays in the
+                      save folder
+  --service-ca FILE   certificates to trust for the server besides the system's (PEM)
+  --link CODE         join the account whose profile panel shows this code (first start
+                      of this device on the server only)
   --account NAME      the online service's account to sign in with (default: the login name);
                       save folders on one database are devices of one account
 
@@ -109,8 +117,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return fail("--adverts takes local, off, fail or skip, not '" + v + "'");
             o.adverts = v;
         } else if (a == "--service") {
-            if (!value(v) || v.empty()) return fail("--service takes a database file or off");
+            if (!value(v) || v.empty())
+                return fail("--service takes a database file, a server's address or off");
+            std::string why;
+            if (v.find("://") != std::string::npos && !RemoteStore::AcceptedUrl(v, &why))
+                return fail("--service: " + why);
             o.service = v;
+        } else if (a == "--service-ca") {
+            if (!value(v) || v.empty()) return fail("--service-ca needs a file");
+            o.serviceCa = v;
+        } else if (a == "--link") {
+            if (!value(v) || v.empty() || v.size() > 32)
+                return fail("--link takes the code the other device shows");
+            o.linkCode = v;
         } else if (a == "--account") {
             if (!value(v) || !LocalOnlineService::ValidAccountName(v))
                 return fail("--account takes a name of 1 to 64 characters without control characters");

@@ -25,9 +25,12 @@ struct Options {
     long botMoves = 0;              // and stops after this many settled moves (0: never)
     int arcadeLevel = 0;            // developer option: open this test arcade level instead of Infinity
     std::string adverts = "local";  // the advert service: local, off, fail or skip
-    // The online service: "" for its default database, "off", or the database file to use.
+    // The online service: "" for its default database, "off", the database file to use, or the
+    // address of the game's server (https://HOST:PORT).
     std::string service;
-    std::string account;  // the account signed in; empty: the login name
+    std::filesystem::path serviceCa;  // certificates to trust for the server
+    std::string linkCode;             // joins that account on this device's first sign-in
+    std::string account;              // the account signed in; empty: the login name
     bool help = false;
 };
 

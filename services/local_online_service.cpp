@@ -11,6 +11,7 @@
 #include "engine/file_io.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "services/service_wire.h"
 
 namespace fourteen {
 
@@ -68,17 +69,11 @@ std::filesystem::path LocalOnlineService::DefaultDatabase() {
 }
 
 bool LocalOnlineService::ValidAccountName(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7f) return false;
-    return true;
+    return fourteen::ValidAccountName(name);
 }
 
 bool LocalOnlineService::ValidSavedGameName(const std::string& name) {
-    if (name.empty() || name.size() > 100) return false;
-    for (unsigned char c : name)
-        if (!std::isalnum(c) && c != '-' && c != '.' && c != '_' && c != '~') return false;
-    return true;
+    return fourteen::ValidSavedGameName(name);
 }
 
 void LocalOnlineService::Trace(const std::string& line) const {

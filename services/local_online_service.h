@@ -86,6 +86,8 @@ class LocalOnlineService : public OnlineService {
     const LocalServiceSettings& settings() const { return settings_; }
     // Answers still waiting for their frame.
     int Waiting() const { return answers_.Waiting(); }
+    // From the worker: the service is ending, so the work in hand should not wait to try again.
+    bool Ending() const { return worker_.Ending(); }
 
   private:
     enum class View { None, Leaderboards, Leaderboard, Achievements };

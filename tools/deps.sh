@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libsdl2-mixer-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core python3
+  libcpp-httplib-dev libssl-dev libpq-dev openssl postgresql   # the online service's server and client
   clang libclang-rt-14-dev                  # the fuzz targets (tools/fuzz.sh)
   xvfb x11-apps xdotool wmctrl openbox)     # the real-window test (tests/window)
 missing=()

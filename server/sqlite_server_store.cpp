@@ -1,0 +1,112 @@
+#include "server/sqlite_server_store.h"
+
+#include "server/tokens.h"
+#include "services/account_picture.h"
+
+namespace fourteen::server {
+
+namespace {
+constexpr const char* kServerSchema = R"(
+CREATE TABLE IF NOT EXISTS devices(
+  token_hash TEXT PRIMARY KEY,
+  account TEXT NOT NULL REFERENCES accounts(id),
+  created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS link_codes(
+  code_hash TEXT PRIMARY KEY,
+  account TEXT NOT NULL REFERENCES accounts(id),
+  expires_at INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0);
+)";
+}  // namespace
+
+bool SqliteServerStore::ServerReady() {
+    if (!Ready()) return false;
+    if (prepared_) return true;
+    // WAL stays set in the file; the tables are made once.
+    {
+        SqlStatement wal(db_, "PRAGMA journal_mode = WAL");
+        if (!wal.Next() || wal.Text(0) != "wal") {
+            if (wal.ok()) db_.Fail("the database cannot keep a write-ahead log", 1);
+            return Failed<bool>();
+        }
+    }
+    SqlTransaction t(db_);
+    if (!t.ok() || !db_.Exec(kServerSchema) || !t.Commit()) return Failed<bool>();
+    prepared_ = true;
+    return true;
+}
+
+std::optional<StoredAccount> SqliteServerStore::NewAccount(const std::string& tokenHash,
+                                                           const std::string& displayName, std::int64_t now) {
+    using R = std::optional<StoredAccount>;
+    if (!ServerReady()) return Failed<R>();
+    SqlTransaction t(db_);
+    if (!t.ok()) return Failed<R>();
+    StoredAccount a{NewAccountId(), "", displayName, ""};
+    a.name = a.id;
+    a.picture = AccountPictureSvg(a.id);
+    SqlStatement add(
+        db_, "INSERT INTO accounts(id, name, display_name, picture, created_at) VALUES(?1, ?1, ?2, ?3, ?4)");
+    add.Bind(1, a.id).Bind(2, a.displayName).Bind(3, a.picture).Bind(4, now);
+    SqlStatement device(db_, "INSERT INTO devices(token_hash, account, created_at) VALUES(?1, ?2, ?3)");
+    device.Bind(1, tokenHash).Bind(2, a.id).Bind(3, now);
+    if (!add.Run() || !device.Run() || !t.Commit()) return Failed<R>();
+    return a;
+}
+
+Found SqliteServerStore::Account(const char* sql, const std::string& key, StoredAccount* account) {
+    SqlStatement q(db_, sql);
+    q.Bind(1, key);
+    if (q.Next()) {
+        *account = {q.Text(0), q.Text(1), q.Text(2), q.Text(3)};
+        return Found::Yes;
+    }
+    if (q.ok()) return Found::No;
+    Failed<bool>();
+    return Found::Failed;
+}
+
+Found SqliteServerStore::DeviceAccount(const std::string& tokenHash, StoredAccount* account) {
+    if (!ServerReady()) return Failed<bool>(), Found::Failed;
+    return Account(
+        "SELECT a.id, a.name, a.display_name, a.picture FROM devices d JOIN accounts a ON a.id = d.account"
+        " WHERE d.token_hash = ?1",
+        tokenHash, account);
+}
+
+bool SqliteServerStore::AddLinkCode(const std::string& account, const std::string& codeHash,
+                                    std::int64_t expiresAt) {
+    if (!ServerReady()) return Failed<bool>();
+    SqlStatement q(db_, "INSERT INTO link_codes(code_hash, account, expires_at) VALUES(?1, ?2, ?3)");
+    q.Bind(1, codeHash).Bind(2, account).Bind(3, expiresAt);
+    return q.Run() || Failed<bool>();
+}
+
+Found SqliteServerStore::UseLinkCode(const std::string& codeHash, const std::string& tokenHash,
+                                     std::int64_t now, StoredAccount* account) {
+    if (!ServerReady()) return Failed<bool>(), Found::Failed;
+    SqlTransaction t(db_);
+    if (!t.ok()) return Failed<bool>(), Found::Failed;
+    SqlStatement use(db_,
+                     "UPDATE link_codes SET used = 1 WHERE code_hash = ?1 AND used = 0 AND expires_at > ?2"
+                     " RETURNING account");
+    use.Bind(1, codeHash).Bind(2, now);
+    if (!use.Next()) return use.ok() ? Found::No : (Failed<bool>(), Found::Failed);
+    const std::string id = use.Text(0);
+    if (!use.Run()) return Failed<bool>(), Found::Failed;
+    SqlStatement device(db_, "INSERT INTO devices(token_hash, account, created_at) VALUES(?1, ?2, ?3)");
+    device.Bind(1, tokenHash).Bind(2, id).Bind(3, now);
+    if (!device.Run()) return Failed<bool>(), Found::Failed;
+    const Found found =
+        Account("SELECT id, name, display_name, picture FROM accounts WHERE id = ?1", id, account);
+    if (found != Found::Yes || !t.Commit()) return Failed<bool>(), Found::Failed;
+    return Found::Yes;
+}
+
+bool SqliteServerStore::Healthy() {
+    if (!ServerReady()) return false;
+    SqlStatement q(db_, "SELECT 1");
+    return q.Next() || Failed<bool>();
+}
+
+}  // namespace fourteen::server
