@@ -1,5 +1,6 @@
 #include "server/store_factory.h"
 
+#include "server/pg_server_store.h"
 #include "server/sqlite_server_store.h"
 
 namespace fourteen::server {
@@ -18,7 +19,9 @@ std::unique_ptr<StorePool> MakeStorePool(const std::string& database, std::strin
         return std::make_unique<StorePool>(
             [file] { return std::make_unique<SqliteServerStore>(file, kSqliteBusyMs); });
     }
-    *error = "PostgreSQL is not built into this server";
+    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
+        return std::make_unique<StorePool>([database] { return std::make_unique<PgServerStore>(database); });
+    *error = "--db takes sqlite:FILE or postgresql://...";
     return nullptr;
 }
 

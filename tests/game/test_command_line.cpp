@@ -33,6 +33,9 @@ TEST(CommandLine, GoodOptions) {
     auto online = ParseOptions({"--service", "/tmp/s.sqlite", "--account", "Анна"});
     ASSERT_EQ(online.error, "");
     EXPECT_EQ(online.options.service, "/tmp/s.sqlite");
+    for (const char* url : {"https://games.example.com:8414", "http://127.0.0.1:8414", "http://localhost:1"})
+        EXPECT_EQ(ParseOptions({"--service", url}).options.service, url)
+            << ParseOptions({"--service", url}).error;
     EXPECT_EQ(online.options.account, "Анна");
 }
 
@@ -59,7 +62,12 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--bot-moves", "many"}, "--bot-moves"},
         {{"--save-dir"}, "--save-dir"},
         {{"--adverts", "never"}, "--adverts takes local, off, fail or skip"},
-        {{"--service"}, "--service takes a database file or off"},
+        {{"--service"}, "--service takes a database file, a server's address or off"},
+        {{"--service", "http://example.com:8414"}, "must be on this machine"},
+        {{"--service", "http://10.0.0.2:8414"}, "must be on this machine"},
+        {{"--service", "ftp://127.0.0.1:21"}, "starts with https://"},
+        {{"--service", "https://example.com:8414/v1"}, "no path"},
+        {{"--link"}, "--link takes"},
         {{"--account", ""}, "--account takes a name"},
         {{"--account", "tab\tname"}, "--account takes a name"},
     };

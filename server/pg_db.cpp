@@ -1,0 +1,115 @@
+#include "server/pg_db.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fourteen::server {
+
+PgDb::~PgDb() {
+    if (conn_) PQfinish(conn_);
+}
+
+bool PgDb::Ready() {
+    ClearError();
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK) return true;
+    if (conn_) PQfinish(conn_);
+    conn_ = PQconnectdb(address_.c_str());
+    if (PQstatus(conn_) == CONNECTION_OK) return true;
+    // The address itself stays out of the message: it may hold a password.
+    Fail(std::string("cannot connect to PostgreSQL: ") + PQerrorMessage(conn_), true);
+    PQfinish(conn_);
+    conn_ = nullptr;
+    return false;
+}
+
+void PgDb::Fail(std::string what, bool busy) {
+    while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
+    if (error_.empty()) error_ = std::move(what);
+    busy_ = busy_ || busy;
+}
+
+bool PgDb::Exec(const char* sql) {
+    PgQuery q(*this, sql);
+    return q.Run();
+}
+
+PgQuery::~PgQuery() {
+    if (result_) PQclear(result_);
+}
+
+PgQuery& PgQuery::Bind(std::int64_t value) {
+    values_.push_back(std::to_string(value));
+    formats_.push_back(0);
+    return *this;
+}
+
+PgQuery& PgQuery::Bind(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    values_.push_back(text);
+    formats_.push_back(0);
+    return *this;
+}
+
+PgQuery& PgQuery::Bind(std::string_view text) {
+    values_.emplace_back(text);
+    formats_.push_back(0);
+    return *this;
+}
+
+PgQuery& PgQuery::BindBytes(const Bytes& bytes) {
+    values_.emplace_back(bytes.begin(), bytes.end());
+    formats_.push_back(1);
+    return *this;
+}
+
+bool PgQuery::Run() {
+    if (!db_.conn_) return db_.Fail("not connected to PostgreSQL", true), false;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    for (const std::string& v : values_)
+        values.push_back(v.data()), lengths.push_back(static_cast<int>(v.size()));
+    result_ = PQexecParams(db_.conn_, sql_, static_cast<int>(values.size()), nullptr, values.data(),
+                           lengths.data(), formats_.data(), 0);
+    const ExecStatusType status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+    const char* state = result_ ? PQresultErrorField(result_, PG_DIAG_SQLSTATE) : nullptr;
+    // Serialization failures, deadlocks, lock waits and lost connections are worth a later try.
+    const std::string code = state ? state : "";
+    const bool busy = code.rfind("40", 0) == 0 || code == "55P03" || code.rfind("08", 0) == 0 ||
+                      code.rfind("57P", 0) == 0 || PQstatus(db_.conn_) != CONNECTION_OK;
+    db_.Fail(PQerrorMessage(db_.conn_), busy);
+    return false;
+}
+
+int PgQuery::Rows() const { return result_ ? PQntuples(result_) : 0; }
+
+std::string PgQuery::Text(int row, int column) const {
+    return std::string(PQgetvalue(result_, row, column),
+                       static_cast<std::size_t>(PQgetlength(result_, row, column)));
+}
+
+std::int64_t PgQuery::Int(int row, int column) const {
+    const char* text = PQgetvalue(result_, row, column);
+    std::int64_t value = 0;
+    std::from_chars(text, text + PQgetlength(result_, row, column), value);
+    return value;
+}
+
+double PgQuery::Real(int row, int column) const {
+    return std::strtod(PQgetvalue(result_, row, column), nullptr);
+}
+
+Bytes PgQuery::Bytea(int row, int column) const {
+    std::size_t size = 0;
+    unsigned char* raw =
+        PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(result_, row, column)), &size);
+    Bytes out(raw, raw + size);
+    PQfreemem(raw);
+    return out;
+}
+
+}  // namespace fourteen::server

@@ -1,0 +1,95 @@
+#pragma once
+// One PostgreSQL connection (libpq) and its statements. Values only ever reach SQL as bound
+// parameters ($1, $2, ...); results come as text, bytea decoded. Errors are kept, never thrown.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/online_service.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace fourteen::server {
+
+class PgDb;
+
+// One statement's parameters and, once run, its rows.
+class PgQuery {
+  public:
+    PgQuery(PgDb& db, const char* sql) : db_(db), sql_(sql) {}
+    ~PgQuery();
+    PgQuery(const PgQuery&) = delete;
+    PgQuery& operator=(const PgQuery&) = delete;
+
+    PgQuery& Bind(std::int64_t value);
+    PgQuery& Bind(double value);
+    PgQuery& Bind(std::string_view text);
+    PgQuery& BindBytes(const Bytes& bytes);
+    // Runs it; false on an error (the connection's Error() says which).
+    bool Run();
+    int Rows() const;
+    std::string Text(int row, int column) const;
+    std::int64_t Int(int row, int column) const;
+    double Real(int row, int column) const;
+    Bytes Bytea(int row, int column) const;
+
+  private:
+    PgDb& db_;
+    const char* sql_;
+    std::vector<std::string> values_;
+    std::vector<int> formats_;
+    pg_result* result_ = nullptr;
+};
+
+class PgDb {
+  public:
+    explicit PgDb(std::string address) : address_(std::move(address)) {}
+    ~PgDb();
+    PgDb(const PgDb&) = delete;
+    PgDb& operator=(const PgDb&) = delete;
+
+    // Connects when not connected (or after the connection broke).
+    bool Ready();
+    bool Exec(const char* sql);
+    void Fail(std::string what, bool busy = false);
+    void ClearError() {
+        error_.clear();
+        busy_ = false;
+    }
+    const std::string& Error() const { return error_; }
+    bool Busy() const { return busy_; }
+    pg_conn* Handle() const { return conn_; }
+
+  private:
+    friend class PgQuery;
+    std::string address_;
+    pg_conn* conn_ = nullptr;
+    std::string error_;
+    bool busy_ = false;
+};
+
+// BEGIN ... COMMIT; rolled back unless committed.
+class PgTransaction {
+  public:
+    explicit PgTransaction(PgDb& db) : db_(db), open_(db.Exec("BEGIN")) {}
+    ~PgTransaction() {
+        if (open_) db_.Exec("ROLLBACK");
+    }
+    PgTransaction(const PgTransaction&) = delete;
+    PgTransaction& operator=(const PgTransaction&) = delete;
+    bool ok() const { return open_; }
+    bool Commit() {
+        if (!open_) return false;
+        open_ = false;
+        return db_.Exec("COMMIT");
+    }
+
+  private:
+    PgDb& db_;
+    bool open_;
+};
+
+}  // namespace fourteen::server
