@@ -32,8 +32,14 @@ void PgDb::Fail(std::string what, bool busy) {
 }
 
 bool PgDb::Exec(const char* sql) {
-    PgQuery q(*this, sql);
-    return q.Run();
+    // Statements without parameters, several at once (the schema).
+    if (!conn_) return Fail("not connected to PostgreSQL", true), false;
+    pg_result* r = PQexec(conn_, sql);
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok) Fail(PQerrorMessage(conn_), PQstatus(conn_) != CONNECTION_OK);
+    PQclear(r);
+    return ok;
 }
 
 PgQuery::~PgQuery() {
@@ -66,22 +72,26 @@ PgQuery& PgQuery::BindBytes(const Bytes& bytes) {
     return *this;
 }
 
+// SQLSTATE classes worth a later try: serialization failures and deadlocks (40), lock waits (55P03),
+// lost connections (08) and a server shutting down (57P).
+bool Retriable(const std::string& code) {
+    return code.rfind("40", 0) == 0 || code == "55P03" || code.rfind("08", 0) == 0 ||
+           code.rfind("57P", 0) == 0;
+}
+
 bool PgQuery::Run() {
     if (!db_.conn_) return db_.Fail("not connected to PostgreSQL", true), false;
     std::vector<const char*> values;
     std::vector<int> lengths;
     for (const std::string& v : values_)
         values.push_back(v.data()), lengths.push_back(static_cast<int>(v.size()));
-    result_ = PQexecParams(db_.conn_, sql_, static_cast<int>(values.size()), nullptr, values.data(),
+    result_ = PQexecParams(db_.conn_, sql_.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
                            lengths.data(), formats_.data(), 0);
     const ExecStatusType status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
     const char* state = result_ ? PQresultErrorField(result_, PG_DIAG_SQLSTATE) : nullptr;
-    // Serialization failures, deadlocks, lock waits and lost connections are worth a later try.
-    const std::string code = state ? state : "";
-    const bool busy = code.rfind("40", 0) == 0 || code == "55P03" || code.rfind("08", 0) == 0 ||
-                      code.rfind("57P", 0) == 0 || PQstatus(db_.conn_) != CONNECTION_OK;
-    db_.Fail(PQerrorMessage(db_.conn_), busy);
+    db_.Fail(PQerrorMessage(db_.conn_),
+             Retriable(state ? state : "") || PQstatus(db_.conn_) != CONNECTION_OK);
     return false;
 }
 

@@ -19,7 +19,7 @@ class PgDb;
 // One statement's parameters and, once run, its rows.
 class PgQuery {
   public:
-    PgQuery(PgDb& db, const char* sql) : db_(db), sql_(sql) {}
+    PgQuery(PgDb& db, std::string sql) : db_(db), sql_(std::move(sql)) {}
     ~PgQuery();
     PgQuery(const PgQuery&) = delete;
     PgQuery& operator=(const PgQuery&) = delete;
@@ -38,7 +38,7 @@ class PgQuery {
 
   private:
     PgDb& db_;
-    const char* sql_;
+    std::string sql_;
     std::vector<std::string> values_;
     std::vector<int> formats_;
     pg_result* result_ = nullptr;

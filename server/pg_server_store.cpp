@@ -208,15 +208,18 @@ std::optional<SavedGameMetadata> PgServerStore::Commit(const std::string& accoun
                                                        std::int64_t now) {
     if (!Ready()) return std::nullopt;
     PgTransaction t(db_);
-    // The saved game's row is locked first: racing commits on it queue here.
-    PgQuery head(db_,
-                 "SELECT g.head, (SELECT MAX(version) FROM saved_game_versions v WHERE v.account = g.account"
-                 " AND v.name = g.name) FROM saved_games g WHERE g.account = $1 AND g.name = $2 FOR UPDATE");
-    if (!t.ok() || !head.Bind(account).Bind(base.filename).Run()) return std::nullopt;
-    if (head.Rows() == 0) {
+    // The saved game's row is locked first: racing commits on it queue here. The newest version is
+    // read by a later statement, which sees what the commits before this one wrote.
+    PgQuery lock(db_, "SELECT 1 FROM saved_games WHERE account = $1 AND name = $2 FOR UPDATE");
+    if (!t.ok() || !lock.Bind(account).Bind(base.filename).Run()) return std::nullopt;
+    if (lock.Rows() == 0) {
         Miss("the saved game " + base.filename + " was never opened");
         return std::nullopt;
     }
+    PgQuery head(db_,
+                 "SELECT g.head, (SELECT MAX(version) FROM saved_game_versions v WHERE v.account = g.account"
+                 " AND v.name = g.name) FROM saved_games g WHERE g.account = $1 AND g.name = $2");
+    if (!head.Bind(account).Bind(base.filename).Run() || head.Rows() == 0) return std::nullopt;
     const std::int64_t current = head.Int(0, 0), version = head.Int(0, 1) + 1;
     auto previous = Version(account, base.filename, base.version);
     if (!previous) {

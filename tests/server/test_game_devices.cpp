@@ -8,6 +8,7 @@
 #include "core/pref_keys.h"
 #include "engine/prefs.h"
 #include "tests/game/online_fixture.h"
+#include "tests/server/pg_cluster.h"
 #include "tests/server/server_process.h"
 
 namespace fourteen::testing_server {
@@ -16,14 +17,19 @@ namespace {
 using testing_online::GridText;
 using testing_online::PlayerText;
 
-class GameDevices : public ::testing::Test {
+// On SQLite and on PostgreSQL.
+class GameDevices : public ::testing::TestWithParam<std::string> {
   protected:
     std::filesystem::path dir = TestDir("devices");
     std::unique_ptr<ServerProcess> server;
 
     void SetUp() override {
-        server = std::make_unique<ServerProcess>(
-            dir, std::vector<std::string>{"--db", "sqlite:" + (dir / "server.sqlite").string()});
+        std::string db = "sqlite:" + (dir / "server.sqlite").string();
+        if (GetParam() == "postgresql") {
+            ASSERT_TRUE(SharedCluster().Running()) << SharedCluster().Why();
+            db = SharedCluster().NewDatabase();
+        }
+        server = std::make_unique<ServerProcess>(dir, std::vector<std::string>{"--db", db});
         ASSERT_TRUE(server->Start());
     }
     void TearDown() override {
@@ -71,7 +77,7 @@ class GameDevices : public ::testing::Test {
     }
 };
 
-TEST_F(GameDevices, WhatOneDevicePlaysTheOtherOpensAndBack) {
+TEST_P(GameDevices, WhatOneDevicePlaysTheOtherOpensAndBack) {
     Played("phone", 5, 1234);
     ASSERT_EQ(Play("phone"), 0) << ReadAll(dir / "phone.out");
     const std::string phoneToken = TokenOf("phone");
@@ -97,7 +103,7 @@ TEST_F(GameDevices, WhatOneDevicePlaysTheOtherOpensAndBack) {
     EXPECT_EQ(server->Log().find(phoneToken), std::string::npos);
 }
 
-TEST_F(GameDevices, WithTheServerGoneTheGamePlaysOfflineAndSyncsAtItsNextStart) {
+TEST_P(GameDevices, WithTheServerGoneTheGamePlaysOfflineAndSyncsAtItsNextStart) {
     Played("phone", 3, 300);
     ASSERT_EQ(Play("phone"), 0);
     const std::string token = TokenOf("phone");
@@ -114,6 +120,9 @@ TEST_F(GameDevices, WithTheServerGoneTheGamePlaysOfflineAndSyncsAtItsNextStart) 
     Http http(server->Url());
     EXPECT_NE(http.Open({token, ""}).data.find("\"Attempt\":12"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, GameDevices, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace fourteen::testing_server

@@ -14,30 +14,38 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "services/remote_store.h"
+#include "tests/server/pg_cluster.h"
 #include "tests/server/server_process.h"
 
 namespace fourteen::testing_server {
 namespace {
 
-class ServerTest : public ::testing::Test {
+// Each test runs on SQLite and on PostgreSQL.
+class ServerTest : public ::testing::TestWithParam<std::string> {
   protected:
     std::filesystem::path dir = TestDir("server");
     std::unique_ptr<ServerProcess> server;
 
     void TearDown() override {
         server.reset();
-        std::filesystem::remove_all(dir);
+        if (!getenv("KEEP")) std::filesystem::remove_all(dir);
     }
-    // The server on its own SQLite file, with these options besides.
+    // The server on a database of its own, with these options besides.
     void Serve(std::vector<std::string> more = {}) {
-        std::vector<std::string> args{"--db", "sqlite:" + (dir / "server.sqlite").string()};
+        std::string db = "sqlite:" + (dir / "server.sqlite").string();
+        if (GetParam() == "postgresql") {
+            ASSERT_TRUE(SharedCluster().Running()) << SharedCluster().Why();
+            db = SharedCluster().NewDatabase();
+            ASSERT_FALSE(db.empty());
+        }
+        std::vector<std::string> args{"--db", db};
         args.insert(args.end(), more.begin(), more.end());
         server = std::make_unique<ServerProcess>(dir, args);
         ASSERT_TRUE(server->Start());
     }
 };
 
-TEST_F(ServerTest, EveryBadRequestGetsItsStatusAndAJsonErrorAndChangesNothing) {
+TEST_P(ServerTest, EveryBadRequestGetsItsStatusAndAJsonErrorAndChangesNothing) {
     Serve();
     Http http(server->Url());
     const Device ann = http.NewAccount();
@@ -115,7 +123,7 @@ TEST_F(ServerTest, EveryBadRequestGetsItsStatusAndAJsonErrorAndChangesNothing) {
     EXPECT_EQ(server->Log().find(ann.token), std::string::npos);
 }
 
-TEST_F(ServerTest, ALinkCodeJoinsASecondDeviceOnceAndOnlyWhileValid) {
+TEST_P(ServerTest, ALinkCodeJoinsASecondDeviceOnceAndOnlyWhileValid) {
     Serve({"--link-code-seconds", "1"});
     Http http(server->Url());
     const Device phone = http.NewAccount("ann");
@@ -143,7 +151,7 @@ TEST_F(ServerTest, ALinkCodeJoinsASecondDeviceOnceAndOnlyWhileValid) {
     EXPECT_EQ(log.find(code), std::string::npos);
 }
 
-TEST_F(ServerTest, RacingCommitsMakeOneSavedGameAndKeepEveryOtherAsAConflict) {
+TEST_P(ServerTest, RacingCommitsMakeOneSavedGameAndKeepEveryOtherAsAConflict) {
     Serve({"--rate", "1000"});
     Http first(server->Url());
     std::vector<Device> devices{first.NewAccount()};
@@ -188,7 +196,7 @@ TEST_F(ServerTest, RacingCommitsMakeOneSavedGameAndKeepEveryOtherAsAConflict) {
     }
 }
 
-TEST_F(ServerTest, AServerKilledDuringACommitKeepsTheOldCopyOrTheNewOneWhole) {
+TEST_P(ServerTest, AServerKilledDuringACommitKeepsTheOldCopyOrTheNewOneWhole) {
     Serve();
     Device ann;
     {
@@ -223,7 +231,8 @@ bool MakeCertificate(const std::filesystem::path& dir) {
     return std::system(cmd.c_str()) == 0;
 }
 
-TEST_F(ServerTest, TlsServesWithTheGivenCertificateAndTheClientChecksIt) {
+TEST_P(ServerTest, TlsServesWithTheGivenCertificateAndTheClientChecksIt) {
+    if (GetParam() != "sqlite") GTEST_SKIP() << "TLS is the same over either database";
     ASSERT_TRUE(MakeCertificate(dir));
     Serve({"--tls-cert", (dir / "cert.pem").string(), "--tls-key", (dir / "key.pem").string()});
     RemoteSettings trusted{server->Url(true), dir / "cert.pem", dir / "token.json"};
@@ -247,6 +256,9 @@ TEST_F(ServerTest, TlsServesWithTheGivenCertificateAndTheClientChecksIt) {
     Http plain(server->Url(false));
     EXPECT_NE(plain.Post("/v1/accounts", R"({"name": "eve"})").first, 201);
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, ServerTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace fourteen::testing_server
