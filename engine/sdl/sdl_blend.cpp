@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_blend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -31,6 +32,23 @@ __attribute__((target("avx2"))) int BlendRowAvx2(const Uint32* src, Uint32* dst,
         __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inv, inv));
         lo = _mm256_add_epi16(lo, half);
         hi = _mm256_add_epi16(hi, half);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(out, _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
+    }
+    return x;
+}
+
+// One colour over the row: its inverse alpha and its pixels are made once, outside the loop.
+__attribute__((target("avx2"))) int BlendSolidAvx2(Uint32 src, Uint32* dst, int count, int x) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    const __m256i s = _mm256_set1_epi32(static_cast<int>(src));
+    const __m256i inv = _mm256_set1_epi16(static_cast<short>(255 - (src >> 24)));
+    for (; x + 8 <= count; x += 8) {
+        auto* out = reinterpret_cast<__m256i*>(dst + x);
+        const __m256i d = _mm256_loadu_si256(out);
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), half);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), half);
         lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
         hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
         _mm256_storeu_si256(out, _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
@@ -70,6 +88,7 @@ bool HasAvx2() {
 #else
 int BlendRowAvx2(const Uint32*, Uint32*, int, int x) { return x; }
 int BlendRowSse2(const Uint32*, Uint32*, int, int x) { return x; }
+int BlendSolidAvx2(Uint32, Uint32*, int, int x) { return x; }
 bool HasAvx2() { return false; }
 #endif
 
@@ -91,6 +110,64 @@ void BlendRow(const Uint32* src, Uint32* dst, int count) {
     int x = HasAvx2() ? BlendRowAvx2(src, dst, count, 0) : 0;
     x = BlendRowSse2(src, dst, count, x);
     BlendRowScalar(src, dst, count, x);
+}
+
+void BlendRowSolid(Uint32 src, Uint32* dst, int count) {
+    const int x = HasAvx2() ? BlendSolidAvx2(src, dst, count, 0) : 0;
+    if (x == count) return;
+    // What is left (or the whole row without AVX2) goes through the row blend, eight at a time.
+    Uint32 row[8];
+    std::fill_n(row, 8, src);
+    for (int at = x; at < count; at += 8) BlendRow(row, dst + at, std::min(8, count - at));
+}
+
+PixelRuns::PixelRuns(const Uint32* pixels, int pitchPixels, int w, int h) {
+    rows_.reserve(static_cast<std::size_t>(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        const auto first = static_cast<std::uint32_t>(runs_.size());
+        rows_.push_back(first);
+        const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+        // By blocks of eight, as the widest blend takes them: a block is clear or solid when all its
+        // pixels are, else blended whole (blending a clear or solid pixel gives the right pixel too),
+        // so that a translucent edge of a pixel or two is not left to the one-by-one loop.
+        auto block = [&](int x) {
+            bool clear = true, solid = true;
+            for (int i = x; i < std::min(w, x + 8); ++i) {
+                const Uint32 a = row[i] >> 24;
+                clear = clear && a == 0;
+                solid = solid && a == 255;
+            }
+            return clear ? 0 : solid ? 1 : 2;
+        };
+        for (int x = 0; x < w; x += 8) {
+            const int k = block(x);
+            if (k == 0) continue;
+            const auto n = static_cast<std::uint16_t>(std::min(w, x + 8) - x);
+            Run* last = runs_.size() > first ? &runs_.back() : nullptr;
+            if (last && last->solid == (k == 1) && last->x + last->n == x)
+                last->n = static_cast<std::uint16_t>(last->n + n);
+            else
+                runs_.push_back({static_cast<std::uint16_t>(x), n, k == 1});
+        }
+    }
+    rows_.push_back(static_cast<std::uint32_t>(runs_.size()));
+    runs_.shrink_to_fit();
+}
+
+void PixelRuns::Draw(const Uint32* row, int y, int x0, int n, Uint32* dst) const {
+    const int x1 = x0 + n;
+    for (std::uint32_t i = rows_[y]; i < rows_[y + 1]; ++i) {
+        const Run& r = runs_[i];
+        const int from = std::max<int>(r.x, x0), to = std::min<int>(r.x + r.n, x1);
+        if (from >= to) {
+            if (r.x >= x1) break;
+            continue;
+        }
+        if (r.solid)
+            std::memcpy(dst + (from - x0), row + from, sizeof(Uint32) * static_cast<std::size_t>(to - from));
+        else
+            BlendRow(row + from, dst + (from - x0), to - from);
+    }
 }
 
 }  // namespace fourteen::sdl

@@ -246,6 +246,7 @@ void Painter::Free(Tex& t) {
     if (t.premultiplied) SDL_FreeSurface(t.premultiplied);
     t.texture = nullptr;
     t.premultiplied = nullptr;
+    t.runs.reset();
     bytes_ -= t.bytes;
     t.bytes = 0;
 }
@@ -386,12 +387,14 @@ Painter::Tex* Painter::Make(const Key& k, SDL_Surface* plain, SDL_Color tint, bo
         if (direct && direct_ && !opaque && t.texture) {
             Premultiply(plain);
             t.premultiplied = plain;
-            t.bytes *= 2;
+            t.runs = std::make_shared<PixelRuns>(static_cast<const Uint32*>(plain->pixels), plain->pitch / 4,
+                                                 plain->w, plain->h);
+            t.bytes = 2 * t.bytes + t.runs->Bytes();
         } else {
             SDL_FreeSurface(plain);
         }
     }
-    Tex& kept = textures_[k] = t;
+    Tex& kept = textures_[k] = std::move(t);
     bytes_ += t.bytes;
     return kept.texture ? &kept : nullptr;
 }
@@ -417,27 +420,27 @@ bool Painter::DirectArea(const SDL_Rect& at, SDL_Rect& to) {
 void Painter::FillDirect(Uint32 premultiplied, const SDL_Rect& at) {
     SDL_Rect to;
     if (!DirectArea(at, to)) return;
-    if (row_.size() < static_cast<std::size_t>(to.w)) row_.assign(to.w, premultiplied);
-    std::fill_n(row_.begin(), to.w, premultiplied);
     SDL_LockSurface(direct_);
     for (int y = to.y; y < to.y + to.h; ++y)
-        BlendRow(row_.data(),
-                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x,
-                 to.w);
+        BlendRowSolid(
+            premultiplied,
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x,
+            to.w);
     SDL_UnlockSurface(direct_);
 }
 
-void Painter::BlendDirect(const SDL_Surface& picture, const SDL_Rect& src, const SDL_Rect& at) {
+void Painter::BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at) {
     SDL_Rect to;
     if (!DirectArea(at, to)) return;
+    const SDL_Surface& picture = *t.premultiplied;
     SDL_LockSurface(direct_);
     for (int y = to.y; y < to.y + to.h; ++y) {
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) +
-                                                           (src.y + y - at.y) * picture.pitch) +
-                           src.x + (to.x - at.x);
+        const int py = src.y + y - at.y;
+        const auto* from =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) + py * picture.pitch);
         auto* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x;
-        BlendRow(from, row, to.w);
+        t.runs->Draw(from, py, src.x + (to.x - at.x), to.w, row);
     }
     SDL_UnlockSurface(direct_);
 }
@@ -480,7 +483,7 @@ void Painter::Copy(const Pick& p, const SDL_Rect& src, SDL_FRect dst, float angl
         if (std::abs(at.w - src.w) <= 1 && std::abs(at.h - src.h) <= 1) {
             const SDL_Rect same{at.x, at.y, src.w, src.h};
             if (direct_ && p.tex->premultiplied && Pack(p.mod) == Pack(kWhite))
-                return BlendDirect(*p.tex->premultiplied, src, same);
+                return BlendDirect(*p.tex, src, same);
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &same);
         } else {
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &at);

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/draw_list.h"
+#include "engine/sdl/sdl_blend.h"
 
 namespace fourteen::sdl {
 
@@ -63,7 +65,8 @@ class Painter {
   private:
     struct Tex {
         SDL_Texture* texture = nullptr;
-        SDL_Surface* premultiplied = nullptr;  // a translucent picture's pixels, for BlendInto
+        SDL_Surface* premultiplied = nullptr;   // a translucent picture's pixels, for BlendInto
+        std::shared_ptr<const PixelRuns> runs;  // and its runs of solid and translucent pixels
         int w = 0, h = 0;
         std::uint64_t used = 0;  // the frame it was last drawn in
         double usedAt = 0;       // and when, in real seconds
@@ -110,7 +113,7 @@ class Painter {
     // The area of the target that drawing may touch now (the renderer's clip), within `at`.
     bool DirectArea(const SDL_Rect& at, SDL_Rect& to);
     // Copies a premultiplied picture's `src` area to `at` (same size) on the target, blended.
-    void BlendDirect(const SDL_Surface& picture, const SDL_Rect& src, const SDL_Rect& at);
+    void BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at);
     // Blends one premultiplied colour over `at` on the target.
     void FillDirect(Uint32 premultiplied, const SDL_Rect& at);
 
@@ -123,10 +126,9 @@ class Painter {
     std::vector<const Tex*> shown_;    // the picture each item of the last frame was drawn from
     const Tex* picked_ = nullptr;      // the one the item being drawn takes
     std::uint64_t frame_ = 0;
-    double now_ = 0;           // real seconds at the start of the last frame
-    std::size_t bytes_ = 0;    // what the pictures hold
-    std::size_t budget_ = 0;   // and may hold: kBudgetScreens of the last frame's size
-    std::vector<Uint32> row_;  // one row of a translucent rectangle's colour
+    double now_ = 0;          // real seconds at the start of the last frame
+    std::size_t bytes_ = 0;   // what the pictures hold
+    std::size_t budget_ = 0;  // and may hold: kBudgetScreens of the last frame's size
     std::map<Key, Tex> textures_;
     std::map<Key, std::uint64_t> asked_;     // pictures stood in for, by the frame last asked
     std::map<Key, std::uint64_t> lastMiss_;  // sources by the frame a picture of one was last made

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/sdl_blend.h"
@@ -39,6 +40,12 @@ TEST(Blend, EveryWidthGivesThePlainLoopsPixelsAndTheyAreSourceOver) {
         BlendRow(src.data(), chosen.data(), count);
         EXPECT_EQ(sse2, plain);
         EXPECT_EQ(chosen, plain);
+        // One colour over the row, the widest way and the plain one.
+        const Uint32 one = count ? src[count / 2] : 0;
+        std::vector<Uint32> solid = dst, solidPlain = dst, colour(count, one);
+        BlendRowSolid(one, solid.data(), count);
+        BlendRowScalar(colour.data(), solidPlain.data(), count, 0);
+        EXPECT_EQ(solid, solidPlain);
         for (int i = 0; i < count; ++i)
             for (int shift = 0; shift < 32; shift += 8) {
                 const double s = (src[i] >> shift) & 255, d = (dst[i] >> shift) & 255, a = src[i] >> 24;
@@ -46,6 +53,29 @@ TEST(Blend, EveryWidthGivesThePlainLoopsPixelsAndTheyAreSourceOver) {
                 EXPECT_NEAR((plain[i] >> shift) & 255, exact, 1.0) << "pixel " << i << " shift " << shift;
             }
     }
+}
+
+// A picture's runs draw what blending its whole row draws, for any part of any row: clear, solid
+// and translucent stretches of every length, and short solid ones inside translucent ones.
+TEST(Blend, RunsOfAPictureDrawWhatBlendingItsRowsDraws) {
+    std::mt19937 rng(2027);
+    constexpr int w = 97, h = 12;
+    std::vector<Uint32> picture(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0, run = 0; x < w; ++run)
+            for (int n = 1 + static_cast<int>(rng() % (y < 6 ? 12 : 40)); n-- > 0 && x < w; ++x)
+                picture[y * w + x] = Premultiplied(rng, run + y);
+    const PixelRuns runs(picture.data(), w, w, h);
+    for (int y = 0; y < h; ++y)
+        for (auto [x0, n] : {std::pair{0, w}, {1, w - 1}, {13, 40}, {50, 7}, {96, 1}, {5, 0}}) {
+            SCOPED_TRACE(testing::Message() << "row " << y << " from " << x0 << " for " << n);
+            std::vector<Uint32> target(n);
+            for (auto& p : target) p = rng();
+            std::vector<Uint32> expected = target;
+            BlendRow(picture.data() + y * w + x0, expected.data(), n);
+            runs.Draw(picture.data() + y * w, y, x0, n, target.data());
+            EXPECT_EQ(target, expected);
+        }
 }
 
 }  // namespace
