@@ -8,9 +8,12 @@
 
 #include "board/grid_records.h"
 #include "engine/file_io.h"
+#include "engine/json_depth.h"
 #include "engine/scene_loader.h"
 #include "online/gpgs_ids.h"
 #include "progression/qv_adven.h"
+#include "progression/qv_tasks.h"
+#include "progression/qv_timer.h"
 #include "services/service_definitions.h"
 #include "ui/qv_text_game.h"
 #include "ui/shop_data.h"
@@ -23,6 +26,9 @@ namespace fs = std::filesystem;
 using Known = std::function<bool(const std::string&)>;  // whether a component type exists
 
 constexpr std::size_t kMaxDataFileBytes = 16 * 1024 * 1024;
+// A scene far larger than the game's (its main scene has under 2,000 objects) would play at a few
+// frames a second: it is refused at start.
+constexpr std::size_t kMaxSceneObjects = 20000;
 
 // "line L, column C" of a byte offset (1-based, as editors count).
 std::string Position(const std::string& text, std::size_t byte) {
@@ -49,6 +55,8 @@ const std::map<std::string, std::function<std::string(const std::string&)>>& Tab
         {"GPGSIds.json", ReadsAs<GPGSIds>},
         {"OnlineService.json", ReadsAs<ServiceDefinitions>},
         {"Price.json", ReadsAs<SkinList>},
+        {"Tasks.json", ReadsAs<QV_Tasks::Create>},
+        {"RewardEveryday.json", ReadsAs<QV_Timer::Create>},
     };
     return tables;
 }
@@ -83,11 +91,27 @@ std::string CheckObject(const Json& o, const std::string& at, const fs::path& da
     return {};
 }
 
+// The objects of a list with all their children (the nesting is bounded before this runs).
+std::size_t CountObjects(const Json& list) {
+    std::size_t n = 0;
+    for (const Json& o : list) {
+        ++n;
+        if (const auto kids = o.is_object() ? o.find("children") : o.end();
+            kids != o.end() && kids->is_array())
+            n += CountObjects(*kids);
+    }
+    return n;
+}
+
 std::string CheckTree(const Json& j, bool scene, const fs::path& dataDir, const Known& known) {
     if (!j.is_object()) return "must be a JSON object";
     if (!scene) return CheckObject(j, "root", dataDir, known);
     const auto objects = j.find("objects");
     if (objects == j.end() || !objects->is_array()) return "a scene needs an \"objects\" list";
+    if (objects->empty()) return "a scene needs objects: its \"objects\" list is empty";
+    if (const std::size_t n = CountObjects(*objects); n > kMaxSceneObjects)
+        return "a scene of " + std::to_string(n) + " objects; at most " + std::to_string(kMaxSceneObjects) +
+               " are taken";
     for (std::size_t i = 0; i < objects->size(); ++i)
         if (std::string f = CheckObject((*objects)[i], "objects[" + std::to_string(i) + "]", dataDir, known);
             !f.empty())
@@ -99,6 +123,8 @@ std::string CheckJsonFile(const fs::path& file, const fs::path& dataDir, const K
     std::string why;
     const std::optional<std::string> text = ReadFileLimited(file, kMaxDataFileBytes, &why);
     if (!text) return why;
+    if (const std::size_t deep = JsonTooDeepAt(*text); deep != std::string_view::npos)
+        return Position(*text, deep) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     Json j;
     try {
         j = Json::parse(*text);
@@ -107,6 +133,9 @@ std::string CheckJsonFile(const fs::path& file, const fs::path& dataDir, const K
         if (const auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos)
             what = what.substr(colon + 2);
         return Position(*text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what;
+    } catch (const Json::exception& e) {
+        // A number past a double's range (1e999, a string of digits without end) and the like.
+        return record_detail::ParseProblem(e.what());
     }
     const std::string rel = fs::relative(file, dataDir).generic_string();
     if (auto table = Tables().find(rel); table != Tables().end()) return table->second(*text);
@@ -128,6 +157,44 @@ std::string CheckWav(const fs::path& file) {
     return {};
 }
 
+// A picture the painter can open: an SVG text or a PNG.
+std::string CheckPicture(const fs::path& file) {
+    std::string why;
+    const std::optional<std::string> bytes = ReadFileLimited(file, kMaxDataFileBytes, &why);
+    if (!bytes) return why;
+    if (file.extension() == ".png")
+        return bytes->starts_with("\x89PNG\r\n\x1a\n") ? std::string() : "byte 0: not a PNG picture";
+    return bytes->find("<svg") != std::string::npos ? std::string() : "not an SVG picture (no <svg> element)";
+}
+
+// The kinds of file the game reads from its data folder.
+bool IsDataFile(const fs::path& file) {
+    const std::string ext = file.extension().string();
+    return ext == ".json" || ext == ".wav" || ext == ".svg" || ext == ".png" || ext == ".xm";
+}
+
+std::string CheckFile(const fs::path& file, const fs::path& dataDir, const Known& known) {
+    // Whatever is in a data file's place is read only once it is known to be a file that ends.
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (ec) return "cannot be read: " + ec.message();
+    if (fs::is_directory(st)) return "is a folder, not a file";
+    if (!fs::is_regular_file(st)) return "is not a regular file (a pipe or device)";
+    const std::string ext = file.extension().string();
+    if (ext == ".json") return CheckJsonFile(file, dataDir, known);
+    if (ext == ".wav") return CheckWav(file);
+    if (ext == ".svg" || ext == ".png") return CheckPicture(file);
+    std::string why;
+    return ReadFileLimited(file, kMaxDataFileBytes, &why) ? std::string() : why;
+}
+
+// Files the game cannot start without: the tables and its two scenes.
+std::vector<std::string> RequiredFiles() {
+    std::vector<std::string> files = {"scenes/0.json", "scenes/1.json"};
+    for (const auto& [table, read] : Tables()) files.push_back(table);
+    return files;
+}
+
 }  // namespace
 
 bool CheckBuiltInData(const fs::path& dataDir, std::string* error,
@@ -143,20 +210,20 @@ bool CheckBuiltInData(const fs::path& dataDir, std::string* error,
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(dataDir, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file()) files.push_back(it->path());
+        if (!it->is_directory(ec) || IsDataFile(it->path())) files.push_back(it->path());
+    if (ec) {
+        *error = "the data folder " + dataDir.string() + " cannot be read: " + ec.message();
+        return false;
+    }
     std::sort(files.begin(), files.end());
-    for (const auto& [table, read] : Tables())
-        if (!fs::is_regular_file(dataDir / table)) {
-            *error = "data file " + (dataDir / table).string() + " is missing";
+    for (const std::string& required : RequiredFiles())
+        if (std::error_code missing; !fs::exists(fs::symlink_status(dataDir / required, missing))) {
+            *error = "data file " + (dataDir / required).string() + " is missing";
             return false;
         }
     for (const fs::path& file : files) {
-        std::string fault;
-        if (file.extension() == ".json")
-            fault = CheckJsonFile(file, dataDir, known);
-        else if (file.extension() == ".wav")
-            fault = CheckWav(file);
-        if (!fault.empty()) {
+        if (!IsDataFile(file)) continue;
+        if (const std::string fault = CheckFile(file, dataDir, known); !fault.empty()) {
             *error = "data file " + file.string() + ": " + fault;
             return false;
         }

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json_depth.h"
+
 namespace fourteen {
 
 // A read record, or why it could not be read.
@@ -249,6 +251,11 @@ inline std::string ParseProblem(std::string_view what) {
 }
 
 inline bool Parse(std::string_view text, Json& out, std::string& error) {
+    if (const std::size_t at = JsonTooDeepAt(text); at != std::string_view::npos) {
+        error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " +
+                std::to_string(at);
+        return false;
+    }
     try {
         out = Json::parse(text.begin(), text.end());
         return true;

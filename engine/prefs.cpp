@@ -12,6 +12,7 @@
 
 #include "engine/clock.h"
 #include "engine/file_io.h"
+#include "engine/json_depth.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -119,8 +120,16 @@ void Prefs::Load() {
     std::string why;
     const std::optional<std::string> text = ReadFileLimited(file_, kMaxStoreBytes, &why);
     if (!text) return MoveAside("it cannot be read: " + why);
-    Json parsed = Json::parse(*text, nullptr, false);
+    bool cut = false;
+    Json parsed = ParseWithinDepth<Json>(*text, &cut);
     if (const std::string defect = Defect(parsed); !defect.empty()) return MoveAside(defect);
+    if (cut) {
+        // Only values of another kind nest (the game's own are numbers and texts): the rest is kept
+        // and played on, and the whole file as it was is kept aside.
+        MoveAside("values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels",
+                  "they are left out");
+        dirty_ = true;
+    }
     ReportOddValues(parsed);
     values_ = std::move(parsed);
     if (IsSymlink(file_)) KeepInFolder();
@@ -142,17 +151,17 @@ void Prefs::KeepInFolder() {
     dirty_ = true;
 }
 
-void Prefs::MoveAside(const std::string& why) {
+void Prefs::MoveAside(const std::string& why, const std::string& then) {
     const std::filesystem::path aside = AsideName(file_);
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
         Log::Error("prefs: store " + file_.string() + " is corrupt (" + why +
-                   ") and cannot be moved aside: " + ec.message() + "; starting empty");
+                   ") and cannot be moved aside: " + ec.message() + "; " + then);
         return;
     }
     Log::Warning("prefs: store " + file_.string() + " is corrupt (" + why + "); kept as " + aside.string() +
-                 ", starting empty");
+                 ", " + then);
 }
 
 const Prefs::Json* Prefs::Find(std::string_view key) const {

@@ -22,7 +22,8 @@ class Prefs {
     // Opens <dir>/prefs.json, creating the folder (0700). A missing file is an empty store. A store
     // that is unreadable or corrupt (bad JSON, not an object, not a regular file, absurdly large) is
     // renamed to prefs.json.corrupt-<YYYYMMDD-HHMMSS>[-n] with a warning, and the store starts empty.
-    // A value other than a number or a text is kept as it is and ignored. Temp files left by cut-off
+    // A value other than a number or a text is kept as it is and ignored; one nested deeper than
+    // kMaxJsonDepth is left out, the file as it was kept aside. Temp files left by cut-off
     // writes are removed. False only if the folder cannot be created; the store then works in memory
     // and every flush tries again. A symlinked prefs.json is read, then replaced by a file of the
     // folder's own: a link is never written through.
@@ -73,7 +74,7 @@ class Prefs {
 
     void Reset();
     void Load();
-    void MoveAside(const std::string& why);
+    void MoveAside(const std::string& why, const std::string& then = "starting empty");
     void KeepInFolder();
     void Put(std::string_view key, Json value);
     std::string Text() const;

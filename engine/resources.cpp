@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json_depth.h"
 #include "engine/log.h"
 
 namespace fourteen {
@@ -210,7 +211,9 @@ const Template* GetTemplate(std::string_view name) {
     if (auto it = templates.find(name); it != templates.end()) return it->second.get();
     std::unique_ptr<Template> t;
     if (auto text = Text("templates/" + std::string(name))) {
-        auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
+        auto j = JsonTooDeepAt(*text) == std::string_view::npos
+                     ? nlohmann::ordered_json::parse(*text, nullptr, false)
+                     : nlohmann::ordered_json();
         if (j.is_object()) {
             t = std::make_unique<Template>();
             t->name = std::string(name);

@@ -5,6 +5,7 @@
 
 #include "engine/animator.h"
 #include "engine/audio.h"
+#include "engine/json_depth.h"
 #include "engine/log.h"
 #include "engine/render2d.h"
 #include "engine/scene_fields.h"
@@ -309,9 +310,21 @@ SceneLoadResult LoadSceneFile(const std::string& name) {
         r.error = "no scene '" + name + "' in " + Resources::DataDir().string();
         return r;
     }
-    auto j = Json::parse(*text, nullptr, false);
+    r = LoadSceneText(*text);
+    if (!r.ok) r.error = "scene '" + name + "': " + r.error;
+    return r;
+}
+
+SceneLoadResult LoadSceneText(std::string_view text) {
+    SceneLoadResult r;
+    // The tree is built by recursion: a scene nested past the bound is refused, not walked.
+    if (JsonTooDeepAt(text) != std::string_view::npos) {
+        r.error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return r;
+    }
+    auto j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
-        r.error = "scene '" + name + "' is not valid JSON";
+        r.error = "not valid JSON";
         return r;
     }
     return LoadSceneJson(j);

@@ -70,6 +70,8 @@ struct SceneLoadResult {
     std::vector<std::string> warnings;  // keys nothing reads: a typo in the scene or a field not built
 };
 SceneLoadResult LoadSceneFile(const std::string& name);
+// A scene's text: one nested deeper than kMaxJsonDepth, or no JSON, is refused with an error.
+SceneLoadResult LoadSceneText(std::string_view text);
 SceneLoadResult LoadSceneJson(const nlohmann::ordered_json& scene);
 
 }  // namespace fourteen

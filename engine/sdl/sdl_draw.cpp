@@ -450,9 +450,11 @@ SDL_Surface* Painter::SpriteSurface(const Sprite& s, int w, int h) {
     if (s.svg) {
         auto& bytes = svgBytes_[s.file.string()];
         if (bytes.empty()) bytes = ReadBytes(s.file);
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        surf = Resized(InScreenFormat(IMG_LoadSizedSVG_RW(rw, w, h)), w, h);
-        SDL_RWclose(rw);
+        // An empty file gives no stream at all (SDL refuses a size of 0): nothing to draw then.
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+            surf = Resized(InScreenFormat(IMG_LoadSizedSVG_RW(rw, w, h)), w, h);
+            SDL_RWclose(rw);
+        }
     } else {
         surf = InScreenFormat(IMG_Load(s.file.string().c_str()));
     }

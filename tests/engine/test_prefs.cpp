@@ -421,6 +421,21 @@ TEST_F(PrefsTest, CorruptStoresMovedAsideInTheSameSecondKeepDistinctNames) {
     EXPECT_EQ(Slurp(dir_ / "prefs.json.corrupt-20240305-140907-2"), "nul");
 }
 
+TEST_F(PrefsTest, ValuesNestedTooDeepAreLeftOutAndTheRestPlaysOn) {
+    // Written back whole, a value 70,000 levels deep would overflow the writer's stack at every start.
+    Spit(Store(), R"({"Coin":5,"Deep":)" + std::string(70000, '[') + std::string(70000, ']') +
+                      R"(,"Shallow":[[1]],"Player":"{\"Score\":3}"})");
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(dir_));
+    EXPECT_EQ(prefs.GetInt("Coin"), 5);
+    EXPECT_EQ(prefs.GetString("Player"), R"({"Score":3})");
+    EXPECT_FALSE(prefs.HasKey("Deep"));
+    EXPECT_TRUE(prefs.HasKey("Shallow"));
+    EXPECT_TRUE(fs::exists(dir_ / "prefs.json.corrupt-20240305-140907")) << "the file as it was is kept";
+    ASSERT_TRUE(prefs.Flush()) << prefs.WriteError();
+    EXPECT_EQ(Slurp(Store()), R"({"Coin":5,"Shallow":[[1]],"Player":"{\"Score\":3}"})");
+}
+
 TEST_F(PrefsTest, UnreadableStoreIsMovedAside) {
     fs::create_directory(Store());
     Prefs prefs;

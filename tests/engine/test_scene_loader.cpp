@@ -240,10 +240,20 @@ TEST_P(BadSceneTest, IsLoggedAndSurvived) {
     EXPECT_NO_THROW(Frames(2));
 }
 
+// An object tree 20,000 levels deep: it would overflow the stack of any recursive walk.
+std::string DeepScene() {
+    std::string s = R"({"objects":[)";
+    for (int i = 0; i < 20000; ++i) s += R"({"children":[)";
+    for (int i = 0; i < 20000; ++i) s += "]}";
+    return s + "]}";
+}
+const std::string kDeepScene = DeepScene();
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadSceneTest,
     ::testing::Values(
         BadCase{"NotJson", "{ \"objects\": [", "not valid JSON"},
+        BadCase{"NestedTwentyThousandDeep", kDeepScene.c_str(), "nested deeper than"},
         BadCase{"ObjectsNotAList", R"({"objects": 5})", "list of objects"},
         BadCase{"ObjectNotAnObject", R"({"objects": [5, {"name": "A"}]})", "must be a JSON object"},
         BadCase{"ComponentsNotAList", R"({"objects": [{"name": "A", "components": {"type": "Marker"}}]})",

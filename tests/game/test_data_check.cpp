@@ -1,6 +1,7 @@
 // The built-in data files are checked at start: the shipped ones pass, and a damaged one stops the
 // run with its file and the place of the fault named.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -109,6 +110,56 @@ TEST_F(DataCheck, ADamagedFileIsNamedWithThePlaceOfItsFault) {
     }
     fs::remove(dir_ / "Adven.json");
     EXPECT_NE(Check().find("Adven.json is missing"), std::string::npos);
+}
+
+TEST_F(DataCheck, WhatCannotBeReadOrWouldHangOrOverflowIsNamedAtStart) {
+    auto write = [](const std::string& text) {
+        return [text](const fs::path& p) { std::ofstream(p, std::ios::binary) << text; };
+    };
+    auto deep = [](int levels) {
+        std::string s = R"({"objects":[)";
+        for (int i = 0; i < levels; ++i) s += R"({"children":[)";
+        for (int i = 0; i < levels; ++i) s += "]}";
+        return s + "]}";
+    };
+    std::string many = R"({"objects":[)";
+    for (int i = 0; i < 200000; ++i) many += (i ? ",{}" : "{}");
+    many += "]}";
+    const std::string price = ReadFile(shipped_ / "Price.json").value_or("");
+    const struct {
+        const char* file;
+        std::function<void(const fs::path&)> plant;  // what takes the file's place; none: it is gone
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"Image/0/Goal.svg", write(""), {"Goal.svg", "not an SVG"}},
+        {"Image/0/Goal.svg", [](const fs::path& p) { fs::create_directory(p); }, {"Goal.svg", "folder"}},
+        {"Price.json",
+         write(std::string(price).replace(price.find("\"Price\": 0"), 11, "\"Price\": 1e999")),
+         {"Price.json", "1e999"}},
+        {"En-en.json", write("{\"Basic\": " + std::string(1 << 20, '9') + "}"), {"En-en.json"}},
+        {"scenes/1.json", write(deep(20000)), {"scenes/1.json", "nested deeper"}},
+        {"scenes/1.json", write(R"({"objects":[]})"), {"scenes/1.json", "list is empty"}},
+        {"scenes/1.json", write(many), {"scenes/1.json", "200000 objects"}},
+        {"scenes/1.json", nullptr, {"scenes/1.json", "missing"}},
+        {"Tasks.json",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         {"Tasks.json", "regular"}},
+        {"RewardEveryday.json",
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         {"RewardEveryday.json", "regular"}},
+        {"GPGSIds.json", [](const fs::path& p) { fs::create_symlink(p, p); }, {"GPGSIds.json"}},
+        {"Tasks.json", nullptr, {"Tasks.json", "missing"}},
+        {"RewardEveryday.json", nullptr, {"RewardEveryday.json", "missing"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(dir_ / c.file);
+        if (c.plant) c.plant(dir_ / c.file);
+        const std::string error = Check();
+        for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+        fs::remove_all(dir_ / c.file);
+        fs::create_symlink(fs::absolute(shipped_ / c.file), dir_ / c.file);
+    }
 }
 
 TEST_F(DataCheck, ADamagedFileStopsTheStartOfARun) {
