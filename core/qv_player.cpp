@@ -55,6 +55,7 @@ void QV_Player::ResetStatics() {
     Adven_script = nullptr;
     ADS_script = nullptr;
     GoogleServices_script = nullptr;
+    ReplayLesson = false;
     WarnedFields().clear();
     Ledger::Reset();
 }

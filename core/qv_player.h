@@ -38,6 +38,9 @@ class QV_Player : public Component {
     static Ref<QV_Adven> Adven_script;
     static Ref<QV_ADS> ADS_script;
     static Ref<QV_GoogleServices> GoogleServices_script;
+    // Set by the settings' "How to play" on the way to the tutorial scene: the lesson plays again
+    // for a player who has played before. Never stored.
+    static inline bool ReplayLesson = false;
 
     const int RewardCoin = 10;
     // The shared record as it was when this behaviour was made; nothing reads it.

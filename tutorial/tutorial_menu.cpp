@@ -126,6 +126,8 @@ void QV_TutorialMenu::FixedUpdate() {
     if (Logo) return;
     Obj logo = FindObj(T::Logo);
     Obj image = logo ? logo->FindChild(T::LogoImage) : Obj{};
+    // The logo has played; one asked for from the game's settings plays the lesson without it.
+    if (image && QV_Player::ReplayLesson) image->SetActive(false);
     if (!image || !image->ActiveSelf()) Starting();
 }
 
@@ -155,6 +157,11 @@ Routine QV_TutorialMenu::Tut() {
         const QV_GoogleServices* online = QV_Player::GoogleServices_script.get();
         if (online && online->entered) break;
         co_await NextFrame();
+    }
+    if (QV_Player::ReplayLesson) {  // asked for from the game's settings: straight to the lesson
+        QV_Player::ReplayLesson = false;
+        Open("Tutorial");
+        co_return;
     }
     if (PlayerPrefs().GetInt(PrefKeys::Tutorial) == 1) {
         StartRoutine(LoadGame());

@@ -357,6 +357,12 @@ void QV_MenuInGame::DefineActions() {
     UiAction::Define(*this, "RewardEveryDay", [] {
         if (QV_Timer* t = Timer_script.get()) t->RewardEveryDay();
     });
+    // "How to play" in the settings: the lesson scene again, the record left as it is.
+    UiAction::Define(*this, "ReplayLesson", [this] {
+        SoundPlay();
+        ReplayLesson = true;
+        Engine::Current().LoadScene(0);
+    });
     UiAction::Define(*this, "PreviousLvl", [this] { PreviousLvl(); });
     UiAction::Define(*this, "NextLvl", [this] { NextLvl(); });
     UiAction::Define(*this, "PreviousRec", [this] { PreviousRec(); });

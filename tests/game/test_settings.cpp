@@ -37,6 +37,29 @@ void ExpectColor(Color a, Color b, const char* what) {
     EXPECT_NEAR(a.a, b.a, 1e-4) << what;
 }
 
+// "How to play" in the settings plays the lesson again, straight from its first screen, and leaves
+// the record and the tutorial key as they were.
+TEST_F(Settings, HowToPlayReplaysTheLessonAndLeavesTheRecord) {
+    Load();
+    ToMainMenu();
+    gm->SaveProgress();
+    const std::string record = Pref(PrefKeys::Player);
+    Tap("Open=Setting");
+    Wait(1.5);
+    Tap("Tutorials");
+    Wait(1);
+    Tap("TutorialReplay");
+    Step(2);
+    ASSERT_EQ(engine->ActiveSceneName(), "Tutorial");
+    Obj intro;
+    for (int f = 0; f < 300 && !intro; ++f, Step(1)) intro = FindShown(*engine, "Tutor");
+    ASSERT_TRUE(intro) << "the lesson's first screen";
+    EXPECT_FALSE(FindShown(*engine, "Open=Tutorial")) << "no title to pass again";
+    EXPECT_FALSE(QV_Player::ReplayLesson) << "asked once, played once";
+    EXPECT_EQ(engine->prefs().GetInt(PrefKeys::Tutorial), 1);
+    EXPECT_EQ(Pref(PrefKeys::Player), record);
+}
+
 TEST_F(Settings, WithNoKeyTheMusicIsOffAndTheFirstPressFadesItUpInTwentyFrames) {
     Load();
     Step(30);

@@ -200,7 +200,8 @@ def setting():
 def tutorials():
     return minor_panel("Tutorials", [
         title("Tutorial_Text", 80),
-        note("Description19_Text", rect((0.1, 0.4), (0.9, 0.75))),
+        note("Description19_Text", rect((0.1, 0.45), (0.9, 0.75))),
+        text_button("TutorialReplay", row(0, 1, 0.38), GREEN, "Play_Text", "ReplayLesson", None, "icon_play"),
         close_icon("TutorialsNo", "CloseTwo", "Tutorials"),
     ], badge="icon_play")
 
