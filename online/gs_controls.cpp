@@ -18,6 +18,11 @@ void QV_GoogleServices::DefineControls() {
         LoadDataInText();
         UiAction::Run("OpenTwo", std::string(UiNames::ServicesStatus));
     });
+    UiAction::Define(*this, "StatusDetails", [this] {
+        QV_MenuInGame* menu = MenuInGame_script.get();
+        Obj trace = menu ? menu->FindUI(UiNames::StatusTrace) : Obj{};
+        ShowStatusDetails(trace && !trace->ActiveSelf());
+    });
     UiAction::Define(*this, "LoadScore", [this](const std::string& n) {
         const int level = std::atoi(n.c_str());
         MarkDifficulty(level);

@@ -1,17 +1,30 @@
 // The player's name and picture from the service, and the status panel of the synchronisation.
+#include <cstdio>
+
 #include "core/pref_keys.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "online/qv_google_services.h"
 #include "ui/qv_menu_in_game.h"
+#include "ui/qv_text_game.h"
 #include "ui/ui_names.h"
 
 namespace fourteen {
 
 namespace {
 std::string Flag(bool b) { return b ? "True" : "False"; }
+
+// A moment of the service's clock (unix seconds) as the device's local date and time.
+std::string LocalTimeOf(std::int64_t unixSeconds) {
+    const Clock& clock = DeviceClock();
+    const LocalDateTime t = FromCivilSeconds(unixSeconds + (CivilSeconds(clock.Now()) - clock.UnixSeconds()));
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+    return text;
+}
 }  // namespace
 
 Text* QV_GoogleServices::MenuText(std::string_view name) const {
@@ -50,7 +63,32 @@ Routine QV_GoogleServices::UserSprite() {
     }
 }
 
+std::string QV_GoogleServices::StatusSummary() const {
+    QV_TextGame* texts = TextGame_script.get();
+    if (!texts) return {};
+    const LocalUser& user = Service().localUser();
+    std::string lines = user.authenticated ? texts->CloudLine(0, user.userName) : texts->CloudLine(1);
+    if (user.authenticated) {
+        lines += "\n" +
+                 (lastCloudSave > 0 ? texts->CloudLine(2, LocalTimeOf(lastCloudSave)) : texts->CloudLine(3));
+        if (kept != Kept::None) lines += "\n" + texts->CloudLine(kept == Kept::Local ? 4 : 5);
+    }
+    return lines;
+}
+
+void QV_GoogleServices::ShowStatusDetails(bool shown) {
+    QV_MenuInGame* menu = MenuInGame_script.get();
+    if (!menu) return;
+    if (Obj o = menu->FindUI(UiNames::StatusTrace)) o->SetActive(shown);
+    if (Obj o = menu->FindUI(UiNames::CloudSummary)) o->SetActive(!shown);
+    if (Obj o = menu->FindUI(UiNames::DeleteCloudCopy)) o->SetActive(!shown);
+    if (Text* t = MenuText(UiNames::StatusDetailsText))
+        if (QV_TextGame* texts = TextGame_script.get()) t->text = texts->CloudLine(shown ? 7 : 6);
+}
+
 void QV_GoogleServices::LoadDataInText() {
+    if (Text* t = MenuText(UiNames::CloudSummary)) t->text = StatusSummary();
+    ShowStatusDetails(false);
     Prefs& prefs = PlayerPrefs();
     if (Text* t = MenuText(UiNames::LocalStatus))
         t->text = "IsFirstTime = " + std::to_string(prefs.GetInt(PrefKeys::IsFirstTime)) +

@@ -89,6 +89,7 @@ void QV_GoogleServices::OnSavedGameOpened(SavedGameRequestStatus status, const S
 }
 
 void QV_GoogleServices::LoadGame(const SavedGameMetadata& game) {
+    lastCloudSave = game.lastModified;
     Service().ReadBinaryData(game, [self = Self()](SavedGameRequestStatus status, const Bytes& data) {
         if (QV_GoogleServices* s = self.get()) s->OnSavedGameDataRead(status, data);
     });
@@ -123,6 +124,7 @@ void QV_GoogleServices::StringToGameData(const std::string& cloudData, const std
         entered = true;
         isCloudDataLoaded = true;
     };
+    kept = Kept::Local;
     if (cloudData.empty()) {
         more += "\n Облачные данные = Пусты " + localData;
         return over();
@@ -140,6 +142,7 @@ void QV_GoogleServices::StringToGameData(const std::string& cloudData, const std
             prefs.SetString(PrefKeys::PlayerUnreadable, localData);
         }
         more += "\n Локальные данные = Пусты";
+        kept = Kept::Cloud;
         prefs.SetString(PrefKeys::Player, parts.player);
         more += " " + prefs.GetString(PrefKeys::Player);
         return over();
@@ -162,6 +165,7 @@ void QV_GoogleServices::StringToGameData(const std::string& cloudData, const std
 
 void QV_GoogleServices::TakeOver(const SavedParts& parts) {
     // A missing part keeps its local value; the game scene builds the record from "Player".
+    kept = Kept::Cloud;
     Prefs& prefs = PlayerPrefs();
     const Result<Player_Save> before = FromJson<Player_Save>(prefs.GetString(PrefKeys::Player));
     const Result<Player_Save> after = FromJson<Player_Save>(parts.player);
@@ -209,10 +213,12 @@ void QV_GoogleServices::SaveGame(const SavedGameMetadata& game) {
                            });
 }
 
-void QV_GoogleServices::OnSavedGameDataWritten(SavedGameRequestStatus status, const SavedGameMetadata&) {
+void QV_GoogleServices::OnSavedGameDataWritten(SavedGameRequestStatus status,
+                                               const SavedGameMetadata& written) {
     entered = true;
     if (status == SavedGameRequestStatus::Success) {
         isSaving = false;
+        lastCloudSave = written.lastModified;
         return;
     }
     // Further uploads wait for the next start.
@@ -277,8 +283,12 @@ void QV_GoogleServices::DelGame(const SavedGameMetadata& game) {
     Trace(del, ",\n saved Del = " + empty);
     Service().CommitUpdate(game, SavedGameMetadataUpdate{}, Utf8(empty),
                            [self = Self()](SavedGameRequestStatus status, const SavedGameMetadata& written) {
-                               if (QV_GoogleServices* s = self.get())
-                                   s->OnSavedGameDataWritten(status, written);
+                               QV_GoogleServices* s = self.get();
+                               if (!s) return;
+                               s->OnSavedGameDataWritten(status, written);
+                               if (status != SavedGameRequestStatus::Success) return;
+                               s->lastCloudSave = 0;  // the cloud holds no copy now
+                               s->LoadDataInText();
                            });
     Trace(del, ", End");
 }

@@ -43,6 +43,11 @@ class QV_GoogleServices : public QV_Player {
     // Trace texts of the last save, load, conflict resolution, comparison and deletion.
     // (The load trace is LoadTrace: Load is the hook that reads the scene's fields.)
     std::string Save, LoadTrace, resolve, more, del;
+    // What the status panel tells the player: when the cloud copy was last written or read (unix
+    // seconds, 0: never) and which copy the start-up comparison kept.
+    std::int64_t lastCloudSave = 0;
+    enum class Kept { None, Local, Cloud };
+    Kept kept = Kept::None;
     // The reports asked for lately, oldest first ("LoadName", "HighScore", "HighScoreLevel 3", ...).
     std::vector<std::string> requests;
 
@@ -76,6 +81,10 @@ class QV_GoogleServices : public QV_Player {
     void DelData();
     void LoadName();
     void LoadDataInText();
+    // The status in the player's words: signed in as whom, the last cloud save, the copy kept.
+    std::string StatusSummary() const;
+    // The trace of the last synchronisation in place of the summary, or the summary again.
+    void ShowStatusDetails(bool shown);
 
     // The saved text: valid when it starts with startPlayer, ends with `end` and its player part
     // reads as a player record; cut into its parts by the markers.

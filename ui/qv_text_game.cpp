@@ -274,6 +274,10 @@ std::string QV_TextGame::TaskLine(int typeTask, int targetTask, bool completed) 
     return Entry(t.TypeTask, typeTask, "TypeTask") + target;
 }
 
+std::string QV_TextGame::CloudLine(int n, const std::string& value) {
+    return ReplaceAll(Entry(Laya.BasicText.CloudStatus, n, "CloudStatus"), "_", value);
+}
+
 std::string QV_TextGame::ProgressLine(int progress, int max) {
     return std::to_string(progress) + " / " + std::to_string(max);
 }

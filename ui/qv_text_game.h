@@ -70,6 +70,10 @@ class QV_TextGame : public QV_Player {
         std::vector<std::string> Title;
         std::vector<std::string> Description;
         std::vector<std::string> NotMoving;
+        // The cloud save's status in words: 0-1 signed in as "_" or not, 2-3 the last cloud save at
+        // "_" or none, 4-5 the copy kept at start (this device's, the cloud's), 6-7 the details
+        // control (show, back).
+        std::vector<std::string> CloudStatus;
         // The keys overlay (F1), one line a key.
         std::vector<std::string> Keys;
     };
@@ -132,6 +136,8 @@ class QV_TextGame : public QV_Player {
     // The line of a daily task from its Type_Task and Target_Task values, and its progress.
     std::string TaskLine(int typeTask, int targetTask, bool completed);
     static std::string ProgressLine(int progress, int max);
+    // Line n of the cloud save's status, "_" filled with `value`.
+    std::string CloudLine(int n, const std::string& value = {});
 
   private:
     static constexpr std::size_t kKeptUpdates = 64;
@@ -163,7 +169,7 @@ FOURTEEN_RECORD(QV_TextGame::BasicText, Play, Everyday, Tasks, Exit, Shop, Day, 
                 Setting, Tutorial, Booster, Block, Continue, TextExt, Hearts, GameOver, Winner, NewRecord,
                 Moves, Pause, Load, Restart, StartOver, LevelTargetTask, TimeNextTask, LevelNow, LevelMove,
                 TimeNextReward, TimeHeart, FullHeart, ClickToPlay, ClickToCont, ComingSoon, TutText, Title,
-                Description, NotMoving, Keys)
+                Description, NotMoving, CloudStatus, Keys)
 FOURTEEN_RECORD(QV_TextGame::ShopText, Buy, Use, Used, SkinName, CoinWays)
 FOURTEEN_RECORD(QV_TextGame::TasksText, TypeTask, Target_Task, Completed, Task, All, Lvl, Goals)
 FOURTEEN_RECORD(QV_TextGame::AdvertText, Heading, Skip, Tips)

@@ -134,6 +134,12 @@ inline constexpr std::string_view SignInNote = "SignInNote";  // shown while nob
 inline constexpr std::string_view LocalStatus = "Local";
 inline constexpr std::string_view CloudStatus = "Cloud";
 inline constexpr std::string_view ServicesStatus = "ServicesStatus";
+// The status panel shows the summary in words; its details control swaps it for the trace texts.
+inline constexpr std::string_view CloudSummary = "CloudSummary";
+inline constexpr std::string_view StatusDetails = "StatusDetails";  // the control
+inline constexpr std::string_view StatusDetailsText = "StatusDetailsText";
+inline constexpr std::string_view StatusTrace = "StatusTrace";  // the group of the trace texts
+inline constexpr std::string_view DeleteCloudCopy = "DelData";
 inline constexpr std::string_view RecordLvlPanel = "RecordLvlPanel";
 inline constexpr std::string_view DifficultyTabs = "DifficultyTabs";
 inline constexpr std::string_view DifficultyPrefix = "Difficulty";  // + the difficulty, from 1
@@ -181,6 +187,11 @@ inline constexpr Part kPanelParts[] = {{"Chance", ContinueOffer},
                                        {"Arcade_Lvl_Info", GoalWords},
                                        {"LvlInfoGame", GoalWords},
                                        {"PlayLvlInfo", GoalWords},
+                                       {"ServicesStatus", CloudSummary},
+                                       {"ServicesStatus", StatusDetails},
+                                       {"ServicesStatus", StatusTrace},
+                                       {"ServicesStatus", StatusDetailsText},
+                                       {"ServicesStatus", DeleteCloudCopy},
                                        {"Heart", HeartsOutTitle},
                                        {"Heart", HeartsTitle},
                                        {"Heart", HeartPrice}};

@@ -104,13 +104,27 @@ TEST_F(OnlinePanels, TheProfilePanelShowsThePlayerAndTheCloudCopyCanBeDeleted) {
 
     Tap("ServicesStatus");
     Wait(1);
-    EXPECT_TRUE(FindShown(*engine, std::string(N::CloudStatus))) << "the status panel is open";
+    // The player's words first, in the game's language; the trace only behind "Details".
+    ASSERT_TRUE(FindShown(*engine, std::string(N::CloudSummary))) << "the status panel is open";
+    const std::string summary = TextOf(N::CloudSummary);
+    EXPECT_EQ(summary.rfind("Signed in as " + Me() + "\nLast cloud save: ", 0), 0u) << summary;
+    EXPECT_NE(summary.find("this device's progress was kept"), std::string::npos) << summary;
+    EXPECT_FALSE(FindShown(*engine, std::string(N::CloudStatus))) << "no trace until asked for";
+    Tap("StatusDetails");
+    Step(2);
+    EXPECT_TRUE(FindShown(*engine, std::string(N::CloudStatus)));
+    EXPECT_FALSE(FindShown(*engine, std::string(N::CloudSummary)));
     EXPECT_NE(TextOf(N::CloudStatus).find("Вошел = True"), std::string::npos) << TextOf(N::CloudStatus);
     EXPECT_NE(TextOf(N::LocalStatus).find("Local = {"), std::string::npos) << TextOf(N::LocalStatus);
+    EXPECT_EQ(TextOf(N::StatusDetailsText), "Back");
+    Tap("StatusDetails");
+    Step(2);
 
     const std::string local = engine->prefs().GetString(PrefKeys::Player);
     Tap("DelData");
     Step(6);
+    EXPECT_NE(TextOf(N::CloudSummary).find("No copy in the cloud yet."), std::string::npos)
+        << TextOf(N::CloudSummary);
     Tap("ServicesStatusNo");
     Wait(1);
     EXPECT_FALSE(FindShown(*engine, std::string(N::CloudStatus))) << "the status panel closed";

@@ -390,6 +390,8 @@ TEST_P(TextFileTest, HoldsEveryFieldAndEveryEntryTheGameReads) {
         {"Description", c.BasicText.Description, 25},
         {"NotMoving", c.BasicText.NotMoving, 3},
         {"Keys", c.BasicText.Keys, 10},
+        {"CloudStatus", c.BasicText.CloudStatus, 8},
+        {"Goals", c.TasksText.Goals, 3},
         {"SkinName", c.ShopText.SkinName, 4},
         {"TypeTask", c.TasksText.TypeTask, 4},
         {"Target_Task", c.TasksText.Target_Task, 13},

@@ -47,17 +47,26 @@ def google_services():
 
 def trace(name, r, size):
     """A trace text of the cloud copy: long, so it may shrink far to stay inside its box."""
-    return ui(name, r, [text("", size, [0.3, 0.27, 0.38, 1], Align.UPPER_LEFT, min_size=5)])
+    return ui(name, r, [text("", size, [0.3, 0.27, 0.38, 1], Align.UPPER_LEFT, min_size=8)])
 
 
 def services_status():
+    """The cloud copy's status in the player's words, with its delete button; "Details" swaps the words
+    for the trace of the last synchronisation."""
+    details = ui("StatusTrace", rect(), [], [
+        trace("Local", rect((0.06, 0.56), (0.94, 0.8)), 28),
+        trace("Cloud", rect((0.06, 0.26), (0.94, 0.55)), 28),
+        trace("Leaderboard", rect((0.06, 0.21), (0.94, 0.25)), 24),
+    ], active=False)
+    toggle = button("StatusDetails", rect((0.25, 0.05), (0.75, 0.18)), BLUE,
+                    [label("StatusDetailsText", rect((0.06, 0.1), (0.94, 0.9)), 48, WHITE)], "StatusDetails")
     return minor_panel("ServicesStatus", [
         title("Title19_Text", 72),
-        trace("Local", rect((0.06, 0.56), (0.94, 0.8)), 28),
-        trace("Cloud", rect((0.06, 0.2), (0.94, 0.55)), 28),
-        trace("Leaderboard", rect((0.06, 0.15), (0.94, 0.19)), 24),
-        text_button("DelData", row(0, 1, 0.14, 0.04, 0.2, 0.8), RED, "Description25_Text", "DelData", None,
+        label("CloudSummary", rect((0.08, 0.4), (0.92, 0.8)), 44, INK),
+        details,
+        text_button("DelData", rect((0.12, 0.22), (0.88, 0.36)), RED, "Description25_Text", "DelData", None,
                     "icon_delete"),
+        toggle,
         close_icon("ServicesStatusNo", "CloseTwo", "ServicesStatus"),
     ], badge="icon_settings")
 
