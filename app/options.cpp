@@ -35,7 +35,8 @@ Options:
                       (its choices, like the pieces, come from --seed)
   --bot-moves N       the bot stops after N settled moves and leaves the board as it is
   --arcade-level N    developer option: start on arcade level N of data/Adven.json
-                      (levels 1 to 4 put every kind of special cell on the board)
+                      (levels 5 to 12 bring the special cells, one kind each: 5 up, 6 random,
+                      7 down, 8 holes, 9 teleports, 10 delete, 11 a collector, 12 a lock)
   --adverts MODE      the advert service: local (default: short cards of our own, offline,
                       skippable after 2 s), off (none: reward buttons stay off), fail or
                       skip (every video fails / is skipped, to try those paths)

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "board_fixture.h"
+#include "bot_model.h"
 #include "core/player_save.h"
 #include "core/pref_keys.h"
 #include "engine/json_record.h"
@@ -21,15 +22,7 @@ using bot::kEmpty;
 using bot::kUnknown;
 using bot::kWall;
 
-// A model from rows written top row first, every cell taking its pieces from above.
-BoardModel Model(const std::vector<std::vector<int>>& rows) {
-    const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-    BoardModel b(w, h);
-    for (int i = 0; i < h; ++i)
-        for (int c = 1; c <= w; ++c)
-            b.Set(c, h - i, rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(c - 1)]);
-    return b;
-}
+using testing_bot::Model;
 
 TEST(BotPlanner, MergeLevelCountsEqualNeighboursUpToFourteen) {
     struct {

@@ -2,6 +2,7 @@
 // goals, and its games against the greedy player's on the same seeds.
 #include <gtest/gtest.h>
 
+#include "bot_model.h"
 #include "game_engine.h"
 #include "progression/qv_adven.h"
 #include "tools/bot/planner.h"
@@ -15,15 +16,7 @@ using bot::kEmpty;
 using bot::kUnknown;
 using bot::kWall;
 
-// A model from rows written top row first, every cell taking its pieces from above.
-BoardModel Model(const std::vector<std::vector<int>>& rows) {
-    const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-    BoardModel b(w, h);
-    for (int i = 0; i < h; ++i)
-        for (int c = 1; c <= w; ++c)
-            b.Set(c, h - i, rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(c - 1)]);
-    return b;
-}
+using testing_bot::Model;
 
 void Kind(BoardModel& b, int c, int r, Type_Tile k, int takes = 0) {
     b.kinds[static_cast<std::size_t>(b.Index(c, r))] = k;

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "app/options.h"
 #include "engine/resources.h"
 #include "progression/adven_check.h"
 
@@ -46,6 +47,35 @@ TEST(LevelTable, TheShippedLevelsKeepEveryRuleAndTeachOneKindAtATime) {
     EXPECT_EQ(met.size(), 8u) << "every special kind is met";
     EXPECT_EQ(layoutsUsed.size(), layouts.levelGrid.size()) << "every layout is played";
     EXPECT_TRUE(collect && merge);
+}
+
+// The command line's help names the levels that bring each special kind: each is the first level
+// with its kind, and holds that kind alone.
+TEST(LevelTable, TheHelpNamesTheLevelsThatBringTheSpecialCells) {
+    const std::string help = UsageText();
+    EXPECT_NE(help.find("(levels 5 to 12 bring the special cells, one kind each: 5 up, 6 random,"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("7 down, 8 holes, 9 teleports, 10 delete, 11 a collector, 12 a lock)"),
+              std::string::npos)
+        << help;
+    const std::pair<int, Type_Tile> brought[] = {
+        {5, Type_Tile::UpLvl},    {6, Type_Tile::RandomLvl}, {7, Type_Tile::DownLvl},   {8, Type_Tile::Null},
+        {9, Type_Tile::Teleport}, {10, Type_Tile::DeleteD},  {11, Type_Tile::Sborchik}, {12, Type_Tile::Lock},
+    };
+    const QV_Adven::CreatAdven table = Shipped();
+    ASSERT_GT(table.levels.size(), 12u);
+    for (auto [level, kind] : brought) {
+        SCOPED_TRACE(level);
+        const auto& cells = table.levels[static_cast<std::size_t>(level)].Type_Tiles;
+        EXPECT_FALSE(cells.empty());
+        for (const Type_Tiles& t : cells) EXPECT_EQ(t.TypeTile, kind);
+        for (int k = 1; k < level; ++k)
+            for (const Type_Tiles& t : table.levels[static_cast<std::size_t>(k)].Type_Tiles)
+                EXPECT_NE(t.TypeTile, kind) << "level " << k << " has it first";
+    }
+    for (int k = 1; k < 5; ++k)
+        EXPECT_TRUE(table.levels[static_cast<std::size_t>(k)].Type_Tiles.empty()) << k;
 }
 
 TEST(LevelTable, BrokenLevelsAreNamed) {

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Writes data/Adven.json, the arcade levels, from the design below.
+"""Writes data/Adven.json, the arcade levels, from the design below, and tools/levels/plan.json,
+the planned first-try win rate of every level for the goal-seeking player.
 
-Each level teaches one thing: the first ten the goals on a plain board, then the layouts, then every
-kind of special cell on its own (a few levels each, one cell first, then more), then mixes of kinds
-and layouts with harder goals. Move limits and star thresholds written here are starting values:
-tools/levels/run plays every level with the bot and sets both from what it scores.
+The first levels teach one thing each: the goals on a plain board, a layout, then every kind of
+special cell on a level of its own with a goal it bears on, two goals at once. After them come the
+kinds again one by one, the layouts, and mixes with harder goals, along a curve that falls from
+about 95 % to about 60 %, a harder level every sixth and an easier one after it. Move limits and
+star thresholds written here are starting values: tools/levels/run sets both from the games of the
+goal-seeking player on the tuning seeds.
 
 Cells are named "Tile" + (column - 1) * 7 + (row - 1), columns and rows 1 to 7 from the bottom left.
 """
 import json
+import math
 import os
 import sys
 
@@ -57,14 +61,10 @@ CORNERS = [(2, 2), (6, 2), (2, 6), (6, 6)]
 RING = [(3, 3), (5, 3), (3, 5), (5, 5), (4, 3), (4, 5)]
 
 
-def design():
+def curve_levels():
     L = []
-    # Goals on a plain board: merges of any level, then of one level, rising.
-    L += [level([merges(ALL, 5)]), level([merges(ALL, 10)]), level([merges(3, 3)]), level([merges(4, 3)]),
-          level([merges(3, 5), merges(ALL, 12)]), level([merges(5, 2)]), level([merges(4, 5)]),
-          level([merges(5, 3), merges(3, 6)]), level([merges(6, 1)]), level([merges(6, 2), merges(4, 4)])]
     # The layouts: pieces come from other sides.
-    L += [level([merges(ALL, 12)], SIDEWAYS), level([merges(4, 4)], SIDEWAYS), level([merges(4, 4)], HALVES),
+    L += [level([merges(4, 4)], SIDEWAYS), level([merges(4, 4)], HALVES),
           level([merges(5, 3)], ALTERNATE), level([merges(5, 3), merges(3, 6)], PINWHEEL)]
     # One kind of special cell at a time: one cell, then more, then on other layouts.
     for kind, goals in ((RANDOM, [[merges(4, 4)], [merges(4, 6)], [merges(5, 3)], [merges(5, 4)], [merges(6, 2)]]),
@@ -101,7 +101,6 @@ def design():
           level([collect(1, 5), collect(2, 5)], FROM_ABOVE, cells(SBOR, [(2, 7)], target=1) + cells(SBOR, [(6, 7)], target=2)),
           level([collect(2, 8)], FROM_ABOVE, cells(SBOR, [(3, 7), (5, 7)], target=2)),
           level([collect(2, 8), merges(4, 3)], SIDEWAYS, cells(SBOR, [(7, 3), (7, 5)], target=2)),
-          level([collect(1, 6), merges(ALL, 15)], HALVES, cells(SBOR, [(4, 7), (4, 1)], target=1)),
           level([collect(2, 10)], FROM_ABOVE, cells(SBOR, [(2, 7), (4, 7), (6, 7)], target=2))]
     # Locks: the cells below stay empty until the lock has taken its pieces.
     L += [level([merges(4, 4)], FROM_ABOVE, cells(LOCK, [(4, 5)], target=1, kolvo=2)),
@@ -132,7 +131,6 @@ def design():
         ([collect(1, 6), collect(2, 6)], HALVES, cells(SBOR, [(4, 7)], target=1) + cells(SBOR, [(4, 1)], target=2) + cells(NULL, CENTRE)),
         ([merges(6, 3)], FROM_ABOVE, cells(LOCK, [(2, 5), (6, 5)], target=2, kolvo=2) + cells(RANDOM, CENTRE)),
         ([merges(7, 1)], ALTERNATE, cells(UP, RING)),
-        ([merges(5, 6), merges(ALL, 25)], PINWHEEL, cells(DOWN, CORNERS) + cells(NULL, CENTRE)),
         ([collect(2, 6), merges(4, 4)], FROM_ABOVE, cells(SBOR, [(3, 7), (5, 7)], target=2) + cells(DELETE, [(4, 5)])),
         ([merges(6, 3)], SIDEWAYS, cells(UP, DIAMOND) + cells(DOWN, CORNERS)),
         ([merges(6, 2), merges(5, 3)], FROM_BELOW, cells(LOCK, [(4, 3)], target=2, kolvo=3) + cells(RANDOM, [(2, 5), (6, 5)])),
@@ -160,11 +158,83 @@ def design():
     return L
 
 
+def teaching_levels():
+    """One thing each, with the goal played where the new thing acts."""
+    return [
+        (level([merges(ALL, 8)]), "taps: any merge counts"),
+        (level([merges(3, 5)]), "a goal of one level's pieces"),
+        (level([merges(5, 3)]), "building up to a higher piece"),
+        (level([merges(4, 5)], SIDEWAYS), "a layout: pieces come from the side"),
+        (level([merges(5, 4)], FROM_ABOVE, cells(UP, [(3, 2), (4, 2), (5, 2)])),
+         "up cells: a piece that comes to rest there rises, toward the goal's 5s"),
+        (level([merges(4, 6)], FROM_ABOVE, cells(RANDOM, [(3, 3), (4, 3), (3, 4), (4, 4)])),
+         "random cells: pieces of 2 to 4 that change every move, to be merged into 4s in time"),
+        (level([merges(2, 12)], FROM_ABOVE, cells(DOWN, [(2, 2), (4, 2), (6, 2)])),
+         "down cells: every piece on them sinks to 1, the 1s to pair into the goal's 2s"),
+        (level([merges(4, 5)], FROM_ABOVE, cells(NULL, [(2, 4), (4, 4), (6, 4)])),
+         "holes: pieces jump over them, and the board has gaps to merge around"),
+        (level([merges(4, 5)], FROM_ABOVE, [cell(TELEPORT, 2, 1, port=(6, 7)), cell(TELEPORT, 6, 1, port=(2, 7))]),
+         "teleports: a cell takes its pieces from a cell elsewhere"),
+        (level([merges(4, 5)], FROM_ABOVE, cells(DELETE, [(3, 1), (5, 1)])),
+         "delete cells: the piece that rests there is gone after the move"),
+        (level([collect(1, 6)], FROM_ABOVE, cells(SBOR, [(4, 7)], target=1)),
+         "a collector and a collect goal: its 1s are the goal"),
+        (level([merges(4, 5)], FROM_ABOVE, cells(LOCK, [(4, 4)], target=2, kolvo=2)),
+         "a lock: the cells below it stay shut until it has taken two 2s"),
+        (level([merges(5, 3), merges(ALL, 12)], HALVES), "two goals at once, on a new layout"),
+    ]
+
+
+def win_plan(k, teaching, count):
+    """The goal-seeking player's planned first-try win rate of level k, and the level's role."""
+    if k <= teaching:
+        return 0.97, None
+    i = k - teaching - 1
+    t = i / max(1, count - teaching - 1)
+    base = 0.95 - 0.29 * t
+    if k == count:
+        return 0.62, "the last, hard"
+    if i % 6 == 5:
+        return base - 0.05, "hard"
+    if i % 6 == 0 and i > 0:
+        return base + 0.03, "easier, after a hard one"
+    return base, None
+
+
+# Past the teaching levels a goal asks for more pieces, so that a level lasts a dozen moves or more
+# and its move limit and stars can be set finely: low pieces are cheap, an 8 is not.
+GOAL_SCALE = {1: 3, 2: 3, 3: 3, 4: 3, 5: 2.5, 6: 2, 7: 1.5}
+
+
+def longer(l):
+    for g in l["Tasks"]:
+        if g["typeADven"] == COLLECT:
+            g["Target"] *= 2
+        elif g["target_ADven"] != ALL:
+            g["Target"] = int(math.ceil(g["Target"] * GOAL_SCALE.get(g["target_ADven"], 1)))
+    return l
+
+
+def design():
+    return teaching_levels() + [(longer(l), None) for l in curve_levels()]
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    levels = design()
+    designed = design()
+    levels = [l for l, _ in designed]
     # Entry 0 is the board of the Infinity and Record modes: no goals, no special cells.
     table = {"levels": [level([], FROM_ABOVE, (), 30)] + levels}
+    teaching = len(teaching_levels())
+    plan = []
+    for k, (_, teaches) in enumerate(designed, 1):
+        win, role = win_plan(k, teaching, len(levels))
+        # A teaching level leaves a learner three moves beyond what the goal-seeking player needs.
+        plan.append({"level": k, "win": round(win, 3), "spare": 3 if k <= teaching else 0,
+                     "teaches": teaches or role or ""})
+    with open(os.path.join(root, "tools", "levels", "plan.json"), "w") as f:
+        json.dump(plan, f, indent=1, ensure_ascii=False)
+        f.write("\n")
     out = os.path.join(root, "data", "Adven.json")
     with open(out, "w") as f:
         json.dump(table, f, indent=1)
