@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "progression/qv_adven.h"
+#include "progression/qv_timer.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
 
@@ -89,8 +90,12 @@ void QV_GameManager::NewLvlbox() {
 }
 
 void QV_GameManager::LvlBox() {
-    if (Player.Hearts == 5) Player.Date_Heart = Date(0, 0, 0, 0, 0, 0);
+    // At five hearts no refill was running: the one of the heart spent starts now.
+    if (Player.Hearts == 5) Player.Date_Heart = QV_Timer::SaveDate();
     Ledger::Spend(Player, Goods::Hearts, 1, Cause::LevelStart);
+    winDecided_ = false;
+    Hearts = std::min(Player.Hearts, 5);
+    ShowHearts();
     Move = 0;
     if (QV_Grid* g = Grid_script.get()) {
         g->HideTile();

@@ -103,8 +103,35 @@ Routine QV_GameManager::Chance() {
     if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->Open("Chance");
 }
 
+// The level's result is decided when its goals are met: the moves left are already worth their
+// points, so the stars, the tasks and the heart it gives back are stored before the count-out,
+// which only shows them. A close or a kill during the count-out loses nothing.
+void QV_GameManager::DecideWin() {
+    // Once an attempt: a second judge of the same board pays nothing more.
+    if (winDecided_) return;
+    winDecided_ = true;
+    QV_Adven* adven = Adven_script.get();
+    const int final = AddCapped(Score, 100LL * (adven ? std::max(adven->LevelNow.Move, 0) : 0));
+    int won = 0;
+    if (adven)
+        for (std::size_t k = 0; k < adven->LevelNow.Stars.size() && k < 3; ++k)
+            won += final >= adven->LevelNow.Stars[k].Score;
+    if (QV_Tasks* tasks = Task_script.get()) {
+        tasks->StarLevel(won);
+        tasks->WinProgress();
+    }
+    GrantHearts(1, Cause::LevelWon);
+    StarOpen(won, LevelNow);
+}
+
+void QV_GameManager::StopWin() {
+    if (countOut_.Running()) StopRoutine(countOut_);
+    countOut_ = {};
+}
+
 Routine QV_GameManager::Win() {
     Game_status = GameStatus::Win;
+    DecideWin();
     QV_Adven* adven = Adven_script.get();
     QV_MenuInGame* menu = MenuInGame_script.get();
     while (adven && adven->LevelNow.Move > 0) {
@@ -122,16 +149,7 @@ Routine QV_GameManager::Win() {
         }
         co_await NextFrame();
     }
-    int won = 0;
-    if (adven) {
-        adven->StarComp();
-        won = adven->StarsWon();
-    }
-    StarOpen(won, LevelNow);
-    if (QV_Tasks* tasks = Task_script.get()) {
-        tasks->StarLevel(won);
-        tasks->WinProgress();
-    }
+    if (adven) adven->StarComp();
     co_await Seconds(1);
     if (QV_MenuInGame* m = MenuInGame_script.get()) m->Open("Win");
 }
@@ -186,6 +204,7 @@ void QV_GameManager::ContinueMove() {
 }
 
 void QV_GameManager::RestartArcade() {
+    StopWin();
     if (Adven_script) Adven_script->Reset();
     if (Timer_script) Timer_script->NewheartTimer();
     ShowHearts();
@@ -202,6 +221,14 @@ void QV_GameManager::ForgetInfinityGame() {
 }
 
 void QV_GameManager::Restarted() {
+    if (Game_Mode == GameMode::Arcade && Player.Hearts <= 0) {
+        // A new attempt costs a heart, whichever panel asks for it: with none, the heart panel.
+        Game_status = GameStatus::Menu;
+        Hearts = 0;
+        ShowHearts();
+        if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->StartRoutine(menu->OutOfHearts());
+        return;
+    }
     if (Game_Mode == GameMode::Arcade) {
         RestartArcade();
     } else {
@@ -234,6 +261,7 @@ void QV_GameManager::BackSave() {
 
 void QV_GameManager::BackIdslvl() {
     if (Game_Mode == GameMode::Arcade) {
+        StopWin();
         if (Timer_script) Timer_script->NewheartTimer();
         if (Adven_script) Adven_script->TaskFail = false;
         ShowHearts();

@@ -98,6 +98,10 @@ class QV_GameManager : public QV_Player {
   private:
     void ShowHearts();
     void GrantHearts(int i, Cause cause);
+    void DecideWin();
+    bool winDecided_ = false;  // this attempt's win is stored; a new board clears it
+    // Ends the count-out of a won level that is left or restarted, so its panel never follows.
+    void StopWin();
     bool PayOrShop(int coins);
     void RestartArcade();
     void ForgetInfinityGame();

@@ -166,9 +166,8 @@ void QV_Timer::NewheartTimer() {
     QV_GameManager* gm = GameManager_script.get();
     // The refill of the heart spent on the level starts now.
     if (gm && gm->Hearts == kMaxHearts) Player.Date_Heart = SaveDate();
-    // A won level gives back the heart it cost, never past the cap.
-    if (Adven_script && Adven_script->TaskComplet) Ledger::Grant(Player, Goods::Hearts, 1, Cause::LevelWon);
-    if (gm) gm->Hearts = Player.Hearts;
+    // A won level gave back its heart when its goals were met.
+    if (gm) gm->Hearts = std::min(Player.Hearts, kMaxHearts);
 }
 
 // The hearts, with the next one filled to f.

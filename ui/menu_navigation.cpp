@@ -595,14 +595,20 @@ void QV_MenuInGame::Arm(bool& shown) {
     if (shown) StartRoutine(ShowAdsReset(1));
 }
 
+Routine QV_MenuInGame::OutOfHearts() {
+    co_await Seconds(1);
+    ActivBttn(false);
+    statusMain = StatusMain::Close;
+    Open("Heart");
+}
+
 Routine QV_MenuInGame::MMMM() {
     auto hold = Holding();
     co_await Seconds(1);
     QV_GameManager* gm = GM();
-    if (gm && gm->Hearts <= 0) {
-        ActivBttn(false);
-        statusMain = StatusMain::Close;
-        Open("Heart");
+    // The record's count decides: the shown one may not have caught up yet.
+    if (gm && gm->Game_Mode == GameMode::Arcade && Player.Hearts <= 0) {
+        StartRoutine(OutOfHearts());
         co_return;
     }
     bool advert = false;

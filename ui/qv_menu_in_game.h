@@ -241,6 +241,8 @@ class QV_MenuInGame : public QV_Player {
     void HeartsFill(float f);
     void StarProgressFill(int targetscore);
     void HeartBuy(bool i);
+    // A restart with no heart left: the heart panel once the panels in the way have closed.
+    Routine OutOfHearts();
     void Resetlevelheart(bool i);
     // The heart panel's heading and buttons as its two flags say: Play only with a heart to play.
     void ShowHeartChoices();

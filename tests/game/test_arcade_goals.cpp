@@ -186,25 +186,41 @@ TEST_F(ArcadeGoals, InfinityAndRecordBoardsHaveNoSpecialCellsAfterAnArcadeLevel)
     }
 }
 
-// Played through the board: a merge goal met by taps, the win routine, and a won level's heart.
-TEST_F(ArcadeGoals, AWonLevelCountsOutItsMovesAndGivesBackItsHeart) {
+// Played through the board: a merge goal met by taps, the result stored at once, the count-out
+// that only shows it, and a won level's heart given back once however the level is left.
+class WonLevel : public ArcadeGoals, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WonLevel, IsStoredWhenItsGoalsAreMetAndTheCountOutOnlyShowsIt) {
+    const bool leaveDuringCountOut = GetParam();
     QV_Player::Player.Hearts = 3;
     Ready({}, GameMode::Arcade);
     Level({{TypeADven::Merge, Target_ADven::Lvl_10, 1}}, 4);
-    gm->Hearts = QV_Player::Player.Hearts;
+    QV_Player::Player.Hearts = 2;  // the heart this level cost
+    gm->Hearts = 2;
     Tap(1, 1);
     for (int f = 0; f < 300 && gm->Game_status != GameStatus::Win; ++f) Step(1);
     ASSERT_EQ(gm->Game_status, GameStatus::Win);
-    for (int f = 0; f < 300 && !Logged("menu: open Win"); ++f) Step(1);
-    EXPECT_EQ(adven->LevelNow.Move, 0);
-    EXPECT_GE(gm->Score, 10 + 300) << "three moves left, 100 points each";
+    // Decided before the moves are counted out (this board has no store: the record as it is).
+    ASSERT_GT(adven->LevelNow.Move, 0);
     ASSERT_EQ(QV_Player::Player.LevelsStars.size(), 1u);
-    EXPECT_EQ(QV_Player::Player.LevelsStars[0].Star, 3);
-    QV_Player::Player.Hearts = 2;  // the heart this level cost
-    gm->BackWin();
+    EXPECT_EQ(QV_Player::Player.LevelsStars[0].Star, 3) << "the moves left already earned their points";
     EXPECT_EQ(QV_Player::Player.Hearts, 3);
+    if (leaveDuringCountOut) {
+        gm->BackIdslvl();
+        for (int f = 0; f < 300; ++f) Step(1);
+        EXPECT_FALSE(Logged("menu: open Win")) << "a level left has no Win panel";
+    } else {
+        for (int f = 0; f < 300 && !Logged("menu: open Win"); ++f) Step(1);
+        EXPECT_EQ(adven->LevelNow.Move, 0);
+        EXPECT_GE(gm->Score, 10 + 300) << "three moves left, 100 points each";
+        gm->BackWin();
+    }
+    EXPECT_EQ(QV_Player::Player.Hearts, 3) << "the heart comes back once";
     EXPECT_EQ(gm->Hearts, 3);
+    EXPECT_EQ(Ledger::Since(0, Cause::LevelWon).size(), 2u) << "one heart and one star result";
 }
+
+INSTANTIATE_TEST_SUITE_P(LeftFromThePanelOrDuringTheCountOut, WonLevel, ::testing::Bool());
 
 }  // namespace
 }  // namespace fourteen::testing_board

@@ -188,7 +188,7 @@ TEST_F(Clocks, YesterdayCrossesMonthsAndYears) {
     }
 }
 
-TEST_F(Clocks, AWonLevelGivesItsHeartBackAndFullHeartsRestartTheClock) {
+TEST_F(Clocks, LeavingALevelShowsTheStoredHeartsAndFullHeartsRestartTheClock) {
     QV_Adven* adven = QV_Player::Adven_script.get();
     p.Date_Heart = {2020, 1, 1, 0, 0, 0};
     p.Hearts = 5;
@@ -197,13 +197,11 @@ TEST_F(Clocks, AWonLevelGivesItsHeartBackAndFullHeartsRestartTheClock) {
     timer->NewheartTimer();
     EXPECT_EQ(p.Date_Heart, At(clock.Now()));
     EXPECT_EQ(p.Hearts, 5) << "never above five";
+    // A won level gave its heart back when its goals were met, never again here.
     p.Hearts = 3;
     timer->NewheartTimer();
-    EXPECT_EQ(p.Hearts, 4);
-    EXPECT_EQ(gm->Hearts, 4);
-    adven->TaskComplet = false;
-    timer->NewheartTimer();
-    EXPECT_EQ(p.Hearts, 4);
+    EXPECT_EQ(p.Hearts, 3);
+    EXPECT_EQ(gm->Hearts, 3);
 }
 
 TEST_F(Clocks, NoClockRunsOutsideTheGameScene) {

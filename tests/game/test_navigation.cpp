@@ -138,6 +138,49 @@ TEST_F(Navigation, AnArcadeLevelWithoutHeartsOpensTheHeartPanelWithOneFade) {
     EXPECT_FLOAT_EQ(BlackAlpha(), 0.75f);
 }
 
+// A restart asks for a heart on every way to it: from the pause panel with none left, the heart
+// panel opens over the board, which shows the record's count, and a heart bought there plays.
+TEST_F(Navigation, APauseRestartWithoutHeartsOpensTheHeartPanel) {
+    Load();
+    ToMainMenu();
+    Tap("Open=Play_Lvl");
+    Wait(3.1);
+    QV_Player::Player.Hearts = 1;
+    Tap("Lvl1");
+    Step(11);
+    Tap("Close=Arcade_Lvl_Play");
+    Wait(3.8);
+    ASSERT_EQ(Screen(), "Game");
+    EXPECT_EQ(QV_Player::Player.Hearts, 0);
+    EXPECT_EQ(gm->Hearts, 0) << "the heart bar shows the heart spent";
+    Key("Return");
+    for (int f = 0; f < 200 && gm->Game_status != GameStatus::Play; ++f) Step(1);
+    const std::size_t before = Ledger::History().size();
+
+    Wait(1);
+    Key("Escape");
+    Wait(1);
+    ASSERT_TRUE(menu->PanelShown("Pause"));
+    Tap("Restart");
+    Wait(1);
+    Tap("Close=Restart");
+    Wait(2.5);
+    EXPECT_TRUE(menu->PanelShown("Heart")) << "no heart, no new attempt";
+    EXPECT_EQ(QV_Player::Player.Hearts, 0);
+    EXPECT_EQ(gm->Hearts, 0);
+    EXPECT_TRUE(Ledger::Since(before, Cause::LevelStart).empty()) << "nothing spent, nothing started";
+
+    QV_Player::Player.Coin = 5;
+    Tap("BuyHeart");
+    Step(2);
+    EXPECT_EQ(QV_Player::Player.Hearts, 1);
+    Tap("HeartPlay");
+    Wait(2.5);
+    EXPECT_EQ(QV_Player::Player.Hearts, 0) << "the bought heart pays the new attempt";
+    EXPECT_EQ(Ledger::Since(before, Cause::LevelStart).size(), 1u);
+    EXPECT_FALSE(menu->PanelShown("Heart"));
+}
+
 TEST_F(Navigation, InfinityAndRecordGetOneContinueThenTheGameEnds) {
     for (GameMode mode : {GameMode::Infinity, GameMode::Record}) {
         SCOPED_TRACE(static_cast<int>(mode));

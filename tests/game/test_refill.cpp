@@ -185,8 +185,9 @@ TEST_F(Refill, ANewArcadeBoardCostsAHeartWhenThereIsOne) {
         QV_Player::Player.Date_Heart = Date(2026, 12, 1, 10, 0, 0);
         gm->NewLvlbox();
         EXPECT_EQ(QV_Player::Player.Hearts, left);
+        EXPECT_EQ(gm->Hearts, left) << "the heart bar shows the record's count";
         if (hearts == 5) {
-            EXPECT_EQ(QV_Player::Player.Date_Heart.Year, 0) << "the refill clock restarts";
+            EXPECT_EQ(QV_Player::Player.Date_Heart.Year, 2027) << "the refill of the heart spent starts";
         }
         Step(40);
         EXPECT_EQ(grid->Tiles.size(), 49u) << "the board is rebuilt either way";
