@@ -183,6 +183,18 @@ void QV_Tasks::NewTask(int q) {
     Changed();
 }
 
+void QV_Tasks::ReplaceTask(int q) {
+    const auto& quests = Player.TaskQuest.QuestP;
+    if (q < 0 || q >= static_cast<int>(quests.size())) return;
+    const Quest& s = quests[static_cast<std::size_t>(q)];
+    if (s.NewTask || s.Completed) {
+        ShowNewTaskButton(q + 1, false);
+        return;
+    }
+    NewTask(q);
+    ShowNewTaskButton(q + 1, false);
+}
+
 void QV_Tasks::NewTaskEveryDat() {
     for (int a = 0; a < 3; ++a) {
         if (tasks[static_cast<std::size_t>(a)].Completed) NewTask(a);

@@ -97,6 +97,9 @@ class QV_Tasks : public QV_Player {
     void NewTaskEveryDat();
     // Replaces the task of slot q (0 to 2) by one of the type no slot holds.
     void NewTask(int q);
+    // The replacement button of slot index q: one replacement a slot a day (the stored NewTask
+    // flag, cleared by the daily refresh), and none for a completed task.
+    void ReplaceTask(int q);
     // One event of this type and target, counted only in Arcade while the chest is not full.
     void Progressing(Type_Task typetask, Target_Task targetTask);
 

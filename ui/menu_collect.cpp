@@ -352,7 +352,7 @@ void QV_MenuInGame::DefineActions() {
     UiAction::Define(*this, "NextTask", [this] { NextTask(); });
     UiAction::Define(*this, "NewTask", [this](const std::string& q) {
         SoundPlay();
-        if (QV_Tasks* t = Task_script.get()) t->NewTask(std::atoi(q.c_str()));
+        if (QV_Tasks* t = Task_script.get()) t->ReplaceTask(std::atoi(q.c_str()));
     });
     UiAction::Define(*this, "RewardEveryDay", [] {
         if (QV_Timer* t = Timer_script.get()) t->RewardEveryDay();

@@ -179,6 +179,36 @@ TEST_F(DailyTasks, ANewTaskTakesTheTypeNoSlotHoldsForEverySeed) {
     }
 }
 
+TEST_F(DailyTasks, ATaskIsReplacedOnceADayAcrossRestarts) {
+    record = {};
+    record.QuestP = {Quest{.Type_Task = 0, .Progress = 3}, Quest{.Type_Task = 1, .Completed = true},
+                     Quest{.Type_Task = 3}};
+    tasks->LoadTask();
+    tasks->ReplaceTask(0);
+    const Quest once = record.QuestP[0];
+    EXPECT_TRUE(once.NewTask);
+    EXPECT_EQ(once.Progress, 0);
+    tasks->tasks[0].Progress(1);
+    record.QuestP[0].Progress = 1;
+    for (int tap = 0; tap < 3; ++tap) tasks->ReplaceTask(0);
+    EXPECT_EQ(ToJson(record.QuestP[0]), ToJson(Quest{once.Type_Task, once.Task, 1, false, true}))
+        << "further taps change nothing, progress and all";
+    tasks->ReplaceTask(1);
+    EXPECT_EQ(record.QuestP[1].Type_Task, 1) << "a completed task is not replaced";
+
+    // The next start: the flag is stored, so the slot's button stays hidden and the tap does nothing.
+    const std::string stored = ToJson(record);
+    record = FromJson<Task_Quest>(stored).value();
+    tasks->LoadTask();
+    tasks->ReplaceTask(0);
+    EXPECT_EQ(ToJson(record), stored);
+    // The daily refresh gives each slot its replacement again.
+    tasks->NewTaskEveryDat();
+    tasks->ReplaceTask(0);
+    EXPECT_EQ(record.QuestP[0].Progress, 0);
+    EXPECT_TRUE(record.QuestP[0].NewTask);
+}
+
 TEST_F(DailyTasks, TheDailyRefreshReplacesOnlyCompletedTasks) {
     record = {};
     record.QuestP = {Quest{.Type_Task = 0, .Progress = 2, .NewTask = true},
