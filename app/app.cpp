@@ -120,7 +120,10 @@ int RunApp(const Options& given) {
     const bool fixedStep = o.headless || recording || (script && script->seed);
     int code = 0;
     Engine engine(*backend);
-    if (!PrepareRun(engine, o, &error)) return Fail(error);
+    if (!PrepareRun(engine, o, &error)) {
+        backend->ShowStop(error);  // a window's player may see no terminal
+        return Fail(error);
+    }
     const std::unique_ptr<OnlineService> online = MakeOnlineService(o, scripted);
     OnlineService::Install(online.get());
     struct Uninstall {

@@ -10,8 +10,9 @@ class Engine;
 
 // Registers every component type the scene files may name (engine, game, demo).
 void RegisterAllComponents();
-// Opens the log and the store in the save folder, seeds the generator, sets the language, checks
-// the built-in data; false with `error` when a data file is damaged.
+// Locks the save folder, opens the log and the store in it, seeds the generator, sets the language,
+// checks the built-in data; false with `error` when another copy holds the folder or a data file
+// is damaged.
 bool PrepareRun(Engine& engine, const Options& o, std::string* error);
 // Begins PrepareRun's check of the built-in data on a thread of its own (it only reads files), so
 // that it runs while the window opens; PrepareRun then takes its answer.

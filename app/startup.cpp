@@ -11,6 +11,7 @@
 #include "app/save_notice.h"
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/folder_lock.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/random.h"
@@ -86,6 +87,11 @@ void StartDataCheck(const Options& o) {
 
 bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     std::filesystem::path save = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
+    // One copy of the game at a time on a folder, before anything in it is touched.
+    if (EnsureDir(save, nullptr) && !HoldFolderLock(save, error)) {
+        Early().reset();  // waits for the early check: its thread must not outlive the tables it reads
+        return false;
+    }
     // The log first, so that what opening the store finds (a store moved aside) reaches the file.
     if (EnsureDir(save, nullptr)) Log::SetFile(save / "fourteen.log");
     // A store that cannot be opened or written keeps the game in memory; the player is told.

@@ -117,6 +117,8 @@ CreatSave QV_Grid::StoredSnapshot() const {
         why = "it is " + std::to_string(text.size()) + " bytes long, far more than any board";
     } else if (!FromJsonLenient(text, read, problems, &why)) {
         // why says what is wrong
+    } else if (read.listTileSave.empty()) {
+        why = "it holds no cells, and a board of none is over at once";
     } else if (read.listTileSave.size() > maxEntries) {
         why = "it has " + std::to_string(read.listTileSave.size()) + " entries, far more than the board's " +
               std::to_string(cells) + " cells";

@@ -20,6 +20,10 @@ inline constexpr const char* Language = "Language";
 // Where a "Player" text that could not be read is kept ("Player.unreadable", then ".2", ".3", ...),
 // so that falling back to the defaults destroys nothing.
 inline constexpr const char* PlayerUnreadable = "Player.unreadable";
+// Where a "Tutorial" flag that is neither 0 nor 1, and a "Skins" list that cannot be read, are kept
+// (as their JSON text), the same way.
+inline constexpr const char* TutorialUnreadable = "Tutorial.unreadable";
+inline constexpr const char* SkinsUnreadable = "Skins.unreadable";
 // Where a "SaveGrid" text that could not be taken as it stands is kept, the same way.
 inline constexpr const char* SaveGridUnreadable = "SaveGrid.unreadable";
 // The best score that QV_CloudVariables holds.

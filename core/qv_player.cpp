@@ -62,8 +62,41 @@ void QV_Player::ResetStatics() {
 
 void QV_Player::Awake() {
     Register();
-    // 0 or absent: the player has never entered the game board.
-    if (PlayerPrefs().GetInt(PrefKeys::Tutorial) == 0) FirstStart();
+    RepairFirstStartFlag();
+    // The first start is the one without a record: a missing or damaged flag beside a stored record
+    // never throws the record away.
+    if (PlayerPrefs().GetInt(PrefKeys::Tutorial) == 0 && !PlayerPrefs().HasKey(PrefKeys::Player))
+        FirstStart();
+}
+
+void QV_Player::RepairFirstStartFlag() {
+    Prefs& prefs = PlayerPrefs();
+    const std::string flag = prefs.GetJsonText(PrefKeys::Tutorial);
+    const bool sound = flag.empty() || flag == "0" || flag == "1";
+    if (!sound) {
+        prefs.SetString(PrefKeys::TutorialUnreadable, flag);
+        Log::Warning("\"Tutorial\" holds " + flag + ", neither 0 nor 1; it is kept under \"" +
+                     PrefKeys::TutorialUnreadable + "\"");
+    }
+    if (flag == "1") return;
+    // A record that shows play means the board was entered before, whatever the flag says.
+    Player_Save read;
+    std::vector<std::string> problems;
+    if (!FromJsonLenient(StoredRecordText(), read, problems, nullptr)) return;
+    if (read.Attempt > 0 || read.HighScore > 0 || read.Score > 0) {
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        Log::Message("\"Tutorial\" is " + (flag.empty() ? std::string("absent") : flag) +
+                     " beside a record that has been played; set to 1 and the record plays on");
+    } else if (!sound) {
+        prefs.SetInt(PrefKeys::Tutorial, 0);
+    }
+}
+
+std::string QV_Player::StoredRecordText() {
+    Prefs& prefs = PlayerPrefs();
+    // A record stored as a JSON object rather than its text (an edited file) is read all the same.
+    if (const std::string raw = prefs.GetJsonText(PrefKeys::Player); raw.starts_with('{')) return raw;
+    return prefs.GetString(PrefKeys::Player);
 }
 
 // ---- first start -----------------------------------------------------------------------------
@@ -125,7 +158,12 @@ std::string QV_Player::KeepAside(const std::string& text, const std::string& why
 // ---- loading ---------------------------------------------------------------------------------
 
 void QV_Player::ReadStoredRecord() {
-    const std::string text = PlayerPrefs().GetString(PrefKeys::Player);
+    const std::string text = StoredRecordText();
+    // A value of another kind than text is kept as it was, whether or not it reads as a record.
+    if (const std::string raw = PlayerPrefs().GetJsonText(PrefKeys::Player);
+        !raw.empty() && !raw.starts_with('"'))
+        KeepAside(raw, "it is stored as JSON rather than as its text; " +
+                           std::string(text.empty() ? "it cannot be read" : "it is read as the record"));
     if (text.empty()) {
         Log::Warning("no player record is stored; the game starts from the defaults");
         WriteDefaultRecord();

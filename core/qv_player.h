@@ -78,6 +78,11 @@ class QV_Player : public Component {
   private:
     static void WarnMissing(std::string_view fieldName);
     void FirstStart();
+    // A "Tutorial" flag that is neither 0 nor 1 is kept aside; beside a record that has been played
+    // the flag is set to 1, so that the record plays on as a returning player's.
+    static void RepairFirstStartFlag();
+    // The stored record's text: "Player" as text, or as JSON written in its place.
+    static std::string StoredRecordText();
     // Steps 1 to 7 of the first start: the default record, stored under "Player".
     static void WriteDefaultRecord();
     // Step 1 of loading, read leniently and brought into range; an absent or unreadable record falls

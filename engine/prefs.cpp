@@ -192,6 +192,11 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) const {
 
 bool Prefs::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
+std::string Prefs::GetJsonText(std::string_view key) const {
+    const Json* v = Find(key);
+    return v ? v->dump(-1, ' ', false, Json::error_handler_t::replace) : std::string();
+}
+
 void Prefs::Put(std::string_view key, Json value) {
     // An existing key keeps its place in the file; a new one goes last.
     values_[std::string(key)] = std::move(value);

@@ -37,6 +37,9 @@ class Prefs {
     float GetFloat(std::string_view key, float def = 0.f) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
     bool HasKey(std::string_view key) const;
+    // The stored value as JSON text, of whatever kind it is (empty when absent): so that a value of
+    // another kind can be kept or read by the code that knows what it should have been.
+    std::string GetJsonText(std::string_view key) const;
 
     void SetInt(std::string_view key, int v);
     // NaN and infinities have no JSON form: they are refused with a warning.

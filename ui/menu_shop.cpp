@@ -57,10 +57,16 @@ void QV_MenuInGame::LoadPrice() {
 
 // Only the owned flags come back from the stored list.
 void QV_MenuInGame::LoadSkins() {
-    Result<SkinList> stored = FromJson<SkinList>(PlayerPrefs().GetString(PrefKeys::Skins));
+    const std::string text = PlayerPrefs().GetString(PrefKeys::Skins);
+    Result<SkinList> stored = FromJson<SkinList>(text);
     if (!stored.ok()) {
-        Log::Warning("shop: the stored skin list cannot be read, the price list's flags stand: " +
-                     stored.error());
+        // Kept as it was, and the owned flags it still holds are taken: a bought skin stays bought.
+        PlayerPrefs().SetString(PrefKeys::SkinsUnreadable, text);
+        const std::size_t read = SalvageOwned(text, SkinsNum);
+        Log::Warning("shop: the stored skin list cannot be read (" + stored.error() +
+                     "); the owned flags of " + std::to_string(read) +
+                     " skins are taken from it and its text is kept under \"" + PrefKeys::SkinsUnreadable +
+                     "\"");
         return;
     }
     CopyOwned(stored.value(), SkinsNum);

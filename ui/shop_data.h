@@ -57,6 +57,9 @@ const ItemPack* FindItemPack(std::string_view pack);
 // Copies the owned flags of a stored list onto the price list: only the entries both hold; skins
 // beyond the stored list keep the flag of the price list.
 void CopyOwned(const SkinList& stored, SkinList& price);
+// What a damaged stored list (cut short, a character lost) still says: the owned flags it holds, in
+// order, taken into `price`; returns how many were read.
+std::size_t SalvageOwned(std::string_view damaged, SkinList& price);
 // Skins owned from the start are owned.
 void MarkStartSkins(SkinList& list);
 

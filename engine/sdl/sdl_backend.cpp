@@ -325,6 +325,11 @@ void SdlBackend::Sleep(double seconds) {
     if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+void SdlBackend::ShowStop(const std::string& message) const {
+    if (impl_->window)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fourteen", message.c_str(), impl_->window);
+}
+
 bool SdlBackend::Place(int& x, int& y, int& w, int& h) const {
     const Impl& m = *impl_;
     if (!m.window) return false;

@@ -43,6 +43,9 @@ class SdlBackend : public Backend {
     void Resize(int w, int h) override;
     // The window's place on the desktop and its inner size; false without a window.
     bool Place(int& x, int& y, int& w, int& h) const;
+    // Tells the player in a message box over the window why the game cannot go on (nothing
+    // without a window: the message then goes to the terminal alone).
+    void ShowStop(const std::string& message) const;
 
     // Draws the list with the software renderer into an offscreen surface only (benchmarks): what
     // changed since the last list, or the whole list.

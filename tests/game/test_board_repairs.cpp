@@ -97,6 +97,23 @@ TEST_F(BoardRepairs, AnUnreadableStoredBoardIsKeptAsideAndAFreshBoardStarts) {
         << "the settled board is stored over the unreadable text";
 }
 
+TEST_F(BoardRepairs, AnEmptyStoredBoardIsTakenAsUnreadable) {
+    // Readable but holding no cells, it would open a board that is over at once.
+    for (const char* empty : {"{}", R"({"listTileSave":[]})"}) {
+        SCOPED_TRACE(empty);
+        Prefs& prefs = engine->prefs();
+        prefs.DeleteKey(PrefKeys::SaveGridUnreadable);
+        prefs.SetString(PrefKeys::SaveGrid, empty);
+        Build(GameMode::Infinity);
+        int pieces = 0;
+        for (const auto& t : grid->Tiles) pieces += t->MyObj != nullptr;
+        EXPECT_EQ(pieces, 49) << "a fresh board";
+        EXPECT_EQ(prefs.GetString(PrefKeys::SaveGridUnreadable), empty);
+        ASSERT_GT(SettleFrom(GameStatus::Save), 0);
+        EXPECT_NE(gm->Game_status, GameStatus::Gameover);
+    }
+}
+
 // Boards of every layout with special cells drawn in: every move settles within a bound. The first
 // boards put every kind in every position (a quarter of the cells each); the rest mix kinds freely,
 // so that kinds meet as neighbours, with teleports to any cell (a hole, themselves, each other).

@@ -146,31 +146,41 @@ TEST_P(FirstStartTest, StoresTheDefaultsKeyByKeyInOrder) {
 INSTANTIATE_TEST_SUITE_P(TutorialNotPassed, FirstStartTest, ::testing::Values(std::nullopt, 0),
                          [](const auto& info) { return info.param ? "KeyZero" : "KeyAbsent"; });
 
-TEST_F(PlayerTest, FirstStartOverAStoredRecordKeepsItAsideFirst) {
+TEST_F(PlayerTest, AStoredRecordPlaysOnWhateverTheFlagSays) {
     const std::string record = R"({"Name":"ann","Coin":500,"HighScore":9000})";
     const struct {
         const char* what;
         std::function<void(Prefs&)> tutorial;
+        const char* keptFlag;  // what "Tutorial.unreadable" then holds; none: nothing was wrong with it
     } cases[] = {
-        {"absent", [](Prefs& p) { p.DeleteKey(PrefKeys::Tutorial); }},
-        {"zero", [](Prefs& p) { p.SetInt(PrefKeys::Tutorial, 0); }},
-        {"not a number", [](Prefs& p) { p.SetString(PrefKeys::Tutorial, "yes"); }},
+        {"absent", [](Prefs& p) { p.DeleteKey(PrefKeys::Tutorial); }, nullptr},
+        {"zero", [](Prefs& p) { p.SetInt(PrefKeys::Tutorial, 0); }, nullptr},
+        {"a half", [](Prefs& p) { p.SetFloat(PrefKeys::Tutorial, 0.5f); }, "0.5"},
+        {"not a number", [](Prefs& p) { p.SetString(PrefKeys::Tutorial, "abc"); }, "\"abc\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Log::ClearRecent();
-        prefs().DeleteKey(PrefKeys::PlayerUnreadable);
+        prefs().DeleteAll();
         prefs().SetString(PrefKeys::Player, record);
         c.tutorial(prefs());
         LoadScene("Game");
         Add<QV_Timer>("Timer");
-        Add<QV_ADS>("ADS");
-        Add<QV_Adven>("Adven");  // a second base hook: the defaults it meets are not kept again
-        EXPECT_EQ(prefs().GetString(PrefKeys::PlayerUnreadable), record);
-        EXPECT_FALSE(prefs().HasKey("Player.unreadable.2"));
-        EXPECT_EQ(Logged(Log::Level::Warning, "Player.unreadable"), 1);
-        EXPECT_EQ(Json::parse(Stored())["Coin"], 10) << "the first-start rule still holds";
+        Add<QV_ADS>("ADS")->SaveLoader();
+        Add<QV_Adven>("Adven");
+        EXPECT_EQ(QV_Player::Player.HighScore, 9000) << "the record is played, not the defaults";
+        EXPECT_EQ(Json::parse(Stored())["Coin"], 500);
+        EXPECT_EQ(prefs().GetInt(PrefKeys::Tutorial), 1) << "a played record is a returning player's";
+        EXPECT_EQ(prefs().GetString(PrefKeys::TutorialUnreadable), c.keptFlag ? c.keptFlag : "");
     }
+    // A record stored as a JSON object rather than as its text is read, and kept as it was.
+    const std::filesystem::path save = dir / "save";
+    std::filesystem::create_directories(save);
+    std::ofstream(save / "prefs.json") << R"({"Tutorial":1,"Player":)" << record << "}";
+    ASSERT_TRUE(prefs().Open(save));
+    LoadScene("Game");
+    Add<QV_ADS>("ADS")->SaveLoader();
+    EXPECT_EQ(QV_Player::Player.HighScore, 9000);
+    EXPECT_EQ(Json::parse(prefs().GetString(PrefKeys::PlayerUnreadable)), Json::parse(record));
 }
 
 TEST_F(PlayerTest, FirstStartIsLeftToTheBehavioursThatKeepTheBaseHook) {

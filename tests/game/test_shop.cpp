@@ -80,6 +80,20 @@ TEST(ShopData, OnlyEntriesInBothListsTakeTheStoredOwnedFlag) {
     EXPECT_EQ(flags(mixed), (std::vector{false, true, false}));
 }
 
+TEST(ShopData, ADamagedStoredListStillGivesItsOwnedFlags) {
+    SkinList price;
+    for (int i = 0; i < 4; ++i) price.skins.push_back({false, 10, BuyPay::Coin});
+    SkinList owned = price;
+    for (ShopSkin& s : owned.skins) s.Buy = true;
+    const std::string text = ToJson(owned);
+    EXPECT_EQ(SalvageOwned(text.substr(0, text.size() - 3), price), 4u) << "one character cut and more";
+    for (const ShopSkin& s : price.skins) EXPECT_TRUE(s.Buy);
+    EXPECT_EQ(SalvageOwned(R"({"skins":[{"Buy":false},{"Buy":tr)", price), 1u)
+        << "a flag cut in two is not one";
+    EXPECT_FALSE(price.skins[0].Buy);
+    EXPECT_TRUE(price.skins[1].Buy);
+}
+
 TEST(ShopData, ItemPacksByName) {
     for (const ItemPack& p : kItemPacks) {
         EXPECT_EQ(FindItemPack(p.pack), &p);

@@ -269,7 +269,12 @@ def _(c):
     text = json.dumps(skins)[:-1]
     c.store({"Tutorial": 1, "Player": record(), "Skins": text})
     out = c.run(frames=60)
-    return judge(out, "sound" if text in c.saved_text() else "data lost")
+    p = c.prefs() or {}
+    try:
+        owned = all(k["Buy"] for k in json.loads(p.get("Skins", ""))["skins"])
+    except (ValueError, KeyError, TypeError):
+        owned = False
+    return judge(out, "sound" if owned and p.get("Skins.unreadable") == text else "data lost")
 
 
 @case("store: Player as a JSON object")
