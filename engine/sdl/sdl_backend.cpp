@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/sdl/sdl_audio.h"
@@ -44,9 +45,10 @@ struct SdlBackend::Impl {
     std::unique_ptr<sdl::Painter> painter, softwarePainter;
     bool windowSoftware = false;  // the window's renderer is SDL's software one
     sdl::MixerAudio audio;
-    bool audioOpen = false;
-    bool exact = true;   // the software painter's shortcuts
-    bool redraw = true;  // the window was exposed, resized or shown since it was last drawn
+    bool audioWanted = false;   // a window with sound: `audio` is the device (open or silent)
+    bool audioPending = false;  // it opens after the first frame is presented
+    bool exact = true;          // the software painter's shortcuts
+    bool redraw = true;         // the window was exposed, resized or shown since it was last drawn
     int width = 0, height = 0;
     double trimmed = 0;  // when a still screen last trimmed the pictures
 
@@ -158,7 +160,10 @@ SdlBackend::SdlBackend(const SdlOptions& options) : impl_(std::make_unique<Impl>
         m.painter = std::make_unique<sdl::Painter>(m.renderer, m.fonts, software);
         m.windowSoftware = software;
     }
-    if (options.audio && !options.headless) m.audioOpen = m.audio.Open();
+    // The sound device opens once the first frame is on screen: looking for one (a sound server,
+    // ALSA's devices) can take longer than everything else before that frame. Until then the
+    // device plays nothing, as one that did not open.
+    m.audioWanted = m.audioPending = options.audio && !options.headless;
 }
 
 SdlBackend::~SdlBackend() {
@@ -245,6 +250,7 @@ void SdlBackend::Render(const DrawList& list) {
     m.painter->Draw(list);
     SDL_RenderPresent(m.renderer);
     m.redraw = false;
+    if (std::exchange(m.audioPending, false)) m.audio.Open();
 }
 
 bool SdlBackend::NeedsRedraw() const { return impl_->redraw; }
@@ -313,7 +319,7 @@ bool SdlBackend::Screenshot(const DrawList& list, const std::filesystem::path& f
     return true;
 }
 
-AudioDevice* SdlBackend::Audio() { return impl_->audioOpen ? &impl_->audio : nullptr; }
+AudioDevice* SdlBackend::Audio() { return impl_->audioWanted ? &impl_->audio : nullptr; }
 
 double SdlBackend::RealSeconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
