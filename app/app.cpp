@@ -23,6 +23,7 @@
 #include "services/local_online_service.h"
 #include "services/remote_store.h"
 #include "tools/bot/bot.h"
+#include "tools/explore/explorer.h"
 #include "ui/keys_overlay.h"
 #include "ui/qv_menu_in_game.h"
 
@@ -89,6 +90,9 @@ std::unique_ptr<SdlBackend> MakeBackend(const Options& o, bool scripted, std::st
 }  // namespace
 
 int RunApp(const Options& given) {
+    if (given.explore)
+        return RunExplore(given.seed.value_or(1), given.seeds, given.exploreSeconds, given.record,
+                          given.script);
     Options o = given;
     std::optional<ParsedScript> script;
     std::string error;

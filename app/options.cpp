@@ -34,6 +34,11 @@ Options:
   --bot               the bot plays the game, in the window for a person to watch
                       (its choices, like the pieces, come from --seed)
   --bot-moves N       the bot stops after N settled moves and leaves the board as it is
+  --explore           the explorer plays the whole interface headless at random (buttons, keys,
+                      pieces, points, clock shifts, restarts on its store) on --seeds N seeds
+                      from --seed on (default 20 from 1), --explore-seconds S of game time each
+                      (default 180), and stops at the first frame where something that must
+                      hold breaks; --record FILE then keeps the run, --script FILE replays one
   --arcade-level N    developer option: start on arcade level N of data/Adven.json
                       (levels 5 to 12 bring the special cells, one kind each: 5 up, 6 random,
                       7 down, 8 holes, 9 teleports, 10 delete, 11 a collector, 12 a lock)
@@ -106,6 +111,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--explore") {
+            o.explore = true;
+        } else if (a == "--seeds") {
+            if (!value(v) || !ParseWhole(v, o.seeds) || o.seeds < 1 || o.seeds > 1000000)
+                return fail("--seeds takes a count from 1 to 1000000");
+        } else if (a == "--explore-seconds") {
+            if (!value(v) || !ParseWhole(v, o.exploreSeconds) || !(o.exploreSeconds >= 1) ||
+                o.exploreSeconds > 86400)
+                return fail("--explore-seconds takes seconds from 1 to 86400");
         } else if (a == "--bot-moves") {
             if (!value(v) || !ParseWhole(v, o.botMoves) || o.botMoves < 1)
                 return fail("--bot-moves takes a whole number of at least 1");

@@ -22,6 +22,9 @@ struct Options {
     std::filesystem::path screenshot;
     bool demo = false;
     bool bot = false;               // the bot plays (tools/bot)
+    bool explore = false;           // the explorer plays the interface (tools/explore)
+    int seeds = 20;                 // --explore: how many seeds, from --seed on (default 1)
+    double exploreSeconds = 180;    // --explore: game time a seed plays
     long botMoves = 0;              // and stops after this many settled moves (0: never)
     int arcadeLevel = 0;            // developer option: open this test arcade level instead of Infinity
     std::string adverts = "local";  // the advert service: local, off, fail or skip

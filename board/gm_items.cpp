@@ -3,6 +3,7 @@
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "progression/qv_adven.h"
@@ -124,7 +125,19 @@ Routine QV_GameManager::Booster() {
     const int i = Random::Range(0, 3);
     Log::Message("booster " + std::to_string(i) + ": " + BoosterName(i));
     if (QV_MenuInGame* m = QV_Player::MenuInGame_script.get()) m->StartRoutine(m->BlackingBooster(i));
+    const QV_MenuInGame* shown = MenuInGame_script.get();
+    const bool onBoard = shown && shown->ShownScreen() == "Game";
     co_await Seconds(4);
+    // It lands on the board as the player left it: a panel opened meanwhile (the pause) is waited
+    // out, and a level left meanwhile or lost takes none.
+    auto free = [] {
+        const QV_MenuInGame* m = MenuInGame_script.get();
+        return !Engine::Current().transitions().UnderWay() && (!m || !m->PanelOverBoard());
+    };
+    if (!free()) co_await Until(free);
+    const QV_MenuInGame* m = MenuInGame_script.get();
+    if (onBoard && (!m || m->ShownScreen() != "Game")) co_return;
+    if (Game_status != GameStatus::Play && Game_status != GameStatus::Pausa) co_return;
     if (Grid_script) Grid_script->Booster(i);
 }
 

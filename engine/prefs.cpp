@@ -98,6 +98,12 @@ bool Prefs::Open(const std::filesystem::path& dir) {
 
 void Prefs::OpenInMemory() { Reset(); }
 
+void Prefs::OpenInMemory(const std::string& text) {
+    Reset();
+    Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_object()) values_ = std::move(parsed);
+}
+
 void Prefs::Reset() {
     // The old store's last write finishes (and is reported) before its file is let go.
     if (writer_) writer_->Wait();

@@ -30,6 +30,10 @@ class Prefs {
     bool Open(const std::filesystem::path& dir);
     // An empty store that never touches the disk (tests and tools).
     void OpenInMemory();
+    // The whole store as text, and an in-memory store that starts from such a text (a tool that
+    // restarts the game on its own store); a text that is no JSON object gives an empty store.
+    std::string Snapshot() const { return Text(); }
+    void OpenInMemory(const std::string& text);
 
     // Numbers read as either kind (a float read as int is cut toward zero, saturating); a text read
     // as a number, or a number read as text, gives the default.

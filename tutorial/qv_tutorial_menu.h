@@ -68,6 +68,8 @@ class QV_TutorialMenu : public Component {
     // Tests: the title waits for the sign-in attempt; the logo has ended.
     bool Waiting() const { return N; }
     bool LogoDone() const { return Logo; }
+    // The free game at the end of the lessons has begun.
+    bool AtEnd() const { return End; }
 
   private:
     bool gameOver = false;

@@ -12,6 +12,13 @@
 namespace fourteen {
 
 namespace {
+// An item acts only in its own lesson, in the last lesson of them all and in the free game at the
+// end: pressed on any other screen it would leave the board waiting for an aim no screen asks for.
+bool ItemLesson(const char* lesson) {
+    const QV_TutorialMenu* m = QV_Tutorial::TutorialMenu_script.get();
+    return !m || m->AtEnd() || m->Shown(lesson) || m->Shown("Continue5");
+}
+
 // The buttons of the tutorial scene that are bound by action name.
 void DefineActions(const Component& owner) {
     auto manager = [](void (QV_Tutorial::*op)()) {
@@ -20,10 +27,15 @@ void DefineActions(const Component& owner) {
         };
     };
     UiAction::Define(owner, "TutorialNewBox", manager(&QV_Tutorial::NewBox));
-    UiAction::Define(owner, "TutorialUndo", manager(&QV_Tutorial::Cancellation));
-    UiAction::Define(owner, "TutorialDelete", manager(&QV_Tutorial::DelNum));
-    UiAction::Define(owner, "TutorialSwap", manager(&QV_Tutorial::SwipeNum));
-    UiAction::Define(owner, "TutorialLevelUp", manager(&QV_Tutorial::UPNum));
+    auto item = [manager](void (QV_Tutorial::*op)(), const char* lesson) {
+        return [lesson, run = manager(op)] {
+            if (ItemLesson(lesson)) run();
+        };
+    };
+    UiAction::Define(owner, "TutorialUndo", item(&QV_Tutorial::Cancellation, "Continue"));
+    UiAction::Define(owner, "TutorialDelete", item(&QV_Tutorial::DelNum, "Continue2"));
+    UiAction::Define(owner, "TutorialSwap", item(&QV_Tutorial::SwipeNum, "Continue3"));
+    UiAction::Define(owner, "TutorialLevelUp", item(&QV_Tutorial::UPNum, "Continue4"));
     UiAction::Define(owner, "TutorialNumbers", [] {
         if (QV_TutorialMenu* m = QV_Tutorial::TutorialMenu_script.get()) m->WhatLvl();
     });

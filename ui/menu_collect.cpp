@@ -311,6 +311,7 @@ void QV_MenuInGame::ActivBttn(bool Activ) {
         if (button) button->interactable = Activ && !origin;
     }
     if (Activ) {
+        LockCoveredPanels();
         BNN(boardButtons);  // the board's buttons follow the board's status
         ShopTabsFollowPages();
         LockArcade();  // the level lists' locks again, on the pages they show
@@ -329,6 +330,24 @@ void ShowButton(QV_MenuInGame& m, const std::string& i, bool shown) {
                 label->gameObject().SetActive(!shown);
 }
 }  // namespace
+
+// Only the panel on top takes taps: a confirmation over the pause leaves the pause's buttons off
+// (they lie beside it, and "Exit" there would leave the confirmation over the next screen).
+void QV_MenuInGame::LockCoveredPanels() {
+    Obj top;
+    for (Obj p : Panels)
+        if (PanelShown(p->name) && (!top || p->SiblingIndex() > top->SiblingIndex())) top = p;
+    if (!top) return;
+    for (Obj p : Panels) {
+        if (p == top || !PanelShown(p->name)) continue;
+        for (Obj b : buttons) {
+            Obj o = b;
+            while (o && o->Parent() && o != p) o = o->Parent();
+            if (o == p)
+                if (auto* button = b->GetComponent<Button>()) button->interactable = false;
+        }
+    }
+}
 
 void QV_MenuInGame::LateUpdate() {
     const bool under = Engine::Current().transitions().UnderWay();

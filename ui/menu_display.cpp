@@ -144,7 +144,10 @@ Routine QV_MenuInGame::Bttnactivity(float i) {
     if (GameManager_script) GameManager_script->Game_status = GameStatus::Pausa;
     co_await Seconds(i);
     if (QV_GameManager* gm = GameManager_script.get()) {
-        gm->Game_status = GameStatus::Play;
+        // Back to play only on the board as it was left: not under a panel opened meanwhile.
+        if (gm->Game_status == GameStatus::Pausa && !PanelOverBoard() &&
+            !Engine::Current().transitions().UnderWay() && ShownScreen() == N::Game)
+            gm->Game_status = GameStatus::Play;
         gm->Lvlop(QV_Obj::Status::Smile);
     }
 }

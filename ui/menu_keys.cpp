@@ -50,13 +50,13 @@ bool Press(Obj b) {
     return true;
 }
 
-// A panel's back control: its own close button, or its "No" button, or for the continue offer the
-// button that declines it.
+// A panel's back control: its "No" button (a confirmation's own close button is its "Yes"), or its
+// close button, or for the continue offer the button that declines it.
 Obj BackButton(const QV_MenuInGame& m, Obj panel) {
     Obj body = ContentPanel(panel);
     const std::string& name = panel->name;
     for (const std::string& candidate :
-         {std::string(N::ClosePrefix) + name, name + "No", std::string(name == "Chance" ? "GameOver" : "")})
+         {name + "No", std::string(N::ClosePrefix) + name, std::string(name == "Chance" ? "GameOver" : "")})
         if (Obj b = candidate.empty() ? Obj{} : FindUnder(body, candidate); Usable(b)) return b;
     (void)m;
     return {};

@@ -422,6 +422,7 @@ class QV_MenuInGame : public QV_Player {
     bool shopOver_ = false;      // the shop is open over another panel, and closes alone
     void OpenShopOver(const std::string& page);
     bool AnyPanelShownBut(std::string_view panel) const;
+    void LockCoveredPanels();
     Obj Canvas_;  // this object
     std::vector<std::pair<Obj, RoutineRef>> fadeIns_, fadeOuts_;
 };

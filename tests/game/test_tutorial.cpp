@@ -1,6 +1,7 @@
 // The tutorial scene: the title and the way to the game, the lessons' reactions, the 3 × 3 board's
 // differences from the game's board, and the whole tutorial played through the pointer.
 #include "tutorial_fixture.h"
+#include "ui/ui_action.h"
 
 namespace fourteen::testing_tutorial {
 namespace {
@@ -276,6 +277,26 @@ TEST_F(TutorialTest, SwapLessonWithoutLevelOnePiecesGoesOnToTheFinalGame) {
     ASSERT_TRUE(UntilShown("End")) << "the lessons go on instead of stalling";
     EXPECT_FALSE(Shown("Continue4"));
     EXPECT_EQ(status(), GameStatus::Play);
+}
+
+// An item pressed on the "Items" screen, before its lesson, does nothing: the lessons go on.
+TEST_F(TutorialTest, AnItemBeforeItsLessonDoesNothing) {
+    ToFirstLesson();
+    Lay({{5, 6, 7}, {3, 8, 7}, {1, 1, 9}});
+    Merge(1, 1);
+    ASSERT_TRUE(UntilShown("Tutor2"));
+    ASSERT_TRUE(UntilPlay());
+    Lay({{1, 2, 1}, {2, 1, 2}, {1, 2, 1}});
+    QV_Tutorial::Game_status = GameStatus::proverkamerge;
+    ASSERT_TRUE(UntilShown("Items"));
+    Step(90);
+    const GameStatus before = status();
+    for (const char* item : {"TutorialDelete", "TutorialSwap", "TutorialUndo", "TutorialLevelUp"})
+        UiAction::Run(item);
+    Step(2);
+    EXPECT_EQ(status(), before) << "no item waits for an aim";
+    ASSERT_NO_FATAL_FAILURE(ItemLessons());
+    ASSERT_TRUE(UntilShown("Tutor2")) << "the lessons go on";
 }
 
 TEST_F(TutorialTest, ABoardLostAgainAfterTheItemLessonsOffersTheItemsOnce) {
