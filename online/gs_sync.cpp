@@ -103,7 +103,12 @@ void QV_GoogleServices::OnSavedGameDataRead(SavedGameRequestStatus status, const
     }
     Trace(LoadTrace, ",\n Длина строки облачных данных = " + std::to_string(data.size()));
     std::string cloud;
-    if (const std::string text = AsText(data); !text.empty() && IsValid(text)) {
+    if (data.size() > kMaxSavedText) {
+        // No commit makes such a text: it is not the game's, and it is neither read nor kept.
+        Log::Warning("online service: the cloud copy of " + std::to_string(data.size()) +
+                     " bytes is larger than any saved game; the local record is kept");
+        Trace(LoadTrace, ",\n Исходные данные неверны = ");
+    } else if (const std::string text = AsText(data); !text.empty() && IsValid(text)) {
         Trace(LoadTrace, ",\n Исходные данные верны = ");
         PlayerPrefs().SetInt(PrefKeys::Tutorial, 1);
         cloud = text;
@@ -136,14 +141,14 @@ void QV_GoogleServices::StringToGameData(const std::string& cloudData, const std
             "\n Облачные данные.Attempt = " + std::to_string(cloud.Attempt);
     Result<Player_Save> read = FromJson<Player_Save>(localData);
     if (localData.empty() || !read.ok()) {
-        // An unreadable local record is kept aside, then replaced like an absent one.
+        // An unreadable local record is kept aside (one copy, if no larger than a saved game), then
+        // replaced like an absent one. A device with nothing of its own takes all three parts.
         if (!localData.empty()) {
             Log::Warning("the stored player record cannot be read; the cloud copy replaces it");
-            prefs.SetString(PrefKeys::PlayerUnreadable, localData);
+            if (localData.size() <= kMaxSavedText) prefs.SetString(PrefKeys::PlayerUnreadable, localData);
         }
         more += "\n Локальные данные = Пусты";
-        kept = Kept::Cloud;
-        prefs.SetString(PrefKeys::Player, parts.player);
+        TakeOver(parts);
         more += " " + prefs.GetString(PrefKeys::Player);
         return over();
     }

@@ -40,6 +40,8 @@ class QV_GoogleServices : public QV_Player {
     bool entered = false;  // the start-up synchronisation is over
     bool isCloudDataLoaded = false;
     std::string SAVE_NAME = "Cloud";
+    // The largest saved text read or kept aside: what a commit may hold.
+    static constexpr std::size_t kMaxSavedText = 3 * 1024 * 1024;
     // Trace texts of the last save, load, conflict resolution, comparison and deletion.
     // (The load trace is LoadTrace: Load is the hook that reads the scene's fields.)
     std::string Save, LoadTrace, resolve, more, del;

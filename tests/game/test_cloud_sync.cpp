@@ -76,6 +76,38 @@ TEST_F(CloudTest, StartUpComparesTheLocalAndCloudCopies) {
     }
 }
 
+TEST_F(CloudTest, AFreshDeviceTakesEveryPartOfTheCloudCopy) {
+    const std::string skins =
+        R"({"skins":[{"Buy":true,"Price":0,"WhatPay":1},{"Buy":true,"Price":40,"WhatPay":0}]})";
+    SetCloud(PlayerText(4, 100) + skins + GridText(7));
+    Prefs& prefs = Device("fresh");
+    Start();
+    EXPECT_EQ(prefs.GetString(PrefKeys::Player), PlayerText(4, 100));
+    EXPECT_EQ(prefs.GetString(PrefKeys::Skins), skins) << "the skin bought on the other device";
+    EXPECT_EQ(prefs.GetString(PrefKeys::SaveGrid), GridText(7));
+    EXPECT_FALSE(Ledger::Since(0, Cause::CloudTakeOver).empty()) << "the take-over is in the ledger";
+}
+
+TEST_F(CloudTest, ACloudTextLargerThanAnySavedGameIsNeitherReadNorKept) {
+    SetCloud(PlayerText(9, 0) + kSkins + GridText(7));
+    // Grown past any commit behind the service's back, as a damaged or foreign copy would be.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+    // Blanks after the record's first comma: still a valid saved text, only far too large.
+    const std::string grow =
+        "UPDATE saved_game_versions SET data = CAST(substr(CAST(data AS TEXT), 1, instr(CAST(data AS TEXT), "
+        "',')) || "
+        "replace(hex(zeroblob(" +
+        std::to_string(QV_GoogleServices::kMaxSavedText) +
+        ")), '00', ' ') || substr(CAST(data AS TEXT), instr(CAST(data AS TEXT), ',') + 1) AS BLOB)";
+    ASSERT_EQ(sqlite3_exec(db, grow.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    Prefs& prefs = Played("b", "{unreadable");
+    Start();
+    EXPECT_EQ(prefs.GetString(PrefKeys::Player), "{unreadable") << "nothing taken from it";
+    EXPECT_NE(gs->more.find("Облачные данные = Пусты"), std::string::npos) << gs->more;
+}
+
 TEST_F(CloudTest, ACloudTextWithoutSkinsAndBoardReplacesOnlyThePlayer) {
     SetCloud(PlayerText(9, 0));
     Prefs& prefs = Played("b", PlayerText(1, 0));
