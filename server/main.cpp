@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    auto pool = MakeStorePool(options->database, &error);
+    auto pool = MakeStorePool(options->database, options->durable, &error);
     if (!pool) {
         std::cerr << "fourteen-server: " << error << "\n";
         return 1;
@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     http->set_payload_max_length(kMaxRequestBytes);
     http->set_read_timeout(10, 0);
     http->set_write_timeout(10, 0);
-    http->set_keep_alive_max_count(1000);
+    http->set_keep_alive_max_count(100000);
+    http->set_tcp_nodelay(true);  // answers leave at once, not after the peer's delayed acknowledgement
     http->set_keep_alive_timeout(5);
     const int threads = options->threads;
     http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };

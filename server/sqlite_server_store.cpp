@@ -1,5 +1,7 @@
 #include "server/sqlite_server_store.h"
 
+#include <mutex>
+
 #include "server/tokens.h"
 #include "services/account_picture.h"
 
@@ -17,10 +19,52 @@ CREATE TABLE IF NOT EXISTS link_codes(
   expires_at INTEGER NOT NULL,
   used INTEGER NOT NULL DEFAULT 0);
 )";
+// The file has one writer at a time. Writers of this process queue here instead of in SQLite's busy
+// wait, which sleeps in steps of up to 100 ms and gave commits tails of seconds under load; the
+// busy wait still covers another process on the same file.
+std::mutex& WriteLock() {
+    static std::mutex lock;
+    return lock;
+}
 }  // namespace
+
+std::optional<OpenedSave> SqliteServerStore::Open(const std::string& account, const std::string& name,
+                                                  std::int64_t now) {
+    std::lock_guard lock(WriteLock());
+    return LocalStore::Open(account, name, now);
+}
+
+bool SqliteServerStore::Resolve(const std::string& account, const std::string& name,
+                                std::int64_t conflictVersion, bool conflictChosen) {
+    std::lock_guard lock(WriteLock());
+    return LocalStore::Resolve(account, name, conflictVersion, conflictChosen);
+}
+
+std::optional<SavedGameMetadata> SqliteServerStore::Commit(const std::string& account,
+                                                           const SavedGameMetadata& base,
+                                                           const SavedGameMetadataUpdate& update,
+                                                           const Bytes& data, const std::string& device,
+                                                           std::int64_t now) {
+    std::lock_guard lock(WriteLock());
+    return LocalStore::Commit(account, base, update, data, device, now);
+}
+
+bool SqliteServerStore::ReportScore(const std::string& leaderboard, const std::string& account,
+                                    std::int64_t value, std::int64_t now) {
+    std::lock_guard lock(WriteLock());
+    return LocalStore::ReportScore(leaderboard, account, value, now);
+}
+
+bool SqliteServerStore::ReportProgress(const std::string& achievement, const std::string& account,
+                                       double percent, std::int64_t now) {
+    std::lock_guard lock(WriteLock());
+    return LocalStore::ReportProgress(achievement, account, percent, now);
+}
 
 bool SqliteServerStore::ServerReady() {
     if (!Ready()) return false;
+    // Per connection, so set again on a connection opened after a failure.
+    if (!durable_ && !db_.Exec("PRAGMA synchronous = NORMAL")) return Failed<bool>();
     if (prepared_) return true;
     // WAL stays set in the file; the tables are made once.
     {
@@ -39,6 +83,7 @@ bool SqliteServerStore::ServerReady() {
 std::optional<StoredAccount> SqliteServerStore::NewAccount(const std::string& tokenHash,
                                                            const std::string& displayName, std::int64_t now) {
     using R = std::optional<StoredAccount>;
+    std::lock_guard lock(WriteLock());
     if (!ServerReady()) return Failed<R>();
     SqlTransaction t(db_);
     if (!t.ok()) return Failed<R>();
@@ -76,6 +121,7 @@ Found SqliteServerStore::DeviceAccount(const std::string& tokenHash, StoredAccou
 
 bool SqliteServerStore::AddLinkCode(const std::string& account, const std::string& codeHash,
                                     std::int64_t expiresAt) {
+    std::lock_guard lock(WriteLock());
     if (!ServerReady()) return Failed<bool>();
     SqlStatement q(db_, "INSERT INTO link_codes(code_hash, account, expires_at) VALUES(?1, ?2, ?3)");
     q.Bind(1, codeHash).Bind(2, account).Bind(3, expiresAt);
@@ -84,6 +130,7 @@ bool SqliteServerStore::AddLinkCode(const std::string& account, const std::strin
 
 Found SqliteServerStore::UseLinkCode(const std::string& codeHash, const std::string& tokenHash,
                                      std::int64_t now, StoredAccount* account) {
+    std::lock_guard lock(WriteLock());
     if (!ServerReady()) return Failed<bool>(), Found::Failed;
     SqlTransaction t(db_);
     if (!t.ok()) return Failed<bool>(), Found::Failed;

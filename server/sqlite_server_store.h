@@ -10,8 +10,13 @@ namespace fourteen::server {
 
 class SqliteServerStore : public LocalStore, public ServerStore {
   public:
-    // Several connections share the file; a writer waits for another up to busyMs.
-    SqliteServerStore(std::filesystem::path file, int busyMs) : LocalStore(std::move(file), busyMs) {}
+    // Several connections share the file; a writer waits for another up to busyMs. Durable: each
+    // commit is on the disk before it is answered; otherwise (the default) the write-ahead log is
+    // synced at its checkpoints only: the file stays whole whatever happens, a killed server loses
+    // nothing, and a power cut may lose the last commits, which the devices upload again at their
+    // next start (each keeps its own copy).
+    SqliteServerStore(std::filesystem::path file, int busyMs, bool durable)
+        : LocalStore(std::move(file), busyMs), durable_(durable) {}
 
     ServiceStore& Games() override { return *this; }
     std::optional<StoredAccount> NewAccount(const std::string& tokenHash, const std::string& displayName,
@@ -23,10 +28,24 @@ class SqliteServerStore : public LocalStore, public ServerStore {
                       StoredAccount* account) override;
     bool Healthy() override;
 
+    // The games' writes, one at a time in this process (see WriteLock).
+    std::optional<OpenedSave> Open(const std::string& account, const std::string& name,
+                                   std::int64_t now) override;
+    bool Resolve(const std::string& account, const std::string& name, std::int64_t conflictVersion,
+                 bool conflictChosen) override;
+    std::optional<SavedGameMetadata> Commit(const std::string& account, const SavedGameMetadata& base,
+                                            const SavedGameMetadataUpdate& update, const Bytes& data,
+                                            const std::string& device, std::int64_t now) override;
+    bool ReportScore(const std::string& leaderboard, const std::string& account, std::int64_t value,
+                     std::int64_t now) override;
+    bool ReportProgress(const std::string& achievement, const std::string& account, double percent,
+                        std::int64_t now) override;
+
   private:
     // The local store's schema, then the server's tables and the journal mode, once per connection.
     bool ServerReady();
     Found Account(const char* sql, const std::string& key, StoredAccount* account);
+    bool durable_;
     bool prepared_ = false;
 };
 

@@ -13,11 +13,11 @@ const char* DatabaseKind(const std::string& database) {
     return database.rfind("sqlite:", 0) == 0 ? "sqlite" : "postgresql";
 }
 
-std::unique_ptr<StorePool> MakeStorePool(const std::string& database, std::string* error) {
+std::unique_ptr<StorePool> MakeStorePool(const std::string& database, bool durable, std::string* error) {
     if (database.rfind("sqlite:", 0) == 0) {
         const std::filesystem::path file = database.substr(7);
         return std::make_unique<StorePool>(
-            [file] { return std::make_unique<SqliteServerStore>(file, kSqliteBusyMs); });
+            [file, durable] { return std::make_unique<SqliteServerStore>(file, kSqliteBusyMs, durable); });
     }
     if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
         return std::make_unique<StorePool>([database] { return std::make_unique<PgServerStore>(database); });

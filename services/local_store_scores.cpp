@@ -18,22 +18,32 @@ std::optional<std::vector<Score>> LocalStore::Scores(const std::string& leaderbo
                                                      const std::string& account, int limit) {
     using R = std::optional<std::vector<Score>>;
     if (!Ready()) return Failed<R>();
-    // Equal values share a rank; the earlier report is listed first.
-    SqlStatement q(db_,
-                   "WITH ranked AS (SELECT account, value, achieved_at,"
-                   " RANK() OVER (ORDER BY value DESC) AS rank,"
-                   " ROW_NUMBER() OVER (ORDER BY value DESC, achieved_at, account) AS place"
-                   " FROM scores WHERE leaderboard = ?1)"
-                   " SELECT account, value, achieved_at, rank FROM ranked"
-                   " WHERE place <= ?2 OR account = ?3 ORDER BY place");
-    q.Bind(1, leaderboard).Bind(2, std::int64_t{limit}).Bind(3, account);
+    // The top by the index, the earlier report first among equal values; each rank counts the better
+    // values, so equal values share a rank and nothing walks the whole leaderboard.
+    SqlStatement top(db_,
+                     "SELECT account, value, achieved_at FROM scores WHERE leaderboard = ?1"
+                     " ORDER BY value DESC, achieved_at, account LIMIT ?2");
+    top.Bind(1, leaderboard).Bind(2, std::int64_t{limit});
     std::vector<Score> scores;
-    while (q.Next()) {
-        Score s{
-            leaderboard, q.Text(0), q.Int(1), std::to_string(q.Int(1)), q.Int(2), static_cast<int>(q.Int(3))};
-        scores.push_back(std::move(s));
+    bool mine = false;
+    while (top.Next()) {
+        const std::int64_t value = top.Int(1);
+        const int rank = !scores.empty() && scores.back().value == value
+                             ? scores.back().rank
+                             : static_cast<int>(scores.size()) + 1;
+        scores.push_back({leaderboard, top.Text(0), value, std::to_string(value), top.Int(2), rank});
+        mine = mine || scores.back().userID == account;
     }
-    if (!q.ok()) return Failed<R>();
+    if (!top.ok()) return Failed<R>();
+    if (mine) return scores;
+    SqlStatement own(db_,
+                     "SELECT s.value, s.achieved_at, (SELECT COUNT(*) FROM scores b WHERE b.leaderboard = ?1"
+                     " AND b.value > s.value) + 1 FROM scores s WHERE s.leaderboard = ?1 AND s.account = ?2");
+    own.Bind(1, leaderboard).Bind(2, account);
+    if (own.Next())
+        scores.push_back({leaderboard, account, own.Int(0), std::to_string(own.Int(0)), own.Int(1),
+                          static_cast<int>(own.Int(2))});
+    if (!own.ok()) return Failed<R>();
     return scores;
 }
 

@@ -55,6 +55,7 @@ RemoteStore::RemoteStore(RemoteSettings settings) : settings_(std::move(settings
     http_->set_read_timeout(as, aus);
     http_->set_write_timeout(as, aus);
     http_->set_keep_alive(true);
+    http_->set_tcp_nodelay(true);
     if (settings_.url.rfind("https://", 0) == 0) {
         http_->enable_server_certificate_verification(true);
         if (!settings_.caFile.empty()) http_->set_ca_cert_path(settings_.caFile.string());
