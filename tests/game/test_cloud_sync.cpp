@@ -241,13 +241,13 @@ TEST_F(CloudTest, WithoutSignInTheGameGoesOnOfflineAndNeverUploads) {
 
 TEST_F(CloudTest, AFailingDatabaseLeavesTheLocalSaveIntact) {
     SetCloud(PlayerText(9, 900) + kSkins);
-    // Locked between the sign-in and the open.
+    // Locked by another connection from before the start. (Taking the lock once signed in raced
+    // the open, which the service's worker starts in the same frame as the sign-in's answer.)
     Prefs& prefs = Played("b", PlayerText(1, 0));
-    Start("Tutorial", false);
-    StepUntil([&] { return OnlineService::Platform().localUser().authenticated; });
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(Database().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Start("Tutorial", false);
     StepUntil([&] { return gs->entered; });
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
