@@ -71,6 +71,8 @@ bool RemembersPlace(const Options& o, bool scripted) { return !o.headless && !o.
 
 std::unique_ptr<SdlBackend> MakeBackend(const Options& o, bool scripted, std::string* error) {
     SdlOptions so;
+    // The data check's thread begins only once SDL's start, which may fork, is over.
+    so.started = [&o] { StartDataCheck(o); };
     so.width = o.windowW;
     so.height = o.windowH;
     so.headless = o.headless;
@@ -100,7 +102,6 @@ int RunApp(const Options& given) {
     if (o.headless && !o.frames && !script) return Fail("--headless needs --frames N or --script FILE");
     if (script && script->seed && !o.seed) o.seed = script->seed;  // a recording replays under its seed
     const bool scripted = script.has_value() || !o.record.empty();
-    StartDataCheck(o);
     auto backend = MakeBackend(o, scripted, &error);
     if (!backend) {
         if (o.headless) return Fail(error);

@@ -129,6 +129,7 @@ SdlBackend::SdlBackend(const SdlOptions& options) : impl_(std::make_unique<Impl>
         throw std::runtime_error(std::string("no display (") + SDL_GetError() + ")");
     if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
+    if (options.started) options.started();
     m.width = options.width;
     m.height = options.height;
     if (options.headless) {

@@ -2,6 +2,7 @@
 // The SDL2 backend: a window (or an offscreen surface when headless), SDL_image sprites, SDL_ttf
 // text, SDL_mixer audio. This folder is the only code that includes SDL.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,11 @@ struct SdlOptions {
     bool headless = false;  // no window: draw into an offscreen surface with the software renderer
     bool audio = true;
     std::string title = "Fourteen";
+    // Called once SDL has started (video, events and fonts) and before the window opens: other
+    // threads may begin from then on. SDL's start may fork a helper (a D-Bus session launch), and a
+    // child forked while another thread holds an allocator lock is stuck in it for good, and the
+    // game with it, waiting for the child's answer.
+    std::function<void()> started;
 };
 
 class SdlBackend : public Backend {
