@@ -3,7 +3,10 @@
 
 Starts an X server, a window manager and the game on a fresh save folder; waits for the board in
 screenshots; clicks pieces until a merge scores, clicks the undo button, closes the window through
-the window manager's close request, and checks what the game stored. Usage:
+the window manager's close request, and checks what the game stored. Each step waits for what it
+needs (the server's own word that it is ready, the window manager's mark on the screen, the game's
+log line for its first drawn board, what the game stored), never for a time; a run that hangs fails
+when the whole test's time is up, before CTest's limit, with the game's log. Usage:
     window_test.py PATH/TO/fourteen
 """
 import json
@@ -25,23 +28,57 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, check, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
+# The whole test's time, below CTest's limit for it: only a run that hangs ever reaches it.
+DEADLINE = time.monotonic() + 200
+WATCHED = []  # (name, process, its log file or None): a wait stops as soon as one of them exits
+
+
+def watch(name, proc, log=None):
+    WATCHED.append((name, proc, log))
+    return proc
+
+
+def log_tail(log):
+    try:
+        return "\n" + open(log).read()[-3000:]
+    except (OSError, TypeError):
+        return ""
+
+
+def wait_for(what, check, seconds=None):
+    """Polls check until it gives something. Fails when a watched process ends or the test's time is
+    up; with seconds, gives None after them instead: such a wait only decides when to do the next
+    thing (the next cell, another press), so a slow machine makes the test slower, never red."""
+    end = min(DEADLINE, time.monotonic() + seconds) if seconds else DEADLINE
+    while True:
         value = check()
         if value:
             return value
-        time.sleep(0.2)
-    fail("timed out waiting for " + what)
+        for name, proc, log in WATCHED:
+            if proc.poll() is not None:
+                fail("%s exited with %d while waiting for %s%s" % (name, proc.returncode, what, log_tail(log)))
+        if time.monotonic() > end:
+            if seconds and end < DEADLINE:
+                return None
+            fail("still waiting for %s when the test's time was up%s" % (what, log_tail(WATCHED[-1][2])))
+        time.sleep(0.1)
 
 
-def wait_for_quietly(check, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        if check():
-            return True
-        time.sleep(0.2)
-    return False
+def start_x_server(width, height):
+    """Xvfb on a display number it finds free itself; it writes the number once it takes clients."""
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
+                             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)  # the end of the pipe if Xvfb stops first
+        if not chunk:
+            fail("Xvfb did not start")
+        number += chunk
+    os.close(read_end)
+    return proc, ":" + number.decode().strip()
 
 
 def screenshot(env):
@@ -65,12 +102,13 @@ def colours_in(shot, x0, y0, x1, y1):
     return len({shot[y][x] for y in range(y0, y1, 4) for x in range(x0, x1, 4)})
 
 
-def scene_rects():
-    """Window-space centres of the named interface objects of the game scene, from its layout."""
-    scene = json.load(open(os.path.join(ROOT, "data", "scenes", "1.json")))
+def scene_rects(file):
+    """Window-space centres of the interface objects of a scene, from its layout, by name and by
+    their path from the canvas ("Load/HideSerizObj/Open=Game")."""
+    scene = json.load(open(os.path.join(ROOT, "data", "scenes", file)))
     centres = {}
 
-    def walk(obj, x0, y0, x1, y1):
+    def walk(obj, x0, y0, x1, y1, path=""):
         r = obj.get("rect", {})
         amin, amax = r.get("anchorMin", [0.5, 0.5]), r.get("anchorMax", [0.5, 0.5])
         omin, omax = r.get("offsetMin", [-50, -50]), r.get("offsetMax", [50, 50])
@@ -78,9 +116,10 @@ def scene_rects():
         nx0, ny0 = x0 + amin[0] * w + omin[0], y0 + amin[1] * h + omin[1]
         nx1, ny1 = x0 + amax[0] * w + omax[0], y0 + amax[1] * h + omax[1]
         # canvas units (origin bottom left) to window pixels (origin top left)
-        centres[obj.get("name", "")] = ((nx0 + nx1) / 4, HEIGHT - (ny0 + ny1) / 4)
+        path += obj.get("name", "")
+        centres[obj.get("name", "")] = centres[path] = ((nx0 + nx1) / 4, HEIGHT - (ny0 + ny1) / 4)
         for child in obj.get("children", []):
-            walk(child, nx0, ny0, nx1, ny1)
+            walk(child, nx0, ny0, nx1, ny1, path + "/")
 
     for obj in scene["objects"]:
         if obj.get("name") == "Canvas":
@@ -96,15 +135,6 @@ def cell_centres(scene):
     px = HEIGHT / (2 * size)
     cx, cy = cam["position"][0], cam["position"][1]
     return [(WIDTH / 2 + (c - cx) * px, HEIGHT / 2 - (r - cy) * px) for c in range(1, 8) for r in range(1, 8)]
-
-
-def free_display(first):
-    """A display number no X server holds: another server on the same number would take the game's
-    window while our own Xvfb failed to start."""
-    n = first
-    while os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-        n += 1
-    return n
 
 
 def stored(save):
@@ -124,79 +154,90 @@ def main():
             fail(tool + " is missing (tools/deps.sh installs it)")
     work = tempfile.mkdtemp(prefix="fourteen-window-")
     save = os.path.join(work, "save")
-    display = ":%d" % free_display(90 + os.getpid() % 800)
-    # The X and GL client libraries keep a few allocations to the end that LeakSanitizer cannot name;
-    # our own code is leak-checked by every other test.
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11", HOME=work,
-               ASAN_OPTIONS="detect_leaks=0")
-    env.pop("XDG_DATA_HOME", None)
+    game_log = os.path.join(work, "game.log")
     procs = []
     try:
-        procs.append(subprocess.Popen(["Xvfb", display, "-screen", "0", "%dx%dx24" % (WIDTH + 60, HEIGHT + 80),
-                                       "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for("the X server", lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
-                                                        capture_output=True).returncode == 0, 20)
-        if procs[0].poll() is not None:
-            fail("Xvfb did not start on display " + display)
-        procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL))
-        time.sleep(1)
-        log = open(os.path.join(work, "game.log"), "w")
+        xvfb, display = start_x_server(WIDTH + 60, HEIGHT + 80)
+        procs.append(watch("Xvfb", xvfb))
+        # The X and GL client libraries keep a few allocations to the end that LeakSanitizer cannot
+        # name; our own code is leak-checked by every other test.
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11", HOME=work,
+                   ASAN_OPTIONS="detect_leaks=0")
+        env.pop("XDG_DATA_HOME", None)
+        wm_log = os.path.join(work, "openbox.log")
+        procs.append(watch("openbox", subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=open(wm_log, "w"),
+                                                       stderr=subprocess.STDOUT), wm_log))
+        # The window manager is at work once it has marked the screen as managed.
+        wait_for("the window manager", lambda: subprocess.run(["wmctrl", "-m"], env=env,
+                                                              capture_output=True).returncode == 0)
+        log = open(game_log, "w")
         game_proc = subprocess.Popen([game, "--window", "%dx%d" % (WIDTH, HEIGHT), "--save-dir", save, "--seed", "5"],
                                      env=env, stdout=log, stderr=subprocess.STDOUT)
-        procs.append(game_proc)
+        procs.append(watch("the game", game_proc, game_log))
+        # The game logs each scene's first drawn frame.
+        def drawn(scene_name):
+            return lambda: "scene '%s' drawn" % scene_name in open(game_log).read()
+
+        wait_for("the title", drawn("Tutorial"))
         window = wait_for("the game's window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Fourteen$"], env=env,
-            capture_output=True, text=True).stdout.split(), 60)[0]
+            capture_output=True, text=True).stdout.split())[0]
         geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env,
                                   capture_output=True, text=True).stdout
         g = dict(line.split("=") for line in geometry.split())
         ox, oy = int(g["X"]), int(g["Y"])
 
-        centres, scene = scene_rects()
-        board = (ox + 40, oy + 250, ox + WIDTH - 40, oy + 720)
-        # The board is in: its pieces give the window many colours.
-        wait_for("the board on screen", lambda: colours_in(screenshot(env), *board) >= 8, 60)
-        before = screenshot(env)
+        pointer = [None]
 
         def click(x, y):
-            subprocess.run(["xdotool", "mousemove", "--sync", str(int(ox + x)), str(int(oy + y)), "click", "1"],
+            at = (int(ox + x), int(oy + y))
+            # A move with --sync waits for the pointer's motion, which a move to where it is never
+            # makes: a second press on the same spot first steps a pixel aside.
+            aside = ["mousemove", "--sync", str(at[0] + 1), str(at[1])] if pointer[0] == at else []
+            subprocess.run(["xdotool"] + aside + ["mousemove", "--sync", str(at[0]), str(at[1]), "click", "1"],
                            env=env, check=True)
+            pointer[0] = at
+
+        # A first start shows the title; its Play button takes no press until the title has come in.
+        title, _ = scene_rects("0.json")
+        while not drawn("Game")():
+            click(*title["Load/HideSerizObj/Open=Game"])
+            wait_for("the game scene", drawn("Game"), seconds=3)
+
+        centres, scene = scene_rects("1.json")
+        board = (ox + 40, oy + 250, ox + WIDTH - 40, oy + 720)
+        # The board is in: its pieces give the window many colours.
+        wait_for("the board on screen", lambda: colours_in(screenshot(env), *board) >= 8)
+        before = screenshot(env)
 
         def score():
             return (stored(save)[1] or {}).get("Score", 0) > 0
 
+        # A piece with no equal neighbour ignores the click, so the next cell is clicked when the
+        # store has not shown a score for a while; the wait after the last click is the test's own.
         for x, y in cell_centres(scene):
             click(x, y)
-            time.sleep(0.8)
-            if score():
+            if wait_for("a merge", score, seconds=1):
                 break
-        wait_for("a click on a piece to score", score, 30)
-        after = screenshot(env)
-        if after == before:
-            fail("the screen did not change after the merge")
+        wait_for("a click on a piece to score", score)
+        wait_for("the screen to change after the merge", lambda: screenshot(env) != before)
         if "Bttn_Cancel" not in centres:
             fail("the scene has no Bttn_Cancel")
-        # The undo button, pressed again while the board may still be settling from the merge.
+        # The undo button; a press while the board still settles from the merge is ignored, so it is
+        # pressed again while the store does not show the undo.
         def undone():
             return (stored(save)[1] or {}).get("Item_Cancel", 10) < 10
 
-        for _ in range(5):
-            time.sleep(2.0)
+        while not undone():
             click(*centres["Bttn_Cancel"])
-            if wait_for_quietly(undone, 3):
-                break
-        wait_for("the undo to be stored", undone, 20)
+            wait_for("the undo to be stored", undone, seconds=3)
         items_left = stored(save)[1]["Item_Cancel"]
 
         # Close as a person does: the window manager's close request.
         subprocess.run(["wmctrl", "-c", "Fourteen"], env=env, check=True)
-        try:
-            code = game_proc.wait(30)
-        except subprocess.TimeoutExpired:
-            fail("the game did not close on the window manager's close request")
-        if code != 0:
-            fail("the game exited with %d:\n%s" % (code, open(os.path.join(work, "game.log")).read()[-3000:]))
+        wait_for("the game to close on the window manager's close request", lambda: game_proc.poll() is not None)
+        if game_proc.returncode != 0:
+            fail("the game exited with %d:%s" % (game_proc.returncode, log_tail(game_log)))
         prefs, player = stored(save)
         if not prefs or prefs.get("Tutorial") != 1 or player.get("Item_Cancel") != items_left:
             fail("the stored result is not what was played: %s" % json.dumps(player)[:500])
