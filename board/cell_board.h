@@ -26,6 +26,14 @@ class CellBoard {
     // A cell by coordinates (linear search, as the rules ask), or none.
     QV_Tile* At(int column, int row) const;
 
+    // The board the keyboard plays: the last one woken (the game's or the tutorial's), while its
+    // behaviour lives.
+    static CellBoard* Keyed() { return keyedOwner_ ? keyed_ : nullptr; }
+    static void SetKeyed(Component& owner, CellBoard& board) {
+        keyedOwner_ = Ref<Component>(&owner);
+        keyed_ = &board;
+    }
+
     // Stage drivers.
     void ProverkaDrop();
     void Drop();
@@ -96,6 +104,8 @@ class CellBoard {
     bool fillWarned_ = false;
     std::vector<char> locksBefore_;  // the lock flags before the pass under way
     int UpTarget(const std::vector<Ref<QV_Tile>>& ones) const;
+    static inline Ref<Component> keyedOwner_;
+    static inline CellBoard* keyed_ = nullptr;
 };
 
 }  // namespace fourteen

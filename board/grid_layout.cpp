@@ -26,7 +26,10 @@ TileSave::TileSave(const QV_Tile& tile)
 
 void QV_Grid::Register() { Grid_script = Ref<QV_Grid>(this); }
 
-void QV_Grid::Awake() { Register(); }
+void QV_Grid::Awake() {
+    Register();
+    SetKeyed(*this, *this);
+}
 
 void QV_Grid::Load(const SceneFields& f) { f.Get("size", size); }
 

@@ -20,6 +20,7 @@ void QV_TutorialGrid::Load(const SceneFields& f) { f.Get("Box_prefab", Box_prefa
 
 void QV_TutorialGrid::Awake() {
     TutorialGrid_script = Ref<QV_TutorialGrid>(this);
+    SetKeyed(*this, *this);
     size = kSide + 1;  // rows and columns 1 to 3: the top row makes the new pieces
 }
 

@@ -31,8 +31,18 @@ struct KeyAction {
     const char* key;
     const char* call;
 };
-constexpr KeyAction kItemKeys[] = {{"1", "ItemCancel"}, {"2", "ItemDel"},   {"3", "ItemSwap"},
-                                   {"4", "ItemUP"},     {"H", "WhatMerge"}, {"N", "WhatLvl"}};
+constexpr KeyAction kItemKeys[] = {{"1", "ItemCancel"},
+                                   {"2", "ItemDel"},
+                                   {"3", "ItemSwap"},
+                                   {"4", "ItemUP"},
+                                   {"H", "WhatMerge"},
+                                   {"N", "WhatLvl"},
+                                   // the tutorial's buttons of the same items
+                                   {"1", "TutorialUndo"},
+                                   {"2", "TutorialDelete"},
+                                   {"3", "TutorialSwap"},
+                                   {"4", "TutorialLevelUp"},
+                                   {"N", "TutorialNumbers"}};
 }  // namespace
 
 Button* BoardKeys::ShownButton(const std::string& call) {
@@ -58,16 +68,15 @@ void BoardKeys::Awake() {
 }
 
 QV_Tile* BoardKeys::CursorCell() const {
-    QV_Grid* grid = QV_Player::Grid_script.get();
+    CellBoard* grid = CellBoard::Keyed();
     return grid ? grid->At(column, row) : nullptr;
 }
 
 bool BoardKeys::BoardInPlay() {
-    QV_GameManager* gm = QV_Player::GameManager_script.get();
-    QV_Grid* grid = QV_Player::Grid_script.get();
+    CellBoard* grid = CellBoard::Keyed();
     // A video runs over everything: the board waits under it.
-    if (!gm || !grid || grid->Tiles.empty() || Adverts().Showing()) return false;
-    switch (gm->Game_status) {
+    if (!grid || grid->Tiles.empty() || Adverts().Showing()) return false;
+    switch (grid->Status()) {
         case GameStatus::Menu:
         case GameStatus::Pausa:
         case GameStatus::Restart:
@@ -87,7 +96,7 @@ void BoardKeys::Update() {
         heldKey_.clear();
     }
     if (BoardInPlay() && !KeysOverlay::TookKeys()) {
-        QV_Grid* grid = QV_Player::Grid_script.get();
+        CellBoard* grid = CellBoard::Keyed();
         column = std::clamp(column, 1, grid->size - 1);
         row = std::clamp(row, 1, grid->size - 1);
         for (const KeyStep& s : kSteps)
@@ -101,7 +110,7 @@ void BoardKeys::Update() {
 }
 
 void BoardKeys::MoveCursor(int dc, int dr) {
-    QV_Grid* grid = QV_Player::Grid_script.get();
+    CellBoard* grid = CellBoard::Keyed();
     if (shown_) {  // the first key only brings the cursor back where it was
         column = std::clamp(column + dc, 1, grid->size - 1);
         row = std::clamp(row + dr, 1, grid->size - 1);

@@ -1,6 +1,8 @@
 // The tutorial scene: the title and the way to the game, the lessons' reactions, the 3 × 3 board's
 // differences from the game's board, and the whole tutorial played through the pointer.
 #include "tutorial_fixture.h"
+#include "ui/board_keys.h"
+#include "ui/keys_overlay.h"
 #include "ui/ui_action.h"
 
 namespace fourteen::testing_tutorial {
@@ -77,6 +79,26 @@ TEST_F(TutorialTest, FirstStartShowsTheTitleButtonsAndRaisesTheMusicSlowly) {
     EXPECT_FALSE(Shown("LoadText")) << "the waiting text goes once the attempt has ended";
     EXPECT_FALSE(prefs().HasKey(PrefKeys::Tutorial)) << "the tutorial scene never writes the key";
     EXPECT_FALSE(prefs().HasKey(PrefKeys::Player)) << "nor the player record";
+}
+
+// The lesson's board plays from the keyboard as the game's does: the arrows move the cursor, Space
+// held and let go merges the piece under it.
+TEST_F(TutorialTest, TheLessonsBoardAndItemsPlayFromTheKeyboard) {
+    auto* keys = AddDesktopControls()->GetComponent<BoardKeys>();
+    ToFirstLesson();
+    Lay({{1, 2, 3}, {4, 5, 6}, {1, 1, 7}});
+    auto key = [&](const char* k) {
+        engine->input().QueueKey(k);
+        Step(1);
+        engine->input().QueueKeyUp(k);
+        Step(1);
+    };
+    key("Left");  // the first key shows the cursor
+    ASSERT_TRUE(keys->Shown());
+    while (keys->column > 1) key("Left");
+    while (keys->row > 1) key("Down");
+    key("Space");
+    EXPECT_TRUE(UntilShown("Tutor2")) << "the merge under the cursor led on";
 }
 
 TEST_F(TutorialTest, FirstSettlingChangesNoLessonAndTheFirstMergeLeadsOn) {
