@@ -85,6 +85,32 @@ TEST(GoalPlanner, MergesForTheGoalsLevelOverHigherOnes) {
     EXPECT_EQ(bot::RankForGoals(b, sixes)[0].cell.column, 3);
 }
 
+TEST(GoalPlanner, ItemsAndContinuesOnlyWhereTheGoalsCallForThem) {
+    struct {
+        int fives, any, collect, moves, total;
+        int steps;
+        bool shortOfMoves, nearlyMet;
+    } cases[] = {
+        {3, 10, 0, 12, 13, 10, false, false},  // the 5s count toward the any-merge goal
+        {3, 1, 0, 3, 13, 3, true, false},      // as many moves as steps: every move must make a 5
+        {1, 0, 1, 0, 12, 2, true, true},       // out of moves, two steps to go: worth a continue
+        {4, 0, 0, 0, 20, 4, true, true},       // a fifth of the level to go
+        {5, 0, 0, 0, 20, 5, true, false},     {0, 0, 0, 0, 20, 0, false, true},  // nothing open
+    };
+    for (const auto& k : cases) {
+        bot::LevelNeeds n;
+        n.merges[5] = k.fives;
+        n.merges[0] = k.any;
+        n.collect[2] = k.collect;
+        n.movesLeft = k.moves;
+        SCOPED_TRACE(::testing::Message()
+                     << k.fives << " fives, " << k.any << " any, " << k.moves << " moves");
+        EXPECT_EQ(n.Steps(), k.steps);
+        EXPECT_EQ(n.ShortOfMoves(), k.shortOfMoves);
+        EXPECT_EQ(n.NearlyMet(k.total), k.nearlyMet);
+    }
+}
+
 // Both players on one plain level with a goal of a level's pieces and a tight move limit.
 TEST(GoalPlayer, WinsAGoalLevelMoreOftenAndHigherThanTheGreedyPlayer) {
     HeadlessBackend backend(1080, 1920);

@@ -49,13 +49,6 @@ bot::LevelNeeds NeedsOf(const QV_Adven& adven) {
     return n;
 }
 
-// Steps still needed: a merge of a goal's level also counts for a goal of any level.
-int StepsLeft(const bot::LevelNeeds& n) {
-    int levelled = 0, collect = 0;
-    for (int l = 1; l < 15; ++l) levelled += n.merges[l], collect += n.collect[l];
-    return std::max(levelled, n.merges[0]) + collect;
-}
-
 int PieceCount(const bot::BoardModel& b, int level = 0) {
     return static_cast<int>(std::count_if(b.levels.begin(), b.levels.end(),
                                           [&](int l) { return level == 0 ? l >= 1 : l == level; }));
@@ -235,14 +228,13 @@ bool Bot::NearlyWon() const {
     if (!adven) return false;
     int total = 0;
     for (const QV_Adven::TaskAD& t : adven->LevelNow.Tasks) total += t.Target;
-    const int left = StepsLeft(NeedsOf(*adven));
-    return left <= 2 || 5 * left <= total;
+    return NeedsOf(*adven).NearlyMet(total);
 }
 
 // With fewer moves left than goal steps, a swap that makes a goal's piece at once is worth its item.
 bool Bot::TryGoalItem(QV_Grid& grid) {
     const bot::LevelNeeds needs = NeedsOf(*QV_Player::Adven_script);
-    if (!needs.Open() || needs.movesLeft > StepsLeft(needs)) return false;
+    if (!needs.ShortOfMoves()) return false;
     if (QV_Player::Player.Item_Swap < 1 || (disabledItems_ & (1u << static_cast<int>(Item::Swap))))
         return false;
     bot::BoardModel board = bot::BoardModel::FromGrid(grid);

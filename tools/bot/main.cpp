@@ -1,18 +1,13 @@
 // bot: the game without a window, played by the bot for a number of moves; prints one summary line.
 //   bot --seed N --moves M --mode infinity|record|arcade [--level L] [--save-dir D]
-#include <unistd.h>
-
-#include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 
 #include "app/app.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "tools/bot/bot.h"
+#include "tools/bot/tool_main.h"
 
 namespace {
 using namespace fourteen;
@@ -23,11 +18,7 @@ constexpr const char* kUsage =
     "and prints: moves, best score, max level, games, frames. Without --save-dir the game keeps its\n"
     "store in a fresh temporary folder, removed at the end.\n";
 
-template <class T>
-bool Number(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
+using tool::Number;
 
 struct Args {
     BotConfig bot;
@@ -93,29 +84,4 @@ int Play(const Args& a, const std::filesystem::path& saveDir) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
-    Args a;
-    std::string error;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--help") {
-            std::cout << kUsage;
-            return 0;
-        }
-    if (!Parse(argc, argv, a, error)) {
-        std::cerr << "bot: " << error << "\n" << kUsage;
-        return 2;
-    }
-    Log::SetQuiet(true);
-    std::filesystem::path dir = a.saveDir;
-    const bool temporary = dir.empty();
-    if (temporary) {
-        dir = std::filesystem::temp_directory_path() / ("fourteen-bot-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    const int code = Play(a, dir);
-    if (temporary) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    return code;
-}
+int main(int argc, char** argv) { return tool::Main<Args>("bot", kUsage, argc, argv, Parse, Play); }

@@ -214,6 +214,12 @@ bool LevelNeeds::Open() const {
     return false;
 }
 
+int LevelNeeds::Steps() const {
+    int levelled = 0, collected = 0;
+    for (int l = 1; l < 15; ++l) levelled += merges[l], collected += collect[l];
+    return std::max(levelled, merges[0]) + collected;
+}
+
 namespace {
 constexpr double kGoalStep = 10;  // one step toward a goal outweighs any shape of the board
 

@@ -87,6 +87,12 @@ struct LevelNeeds {
     int collect[15] = {};  // pieces of this level still to be collected
     int movesLeft = 0;
     bool Open() const;
+    // Steps still needed: a merge of a goal's level also counts for a goal of any level.
+    int Steps() const;
+    // Fewer moves left than steps: only an item can still win the level.
+    bool ShortOfMoves() const { return Open() && movesLeft <= Steps(); }
+    // A level out of moves worth its continue: a step or two, or a fifth of its `total`, to go.
+    bool NearlyMet(int total) const { return Steps() <= 2 || 5 * Steps() <= total; }
 };
 // Every tap that merges, best first, for a player who plays for the goals: what a merge and the
 // best one after it bring toward the open goals (pieces of a goal's level, any merge, collected

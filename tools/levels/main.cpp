@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,17 +13,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/app.h"
 #include "board/qv_grid.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/sdl/sdl_backend.h"
 #include "progression/adven_check.h"
 #include "progression/qv_adven.h"
+#include "tools/bot/tool_main.h"
 #include "tools/levels/level_report.h"
 #include "tools/levels/level_runner.h"
 #include "tools/levels/level_tuning.h"
@@ -50,6 +48,7 @@ constexpr const char* kUsage =
 constexpr int kOpenMoves = 150;  // the move limit while measuring how many moves a level needs
 
 struct Args {
+    std::filesystem::path saveDir;  // empty: a fresh one
     int seeds = 12;
     std::uint64_t firstSeed = 1;
     bool tune = false, check = false;
@@ -59,11 +58,7 @@ struct Args {
     std::vector<int> levels;  // empty: every level
 };
 
-template <class T>
-bool Number(const std::string& v, T& out) {
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-    return ec == std::errc() && p == v.data() + v.size();
-}
+using tool::Number;
 
 // "3" or "1,3,46" or "10-20".
 bool LevelList(const std::string& v, std::vector<int>& out) {
@@ -317,24 +312,4 @@ int Run(const Args& a, const std::filesystem::path& dir) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    Args a;
-    std::string error;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--help") {
-            std::cout << kUsage;
-            return 0;
-        }
-    if (!Parse(argc, argv, a, error)) {
-        std::cerr << "levels: " << error << "\n" << kUsage;
-        return 2;
-    }
-    Log::SetQuiet(true);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("fourteen-levels-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const int code = Run(a, dir);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    return code;
-}
+int main(int argc, char** argv) { return tool::Main<Args>("levels", kUsage, argc, argv, Parse, Run); }
