@@ -3,6 +3,7 @@
 #include "server/tokens.h"
 #include "services/account_picture.h"
 #include "services/local_store.h"
+#include "services/score_counts.h"
 
 namespace fourteen::server {
 
@@ -13,7 +14,6 @@ constexpr std::int64_t kConflict = 1;
 constexpr std::int64_t kSetAside = 2;
 
 constexpr const char* kSchema = R"(
-SELECT pg_advisory_xact_lock(1414);
 CREATE TABLE IF NOT EXISTS accounts(
   id TEXT PRIMARY KEY, name TEXT NOT NULL UNIQUE, display_name TEXT NOT NULL, picture TEXT NOT NULL,
   created_at BIGINT NOT NULL);
@@ -29,6 +29,9 @@ CREATE TABLE IF NOT EXISTS scores(
   leaderboard TEXT NOT NULL, account TEXT NOT NULL REFERENCES accounts(id), value BIGINT NOT NULL,
   achieved_at BIGINT NOT NULL, PRIMARY KEY(leaderboard, account));
 CREATE INDEX IF NOT EXISTS scores_by_value ON scores(leaderboard, value DESC, achieved_at, account);
+CREATE TABLE IF NOT EXISTS score_counts(
+  leaderboard TEXT NOT NULL, level INTEGER NOT NULL, bucket BIGINT NOT NULL, n BIGINT NOT NULL,
+  PRIMARY KEY(leaderboard, level, bucket));
 CREATE TABLE IF NOT EXISTS achievements(
   account TEXT NOT NULL REFERENCES accounts(id), achievement TEXT NOT NULL, percent DOUBLE PRECISION NOT NULL,
   unlocked_at BIGINT NOT NULL, PRIMARY KEY(account, achievement));
@@ -38,6 +41,16 @@ CREATE TABLE IF NOT EXISTS link_codes(
   code_hash TEXT PRIMARY KEY, account TEXT NOT NULL REFERENCES accounts(id), expires_at BIGINT NOT NULL,
   used BOOLEAN NOT NULL DEFAULT FALSE);
 )";
+
+// Made with the scores of a database from before the counts.
+constexpr const char* kCountsMissing = "SELECT to_regclass('score_counts') IS NULL";
+
+// {1,2,3}: an array parameter.
+std::string ArrayText(const std::vector<std::int64_t>& values) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < values.size(); ++i) text += (i ? "," : "") + std::to_string(values[i]);
+    return text + "}";
+}
 
 constexpr const char* kVersionColumns =
     "SELECT version, description, committed_at, played_ms, data FROM saved_game_versions";
@@ -53,7 +66,13 @@ bool PgServerStore::Ready() {
     if (prepared_) return true;
     // Several processes may start at once: the lock makes one of them make the tables.
     PgTransaction t(db_);
-    if (!t.ok() || !db_.Exec(kSchema) || !t.Commit()) return false;
+    if (!t.ok() || !db_.Exec("SELECT pg_advisory_xact_lock(1414)")) return false;
+    PgQuery missing(db_, kCountsMissing);
+    if (!missing.Run() || !db_.Exec(kSchema)) return false;
+    if (missing.Text(0, 0) == "t")
+        for (const std::string& fill : score_counts::FillSql())
+            if (!db_.Exec(fill.c_str())) return false;
+    if (!t.Commit()) return false;
     prepared_ = true;
     return true;
 }
@@ -256,17 +275,59 @@ bool PgServerStore::Prune(const std::string& account, const std::string& name) {
 bool PgServerStore::ReportScore(const std::string& leaderboard, const std::string& account,
                                 std::int64_t value, std::int64_t now) {
     if (!Ready()) return false;
-    PgQuery q(db_,
-              "INSERT INTO scores(leaderboard, account, value, achieved_at) VALUES($1, $2, $3, $4)"
-              " ON CONFLICT(leaderboard, account) DO UPDATE SET value = excluded.value,"
-              " achieved_at = excluded.achieved_at WHERE excluded.value > scores.value");
-    return q.Bind(leaderboard).Bind(account).Bind(value).Bind(now).Run();
+    PgTransaction t(db_);
+    // A first report inserts; a later one locks the best and replaces it when beaten.
+    PgQuery first(db_,
+                  "INSERT INTO scores(leaderboard, account, value, achieved_at) VALUES($1, $2, $3, $4)"
+                  " ON CONFLICT DO NOTHING RETURNING 1");
+    if (!t.ok() || !first.Bind(leaderboard).Bind(account).Bind(value).Bind(now).Run()) return false;
+    std::optional<std::int64_t> before;
+    if (first.Rows() == 0) {
+        PgQuery beat(
+            db_,
+            "WITH old AS (SELECT value FROM scores WHERE leaderboard = $1 AND account = $2 FOR UPDATE)"
+            " UPDATE scores SET value = $3, achieved_at = $4 FROM old WHERE scores.leaderboard = $1"
+            " AND scores.account = $2 AND old.value < $3 RETURNING old.value");
+        if (!beat.Bind(leaderboard).Bind(account).Bind(value).Bind(now).Run()) return false;
+        if (beat.Rows() == 0) return t.Commit();
+        before = beat.Int(0, 0);
+    }
+    const auto changes = score_counts::Changes(before, value);
+    if (!changes.empty()) {
+        std::vector<std::int64_t> levels, buckets, deltas;
+        for (const auto& c : changes)
+            levels.push_back(c.level), buckets.push_back(c.bucket), deltas.push_back(c.delta);
+        PgQuery count(
+            db_,
+            "INSERT INTO score_counts(leaderboard, level, bucket, n) SELECT $1, l, b, d"
+            " FROM unnest($2::int[], $3::bigint[], $4::bigint[]) AS c(l, b, d)"
+            " ON CONFLICT(leaderboard, level, bucket) DO UPDATE SET n = score_counts.n + excluded.n");
+        if (!count.Bind(leaderboard)
+                 .Bind(ArrayText(levels))
+                 .Bind(ArrayText(buckets))
+                 .Bind(ArrayText(deltas))
+                 .Run())
+            return false;
+    }
+    return t.Commit();
+}
+
+std::optional<std::int64_t> PgServerStore::Better(const std::string& leaderboard, std::int64_t value) {
+    const auto bounds = score_counts::BetterBounds(value);
+    PgQuery q(db_, bounds.empty() ? "SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2"
+                                  : score_counts::BetterSql([](int i) { return "$" + std::to_string(i); }));
+    q.Bind(leaderboard);
+    if (bounds.empty()) q.Bind(value);
+    for (std::int64_t b : bounds) q.Bind(b);
+    if (!q.Run() || q.Rows() != 1) return std::nullopt;
+    return q.Int(0, 0);
 }
 
 std::optional<std::vector<Score>> PgServerStore::Scores(const std::string& leaderboard,
                                                         const std::string& account, int limit) {
     if (!Ready()) return std::nullopt;
-    // The top by the index; each rank counts the better values (equal values share a rank).
+    // The top by the index; each rank counts the better values (equal values share a rank), the
+    // player's own through the counts (services/score_counts.h).
     PgQuery top(db_,
                 "SELECT account, value, achieved_at FROM scores WHERE leaderboard = $1"
                 " ORDER BY value DESC, achieved_at, account LIMIT $2");
@@ -280,13 +341,14 @@ std::optional<std::vector<Score>> PgServerStore::Scores(const std::string& leade
         mine = mine || scores.back().userID == account;
     }
     if (mine) return scores;
-    PgQuery own(db_,
-                "SELECT s.value, s.achieved_at, (SELECT COUNT(*) FROM scores b WHERE b.leaderboard = $1"
-                " AND b.value > s.value) + 1 FROM scores s WHERE s.leaderboard = $1 AND s.account = $2");
+    PgQuery own(db_, "SELECT value, achieved_at FROM scores WHERE leaderboard = $1 AND account = $2");
     if (!own.Bind(leaderboard).Bind(account).Run()) return std::nullopt;
-    if (own.Rows() == 1)
+    if (own.Rows() == 1) {
+        const auto better = Better(leaderboard, own.Int(0, 0));
+        if (!better) return std::nullopt;
         scores.push_back({leaderboard, account, own.Int(0, 0), std::to_string(own.Int(0, 0)), own.Int(0, 1),
-                          static_cast<int>(own.Int(0, 2))});
+                          static_cast<int>(*better + 1)});
+    }
     return scores;
 }
 

@@ -59,6 +59,7 @@ class PgServerStore : public ServiceStore, public ServerStore {
                                          std::int64_t version);
     std::optional<StoredVersion> WaitingConflict(const std::string& account, const std::string& name);
     bool Prune(const std::string& account, const std::string& name);
+    std::optional<std::int64_t> Better(const std::string& leaderboard, std::int64_t value);
     Found AccountWhere(const char* sql, const std::string& key, StoredAccount* account);
 
     PgDb db_;

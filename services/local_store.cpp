@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "services/account_picture.h"
+#include "services/score_counts.h"
 
 namespace fourteen {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 2: score_counts, the ranges of values that rank a score in log time.
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -43,6 +45,12 @@ CREATE TABLE IF NOT EXISTS scores(
   achieved_at INTEGER NOT NULL,
   PRIMARY KEY(leaderboard, account));
 CREATE INDEX IF NOT EXISTS scores_by_value ON scores(leaderboard, value DESC, achieved_at);
+CREATE TABLE IF NOT EXISTS score_counts(
+  leaderboard TEXT NOT NULL,
+  level INTEGER NOT NULL,
+  bucket INTEGER NOT NULL,
+  n INTEGER NOT NULL,
+  PRIMARY KEY(leaderboard, level, bucket)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS achievements(
   account TEXT NOT NULL REFERENCES accounts(id),
   achievement TEXT NOT NULL,
@@ -63,25 +71,38 @@ std::string AccountId(const std::string& name, int attempt) {
 
 }  // namespace
 
+std::optional<std::int64_t> LocalStore::SchemaVersion() {
+    SqlStatement version(db_, "PRAGMA user_version");
+    if (!version.Next()) return std::nullopt;
+    return version.Int(0);
+}
+
 bool LocalStore::Ready() {
     db_.ClearError();
     missing_ = false;
     if (db_.IsOpen()) return true;
     if (!db_.Open(file_, busyMs_)) return Failed<bool>();
-    SqlStatement version(db_, "PRAGMA user_version");
-    if (!version.Next()) return Failed<bool>();
-    const std::int64_t found = version.Int(0);
-    if (found > kSchemaVersion) {
+    const auto found = SchemaVersion();
+    if (!found) return Failed<bool>();
+    if (*found > kSchemaVersion) {
         db_.Fail(
-            "the database was made by a newer version of the service (schema " + std::to_string(found) + ")",
+            "the database was made by a newer version of the service (schema " + std::to_string(*found) + ")",
             1);
         return Failed<bool>();
     }
     if (!db_.Exec("PRAGMA foreign_keys = ON")) return Failed<bool>();
-    if (found == kSchemaVersion) return true;
+    if (*found == kSchemaVersion) return true;
     SqlTransaction t(db_);
-    if (!t.ok() || !db_.Exec(kSchema) ||
-        !db_.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str()) || !t.Commit())
+    // Read again under the write lock: another connection may have brought the schema up meanwhile.
+    const auto before = t.ok() ? SchemaVersion() : std::nullopt;
+    if (!before || *before > kSchemaVersion) return Failed<bool>();
+    if (*before == kSchemaVersion) return t.Commit() || Failed<bool>();
+    if (!db_.Exec(kSchema)) return Failed<bool>();
+    // A file of schema 1 has scores but no counts yet.
+    if (*before == 1)
+        for (const std::string& fill : score_counts::FillSql())
+            if (!db_.Exec(fill.c_str())) return Failed<bool>();
+    if (!db_.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str()) || !t.Commit())
         return Failed<bool>();
     return true;
 }

@@ -59,6 +59,7 @@ class LocalStore : public ServiceStore {
   protected:
     // Opens the connection and brings the schema up to date when needed; false when it fails.
     bool Ready();
+    std::optional<std::int64_t> SchemaVersion();
     // A failure that is no fault of the database: the version or saved game asked for is not there.
     void Miss(const std::string& what) {
         db_.Fail(what, 1);
@@ -74,6 +75,8 @@ class LocalStore : public ServiceStore {
                                          std::int64_t version);
     std::optional<StoredVersion> WaitingConflict(const std::string& account, const std::string& name);
     bool Prune(const std::string& account, const std::string& name);
+    // How many scores of the leaderboard are better than `value`; nothing when the database fails.
+    std::optional<std::int64_t> Better(const std::string& leaderboard, std::int64_t value);
 
     SqliteDb db_;
 
