@@ -19,6 +19,7 @@
 #include "engine/resources.h"
 #include "engine/scene_loader.h"
 #include "engine/sdl/sdl_backend.h"
+#include "online/close_upload.h"
 #include "services/advert_service.h"
 #include "services/local_online_service.h"
 #include "services/remote_store.h"
@@ -181,6 +182,8 @@ int RunApp(const Options& given) {
         if (!going) break;
     }
     if (recording) recorder.Finish(engine.world().Total());
+    // Closed by the player or a quit signal: the cloud copy goes up as on the way out of a game.
+    if (engine.QuitRequested()) UploadAsTheGameCloses(engine);
     if (!recorder.Error().empty() && code == 0) code = Fail(recorder.Error());
     if (WindowPlace p; RemembersPlace(o, scripted) && backend->Place(p.x, p.y, p.width, p.height))
         if (!SaveWindowPlace(SaveDir(o), p, &error)) Log::Warning(error);

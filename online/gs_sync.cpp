@@ -54,7 +54,7 @@ void QV_GoogleServices::LoadData() {
         LoadLocal();
         return;
     }
-    isSaving = false;
+    isSaving = saveFailed = false;
     OpenSaved(false);
     isLoading = true;
 }
@@ -84,6 +84,7 @@ void QV_GoogleServices::OnSavedGameOpened(SavedGameRequestStatus status, const S
         return;
     }
     Log::Message(std::string("online service: the saved game did not open: ") + StatusName(status));
+    saveFailed = isSaving;
     isSaving ? SaveLocal() : LoadLocal();
     entered = true;
 }
@@ -195,6 +196,12 @@ void QV_GoogleServices::SaveData() {
     OpenSaved(false);
 }
 
+bool QV_GoogleServices::SaveDataAtClose() {
+    SaveLocal();  // whatever becomes of the upload
+    SaveData();
+    return isSaving && !saveFailed;
+}
+
 void QV_GoogleServices::SaveGame(const SavedGameMetadata& game) {
     Trace(Save, "Сохранение");
     SaveLocal();
@@ -227,6 +234,7 @@ void QV_GoogleServices::OnSavedGameDataWritten(SavedGameRequestStatus status,
         return;
     }
     // Further uploads wait for the next start.
+    saveFailed = true;
     Log::Message(std::string("online service: the saved game was not written: ") + StatusName(status));
 }
 

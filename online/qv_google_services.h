@@ -39,6 +39,8 @@ class QV_GoogleServices : public QV_Player {
     bool isLoading = false;
     bool entered = false;  // the start-up synchronisation is over
     bool isCloudDataLoaded = false;
+    // The last upload or deletion failed: isSaving stays set and nothing more goes up this run.
+    bool saveFailed = false;
     std::string SAVE_NAME = "Cloud";
     // The largest saved text read or kept aside: what a commit may hold.
     static constexpr std::size_t kMaxSavedText = 3 * 1024 * 1024;
@@ -79,6 +81,9 @@ class QV_GoogleServices : public QV_Player {
 
     // The cloud copy.
     void SaveData();
+    // The upload as the game closes, as on the way out of a game; true while one is on its way
+    // (started now or before) and may still be written.
+    bool SaveDataAtClose();
     void LoadData();
     void DelData();
     void LoadName();

@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "online/close_upload.h"
 #include "online/qv_google_services.h"
 #include "online_fixture.h"
 #include "services/local_online_service.h"
@@ -208,6 +209,55 @@ TEST_F(CloudTest, UploadsWaitForTheComparisonAndOneAtATime) {
     EXPECT_EQ(saves, 1u);
     Leave();
     EXPECT_EQ(Cloud().substr(0, PlayerText(4, 120).size()), PlayerText(4, 120));
+}
+
+TEST_F(CloudTest, ClosingTheGameUploadsTheCloudCopyOrTheNextStartDoes) {
+    struct Case {
+        const char* what;
+        bool locked;     // the database refuses the upload
+        double seconds;  // the close's wait
+        bool written;
+    };
+    const Case cases[] = {
+        {"written as the game closes", false, kCloseUploadSeconds, true},
+        {"refused by the service", true, kCloseUploadSeconds, false},
+        {"not finished when the close's time is up", false, 0, false},
+    };
+    const std::string before = PlayerText(3, 0), played = PlayerText(4, 120);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir / "a");
+        std::filesystem::remove(Database());
+        SetCloud(before + kSkins + GridText(1));
+        // The record in play is the stored one, as the game scene loads it.
+        auto playing = [](const Prefs& prefs) {
+            QV_Player::Player = FromJson<Player_Save>(prefs.GetString(PrefKeys::Player)).value();
+        };
+        playing(Played("a", before));
+        Start("Game");
+        ASSERT_FALSE(gs->isSaving) << "the start's upload of equal copies is written";
+        // A session played on, then the window closed.
+        QV_Player::Player = FromJson<Player_Save>(played).value();
+        sqlite3* other = nullptr;
+        if (c.locked) {
+            ASSERT_EQ(sqlite3_open(Database().c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        EXPECT_EQ(UploadAsTheGameCloses(*engine, c.seconds), c.written);
+        if (other) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        EXPECT_EQ(engine->prefs().GetString(PrefKeys::Player), played) << "the local copy is stored first";
+        Leave();
+        EXPECT_TRUE(Cloud().starts_with(c.written ? played : before));
+        // The next start finds the local copy further on and uploads it.
+        playing(Device("a"));
+        Start("Game");
+        EXPECT_FALSE(gs->isSaving);
+        Leave();
+        EXPECT_TRUE(Cloud().starts_with(played)) << Cloud().substr(0, 80);
+    }
 }
 
 TEST_F(CloudTest, DeletingLeavesAnEmptyCloudCopyThatChangesNothing) {
