@@ -2051,6 +2051,15 @@ def disc_doc():
     return doc
 
 
+def shade_doc():
+    """The board's shadow: a plain square to its very corners, since it covers the whole view. It is a
+    little larger than one world unit, so that the view's last row and column of pixels are covered
+    whichever way its edges round."""
+    doc = Doc(104, 104)
+    doc.add(rect(0, 0, 104, 104, fill="#ffffff"))
+    return doc
+
+
 def make_skin(k, cfg):
     states = {}
     for lv in range(1, 16):
@@ -2090,7 +2099,7 @@ def main():
                       ("panel", panel_doc()), ("button", button_doc()),
                       ("bar_back", bar_doc(False)), ("bar_fill", bar_doc(True)),
                       ("sheen", sheen_doc()),
-                      ("logo", logo_doc()), ("disc", disc_doc()),
+                      ("logo", logo_doc()), ("disc", disc_doc()), ("shade", shade_doc()),
                       ("key_cursor", key_cursor_doc()), ("app_icon", app_icon_doc())):
         write(f"UI/{name}.svg", doc)
 

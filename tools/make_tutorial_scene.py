@@ -114,7 +114,7 @@ def scene():
         {"type": "QV_TutorialGrid", "Box_prefab": "TutorialCell"},
         {"type": "AudioSource", "clip": "Audio/tutorial_music", "volume": 0, "loop": True}]}
     shadow = {"name": "Shadow", "position": [2, 2, 0], "scale": [3.3, 3.3, 1],
-              "components": [{"type": "SpriteRenderer", "sprite": "Cells/Null", "color": [0, 0, 0, 0],
+              "components": [{"type": "SpriteRenderer", "sprite": "UI/shade", "color": [0, 0, 0, 0],
                               "sortingOrder": 20}]}
     screens = [lesson(name, entry, bttn) for name, entry, bttn in LESSONS]
     canvas = ui("Canvas", rect((0, 0), (1, 1)), [

@@ -65,7 +65,7 @@ def scene():
         {"type": "QV_GameManager", "Box_prefab": "Cell"},
         {"type": "QV_Grid", "size": 8}, settings.music()]}
     shadow = {"name": "Shadow", "position": [4, 4, 0], "scale": [7.3, 7.3, 1],
-              "components": [{"type": "SpriteRenderer", "sprite": "Cells/Null", "color": [0, 0, 0, 0],
+              "components": [{"type": "SpriteRenderer", "sprite": "UI/shade", "color": [0, 0, 0, 0],
                               "sortingOrder": 20}]}
     return {"name": "Game", "objects": [
         {"name": "Main Camera", "position": [4, 4.15, -10],
