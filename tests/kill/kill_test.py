@@ -130,9 +130,11 @@ def main():
             counts["ledger changes"] += sum(1 for l in lines if "ledger: " in l)
             disk = stored_record(save)
             if disk is None:
-                if states:
-                    fail("round %d (seed %d): the record stored %d times is missing" %
-                         (round_, round_seed, len(states)))
+                # A store handed over just before the kill may not have reached the disk yet.
+                if settled:
+                    fail("round %d (seed %d): the record stored %d times, %d of them %.1f s before "
+                         "the kill, is missing" % (round_, round_seed, len(states), settled,
+                                                   SETTLED_SECONDS))
                 continue
             if not states:
                 continue  # nothing stored this round: the next start must find the last one
