@@ -56,6 +56,50 @@ __attribute__((target("avx2"))) int BlendSolidAvx2(Uint32 src, Uint32* dst, int 
     return x;
 }
 
+namespace {
+__attribute__((target("avx2"), always_inline)) inline __m256i At(const Uint32* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Eight premultiplied pixels over eight of the target, as BlendRowAvx2 blends them.
+__attribute__((target("avx2"), always_inline)) inline __m256i Over8(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi32(255), half = _mm256_set1_epi16(128);
+    const __m256i inv16 = _mm256_packs_epi32(_mm256_sub_epi32(all, _mm256_srli_epi32(s, 24)), zero);
+    const __m256i inv = _mm256_unpacklo_epi16(inv16, inv16);
+    __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(inv, inv));
+    __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inv, inv));
+    lo = _mm256_add_epi16(lo, half);
+    hi = _mm256_add_epi16(hi, half);
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+    return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
+}
+
+// A translucent stretch blended eight at a time, and its last eight pixels blended from the target
+// as it was before, so that they may overlap the ones before them: one loop with nothing called, as
+// the rows of a picture have dozens of short stretches. Shorter than eight: one by one.
+__attribute__((target("avx2"))) void OverStretchAvx2(const Uint32* src, Uint32* dst, int n) {
+    if (n < 8) return BlendRowScalar(src, dst, n, 0);
+    const __m256i last = Over8(At(src + n - 8), At(dst + n - 8));
+    for (int x = 0; x + 8 <= n; x += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), Over8(At(src + x), At(dst + x)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 8), last);
+}
+
+// A solid stretch copied the same way.
+__attribute__((target("avx2"))) void CopyStretchAvx2(const Uint32* src, Uint32* dst, int n) {
+    if (n < 8) {
+        for (int x = 0; x < n; ++x) dst[x] = src[x];
+        return;
+    }
+    for (int x = 0; x + 8 <= n; x += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 8),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8)));
+}
+}  // namespace
+
 int BlendRowSse2(const Uint32* src, Uint32* dst, int count, int x) {
     const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi32(255), half = _mm_set1_epi16(128);
     for (; x + 4 <= count; x += 4) {
@@ -152,6 +196,39 @@ PixelRuns::PixelRuns(const Uint32* pixels, int pitchPixels, int w, int h) {
     }
     rows_.push_back(static_cast<std::uint32_t>(runs_.size()));
     runs_.shrink_to_fit();
+}
+
+#ifdef FOURTEEN_X86
+__attribute__((target("avx2"))) void PixelRuns::DrawAvx2(const Uint32* row, int y, int x0, int n,
+                                                         Uint32* dst) const {
+    const int x1 = x0 + n;
+    for (std::uint32_t i = rows_[y]; i < rows_[y + 1]; ++i) {
+        const Run& r = runs_[i];
+        if (r.x >= x1) break;
+        const int from = std::max<int>(r.x, x0), to = std::min<int>(r.x + r.n, x1);
+        if (from >= to) continue;
+        if (r.solid)
+            CopyStretchAvx2(row + from, dst + (from - x0), to - from);
+        else
+            OverStretchAvx2(row + from, dst + (from - x0), to - from);
+    }
+}
+#else
+void PixelRuns::DrawAvx2(const Uint32* row, int y, int x0, int n, Uint32* dst) const {
+    Draw(row, y, x0, n, dst);
+}
+#endif
+
+void PixelRuns::DrawArea(const Uint32* pixels, int pitchPixels, int x0, int y0, int w, int h, Uint32* dst,
+                         int dstPitchPixels) const {
+    const bool wide = HasAvx2();
+    for (int y = y0; y < y0 + h; ++y, dst += dstPitchPixels) {
+        const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+        if (wide)
+            DrawAvx2(row, y, x0, w, dst);
+        else
+            Draw(row, y, x0, w, dst);
+    }
 }
 
 void PixelRuns::Draw(const Uint32* row, int y, int x0, int n, Uint32* dst) const {

@@ -24,9 +24,14 @@ class PixelRuns {
     // Draws pixels x0 .. x0 + n - 1 of row y (`row` is that row of the picture) over dst, which
     // holds the target's pixel for x0 first.
     void Draw(const Uint32* row, int y, int x0, int n, Uint32* dst) const;
+    // The picture's area of w x h from (x0, y0) drawn over dst (that area's first pixel on the target),
+    // the widest way the processor has.
+    void DrawArea(const Uint32* pixels, int pitchPixels, int x0, int y0, int w, int h, Uint32* dst,
+                  int dstPitchPixels) const;
     std::size_t Bytes() const { return runs_.size() * sizeof(Run) + rows_.size() * sizeof(std::uint32_t); }
 
   private:
+    void DrawAvx2(const Uint32* row, int y, int x0, int n, Uint32* dst) const;
     struct Run {
         std::uint16_t x = 0, n = 0;
         bool solid = false;

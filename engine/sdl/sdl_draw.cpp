@@ -12,6 +12,7 @@
 
 #include "engine/log.h"
 #include "engine/sdl/sdl_blend.h"
+#include "engine/sdl/sdl_cover.h"
 
 namespace fourteen::sdl {
 namespace {
@@ -256,36 +257,47 @@ void Painter::Draw(const DrawList& list) {
     now_ = static_cast<double>(SDL_GetTicks64()) / 1000;
     const bool again =
         persistent_ && last_.width == list.width && last_.height == list.height && last_.clear == list.clear;
-    std::vector<SDL_Rect> boxes(list.items.size());
-    std::vector<const Tex*> pictures(list.items.size());
+    const std::size_t n = list.items.size();
+    std::vector<SDL_Rect> boxes(n);
+    std::vector<Plan> plans(n);
+    std::vector<const Tex*> pictures(n);
+    std::vector<bool> planned(n);
     std::vector<SDL_Rect> damage;
-    for (std::size_t i = 0; i < std::max(list.items.size(), last_.items.size()); ++i) {
-        const bool same =
-            again && i < list.items.size() && i < last_.items.size() && list.items[i] == last_.items[i];
-        if (same) pictures[i] = shown_[i];
-        if (i < list.items.size()) boxes[i] = same ? lastBoxes_[i] : Bounds(list.items[i]);
+    auto plan = [&](std::size_t i) {
+        plans[i] = PlanOf(list.items[i]);
+        pictures[i] = plans[i].pick.tex;
+        planned[i] = true;
+    };
+    for (std::size_t i = 0; i < std::max(n, last_.items.size()); ++i) {
+        const bool same = again && i < n && i < last_.items.size() && list.items[i] == last_.items[i];
+        if (same) pictures[i] = shown_[i], boxes[i] = lastBoxes_[i];
+        if (i < n && !same) {
+            boxes[i] = Bounds(list.items[i]);
+            plan(i);
+        }
         if (same || !again) continue;
         if (i < last_.items.size()) damage.push_back(lastBoxes_[i]);
-        if (i < list.items.size()) damage.push_back(boxes[i]);
+        if (i < n) damage.push_back(boxes[i]);
     }
+    // Only what changed when the target keeps its pixels: each damaged area is cleared and every item
+    // that reaches into it drawn again, clipped to it; the pixels outside are those of the last frame.
+    const std::vector<SDL_Rect> areas =
+        again ? Merged(std::move(damage), list.width, list.height)
+              : std::vector<SDL_Rect>{SDL_Rect{0, 0, std::max(list.width, 1), std::max(list.height, 1)}};
+    for (const SDL_Rect& area : areas)
+        for (std::size_t i = 0; i < n; ++i)
+            if (!planned[i] && SDL_HasIntersection(&boxes[i], &area)) plan(i);
     const SDL_Color c = ToSdl(list.clear);
-    if (!again) {
+    FindCovers(list, plans, boxes, planned, c);
+    if (!again && !direct_) {
+        // A renderer of its own (a GPU's): one clear, then every item in order.
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer_);
-        for (std::size_t i = 0; i < list.items.size(); ++i) pictures[i] = DrawItemNow(list.items[i]);
+        for (std::size_t i = 0; i < n; ++i) DrawPlanned(list.items[i], plans[i], nullptr);
     } else {
-        // Only what changed: each damaged area is cleared and every item that reaches into it drawn
-        // again, clipped to it; the pixels outside are those of the last frame, which are the same.
-        for (const SDL_Rect& area : Merged(std::move(damage), list.width, list.height)) {
-            SDL_RenderSetClipRect(renderer_, &area);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-            SDL_RenderFillRect(renderer_, &area);
-            for (std::size_t i = 0; i < list.items.size(); ++i)
-                if (SDL_HasIntersection(&boxes[i], &area)) pictures[i] = DrawItemNow(list.items[i]);
-        }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        for (const SDL_Rect& area : areas) DrawArea(list, plans, boxes, area, c);
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
     if (persistent_) {
         last_ = list;
         lastBoxes_ = std::move(boxes);
@@ -293,6 +305,132 @@ void Painter::Draw(const DrawList& list) {
     shown_ = std::move(pictures);
     budget_ = std::size_t{4} * list.width * list.height * kBudgetScreens;
     if (frame_ % 60 == 0 || bytes_ > budget_) Evict(now_);
+}
+
+void Painter::DrawArea(const DrawList& list, const std::vector<Plan>& plans,
+                       const std::vector<SDL_Rect>& boxes, const SDL_Rect& area, SDL_Color clear) {
+    // On our own surface the area goes in bands a few dozen rows high, each cleared and drawn whole
+    // before the next: a band's pixels stay in the processor's cache while every item over them is
+    // blended, instead of each item reading the whole screen's pixels back from memory.
+    // A band never cuts through what the renderer draws: SDL scales a clipped picture from a source
+    // rectangle rounded apart, which would leave a seam at the cut.
+    const int bottom = area.y + area.h;
+    auto bandEnd = [&](int y) {
+        int end = direct_ ? std::min(y + kBandRows, bottom) : bottom;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (std::size_t i = 0; i < plans.size(); ++i) {
+                const SDL_Rect& b = boxes[i];
+                if (plans[i].how == Plan::How::Renderer && b.y < end && b.y + b.h > end &&
+                    SDL_HasIntersection(&b, &area)) {
+                    end = std::min(b.y + b.h, bottom);
+                    moved = true;
+                }
+            }
+        }
+        return end;
+    };
+    const Uint32 opaque = 0xff000000u | Uint32{clear.r} << 16 | Uint32{clear.g} << 8 | clear.b;
+    for (int y = area.y, end = 0; y < bottom; y = end) {
+        end = bandEnd(y);
+        const SDL_Rect rows{area.x, y, area.w, end - y};
+        // The clear where no opaque rectangle of the band goes.
+        cuts_.clear();
+        for (const Cover& k : covers_)
+            if (SDL_HasIntersection(&k.at, &rows)) cuts_.push_back(k.at);
+        pieces_.clear();
+        Uncovered(rows, cuts_, pieces_);
+        for (const SDL_Rect& piece : pieces_) {
+            if (direct_) {
+                FillDirect(opaque, piece, piece);
+                continue;
+            }
+            SDL_RenderSetClipRect(renderer_, &piece);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+            SDL_RenderFillRect(renderer_, &piece);
+        }
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&boxes[i], &rows, &part)) continue;
+            // What the renderer draws is drawn whole (see above); the rest only where nothing
+            // opaque drawn later goes.
+            if (plans[i].how == Plan::How::Renderer || Hidden(i).empty()) {
+                DrawPlanned(list.items[i], plans[i], &rows);
+                continue;
+            }
+            pieces_.clear();
+            Uncovered(part, Hidden(i), pieces_);
+            for (const SDL_Rect& piece : pieces_) DrawPlanned(list.items[i], plans[i], &piece);
+        }
+    }
+}
+
+void Painter::FindCovers(const DrawList& list, std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
+                         const std::vector<bool>& planned, SDL_Color clear) {
+    covers_.clear();
+    hidden_.clear();
+    hiddenAt_.assign(list.items.size() + 1, 0);
+    if (!direct_) return;
+    const Uint32 opaque = 0xff000000u | Uint32{clear.r} << 16 | Uint32{clear.g} << 8 | clear.b;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (!planned[i]) continue;
+        Plan& p = plans[i];
+        if (p.how == Plan::How::Fill && p.colour >> 24 != 255) {
+            // A translucent colour over nothing but the clear is one opaque colour: the blend of
+            // the two, worked out once.
+            bool bare = true;
+            for (std::size_t j = 0; j < i && bare; ++j) bare = !SDL_HasIntersection(&boxes[j], &p.at);
+            if (bare) {
+                Uint32 under = opaque;
+                BlendRowSolid(p.colour, &under, 1);
+                p.colour = under;
+            }
+        }
+        if (p.how == Plan::How::Fill && p.colour >> 24 == 255) covers_.push_back({i, p.at});
+        if (p.how == Plan::How::Blend)
+            for (const SDL_Rect& core : p.pick.tex->cores) {
+                SDL_Rect in;
+                if (!SDL_IntersectRect(&core, &p.src, &in)) continue;
+                covers_.push_back({i, {in.x + p.at.x - p.src.x, in.y + p.at.y - p.src.y, in.w, in.h}});
+            }
+    }
+    // Covers come in item order: those of the items after i are the tail from the first one past i.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        hiddenAt_[i] = hidden_.size();
+        while (from < covers_.size() && covers_[from].item <= i) ++from;
+        if (!planned[i] || plans[i].how == Plan::How::Renderer) continue;
+        for (std::size_t k = from; k < covers_.size(); ++k)
+            if (SDL_HasIntersection(&covers_[k].at, &boxes[i])) hidden_.push_back(covers_[k].at);
+    }
+    hiddenAt_[list.items.size()] = hidden_.size();
+}
+
+void Painter::DrawPlanned(const DrawItem& d, const Plan& p, const SDL_Rect* clip) {
+    const SDL_Rect all{0, 0, direct_ ? direct_->w : 0, direct_ ? direct_->h : 0};
+    switch (p.how) {
+        case Plan::How::None:
+            return;
+        case Plan::How::Blend:
+            return BlendDirect(*p.pick.tex, p.src, p.at, clip ? *clip : all);
+        case Plan::How::Fill:
+            return FillDirect(p.colour, p.at, clip ? *clip : all);
+        case Plan::How::Renderer:
+            SDL_RenderSetClipRect(renderer_, clip);
+            reuse_ = &p.pick;
+            DrawItemNow(d);
+            reuse_ = nullptr;
+            return;
+    }
+}
+
+Painter::Plan Painter::PlanOf(const DrawItem& d) {
+    Plan p;
+    plan_ = &p;
+    DrawItemNow(d);
+    plan_ = nullptr;
+    return p;
 }
 
 const Painter::Tex* Painter::DrawItemNow(const DrawItem& d) {
@@ -389,6 +527,8 @@ Painter::Tex* Painter::Make(const Key& k, SDL_Surface* plain, SDL_Color tint, bo
             t.premultiplied = plain;
             t.runs = std::make_shared<PixelRuns>(static_cast<const Uint32*>(plain->pixels), plain->pitch / 4,
                                                  plain->w, plain->h);
+            t.cores =
+                SolidCores(static_cast<const Uint32*>(plain->pixels), plain->pitch / 4, plain->w, plain->h);
             t.bytes = 2 * t.bytes + t.runs->Bytes();
         } else {
             SDL_FreeSurface(plain);
@@ -407,41 +547,37 @@ Painter::Tex* Painter::Find(const Key& k) {
     return &it->second;
 }
 
-bool Painter::DirectArea(const SDL_Rect& at, SDL_Rect& to) {
+bool Painter::DirectArea(const SDL_Rect& at, const SDL_Rect& clip, SDL_Rect& to) {
     SDL_RenderFlush(renderer_);  // whatever the renderer still holds goes first
-    SDL_Rect area{0, 0, direct_->w, direct_->h}, clip;
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return false;
-    }
-    return SDL_IntersectRect(&at, &area, &to);
+    const SDL_Rect area{0, 0, direct_->w, direct_->h};
+    SDL_Rect within;
+    return SDL_IntersectRect(&clip, &area, &within) && SDL_IntersectRect(&at, &within, &to);
 }
 
-void Painter::FillDirect(Uint32 premultiplied, const SDL_Rect& at) {
+void Painter::FillDirect(Uint32 premultiplied, const SDL_Rect& at, const SDL_Rect& clip) {
     SDL_Rect to;
-    if (!DirectArea(at, to)) return;
+    if (!DirectArea(at, clip, to)) return;
     SDL_LockSurface(direct_);
-    for (int y = to.y; y < to.y + to.h; ++y)
-        BlendRowSolid(
-            premultiplied,
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x,
-            to.w);
+    for (int y = to.y; y < to.y + to.h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x;
+        if (premultiplied >> 24 == 255)
+            std::fill_n(row, to.w, premultiplied);  // an opaque colour replaces what is there
+        else
+            BlendRowSolid(premultiplied, row, to.w);
+    }
     SDL_UnlockSurface(direct_);
 }
 
-void Painter::BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at) {
+void Painter::BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip) {
     SDL_Rect to;
-    if (!DirectArea(at, to)) return;
+    if (!DirectArea(at, clip, to)) return;
     const SDL_Surface& picture = *t.premultiplied;
     SDL_LockSurface(direct_);
-    for (int y = to.y; y < to.y + to.h; ++y) {
-        const int py = src.y + y - at.y;
-        const auto* from =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) + py * picture.pitch);
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x;
-        t.runs->Draw(from, py, src.x + (to.x - at.x), to.w, row);
-    }
+    auto* first =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + to.y * direct_->pitch) + to.x;
+    t.runs->DrawArea(static_cast<const Uint32*>(picture.pixels), picture.pitch / 4, src.x + (to.x - at.x),
+                     src.y + (to.y - at.y), to.w, to.h, first, direct_->pitch / 4);
     SDL_UnlockSurface(direct_);
 }
 
@@ -463,6 +599,7 @@ SDL_Surface* Painter::SpriteSurface(const Sprite& s, int w, int h) {
 }
 
 Painter::Pick Painter::SpritePick(const Sprite& s, float w, float h, SDL_Color tint) {
+    if (reuse_) return *reuse_;
     // Exactly the drawn size, so that drawing copies without scaling; the tint baked in.
     const Key exact{&s, s.svg ? std::max(1, static_cast<int>(std::lround(w))) : 0,
                     s.svg ? std::max(1, static_cast<int>(std::lround(h))) : 0, Pack(tint)};
@@ -477,21 +614,33 @@ Painter::Pick Painter::SpritePick(const Sprite& s, float w, float h, SDL_Color t
 
 void Painter::Copy(const Pick& p, const SDL_Rect& src, SDL_FRect dst, float angle, SDL_FPoint pivot,
                    bool flip) {
-    SDL_SetTextureColorMod(p.tex->texture, p.mod.r, p.mod.g, p.mod.b);
-    SDL_SetTextureAlphaMod(p.tex->texture, p.mod.a);
+    if (!plan_) {
+        SDL_SetTextureColorMod(p.tex->texture, p.mod.r, p.mod.g, p.mod.b);
+        SDL_SetTextureAlphaMod(p.tex->texture, p.mod.a);
+    }
     if (std::fabs(angle) < 0.01f && !flip) {
         // On whole pixels: a picture of the drawn size is copied as it is, never resampled.
         const SDL_Rect at = Snapped(dst);
         if (std::abs(at.w - src.w) <= 1 && std::abs(at.h - src.h) <= 1) {
             const SDL_Rect same{at.x, at.y, src.w, src.h};
-            if (direct_ && p.tex->premultiplied && Pack(p.mod) == Pack(kWhite))
-                return BlendDirect(*p.tex, src, same);
+            if (direct_ && p.tex->premultiplied && Pack(p.mod) == Pack(kWhite)) {
+                if (plan_) {
+                    plan_->how = Plan::How::Blend;
+                    plan_->src = src;
+                    plan_->at = same;
+                    return;
+                }
+                return BlendDirect(*p.tex, src, same, SDL_Rect{0, 0, direct_->w, direct_->h});
+            }
+            if (Planning()) return;
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &same);
         } else {
+            if (Planning()) return;
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &at);
         }
         return;
     }
+    if (Planning()) return;
     SDL_RenderCopyExF(renderer_, p.tex->texture, &src, &dst, -angle, &pivot,
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
@@ -504,6 +653,7 @@ void Painter::DrawSprite(const DrawItem& d) {
     const Pick p = SpritePick(*d.sprite, std::fabs(d.size.x), std::fabs(d.size.y), radial ? kWhite : c);
     if (!p.tex) return;
     picked_ = p.tex;
+    if (plan_) plan_->pick = p;
     if (radial) return DrawRadial(d, p.tex, c);
     const Tex* t = p.tex;
     SDL_FRect dst{d.center.x - d.size.x / 2, d.center.y - d.size.y / 2, d.size.x, d.size.y};
@@ -528,6 +678,7 @@ void Painter::DrawSprite(const DrawItem& d) {
 }
 
 void Painter::DrawRadial(const DrawItem& d, const Tex* t, SDL_Color c) {
+    if (Planning()) return;
     // A fan from the centre, clockwise from the top, over the filled fraction of the turn.
     const int segments = 48;
     int n = std::max(1, static_cast<int>(std::ceil(segments * d.fillAmount)));
@@ -580,12 +731,20 @@ void Painter::DrawRect(const DrawItem& d) {
         if (rect.w <= 0 || rect.h <= 0) return;
         SDL_Rect box = Snapped(rect);
         box.w = std::max(box.w, 1), box.h = std::max(box.h, 1);  // a hairline stays visible
-        if (c.a < 255 && direct_) {
-            // Translucent on our own surface: its one colour blended straight in, row by row.
+        if (direct_) {
+            // On our own surface: its one colour blended (or, opaque, filled) straight in, row by row.
             const Uint32 a = c.a;
             auto mul = [&](Uint32 v) { return (v * a + 127) / 255; };
-            return FillDirect(a << 24 | mul(c.r) << 16 | mul(c.g) << 8 | mul(c.b), box);
+            const Uint32 colour = a << 24 | mul(c.r) << 16 | mul(c.g) << 8 | mul(c.b);
+            if (plan_) {
+                plan_->how = Plan::How::Fill;
+                plan_->colour = colour;
+                plan_->at = box;
+                return;
+            }
+            return FillDirect(colour, box, SDL_Rect{0, 0, direct_->w, direct_->h});
         }
+        if (Planning()) return;
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(renderer_, &box);
         return;
@@ -600,10 +759,12 @@ void Painter::DrawRect(const DrawItem& d) {
         v[i].tex_coord = {0, 0};
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (Planning()) return;
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
 Painter::Pick Painter::TextPick(const DrawItem& d, SDL_Color tint) {
+    if (reuse_) return *reuse_;
     const int boxW = static_cast<int>(d.size.x), boxH = static_cast<int>(d.size.y);
     Key plain{nullptr, 0, 0, Pack(kWhite),
               std::to_string(static_cast<int>(d.fontPx)) + "/" +
@@ -675,6 +836,7 @@ void Painter::DrawText(const DrawItem& d) {
     const Pick p = TextPick(d, ToSdl(d.color));
     if (!p.tex) return;
     const Tex* t = picked_ = p.tex;
+    if (plan_) plan_->pick = p;
     const SDL_FPoint o = TextOffset(d, static_cast<float>(t->w), static_cast<float>(t->h));
     SDL_FRect dst{d.center.x + o.x, d.center.y + o.y, static_cast<float>(t->w), static_cast<float>(t->h)};
     Copy(p, SDL_Rect{0, 0, t->w, t->h}, dst, d.angle, SDL_FPoint{-o.x, -o.y}, false);

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -67,6 +68,7 @@ class Painter {
         SDL_Texture* texture = nullptr;
         SDL_Surface* premultiplied = nullptr;   // a translucent picture's pixels, for BlendInto
         std::shared_ptr<const PixelRuns> runs;  // and its runs of solid and translucent pixels
+        std::vector<SDL_Rect> cores;            // and where it is opaque (SolidCores)
         int w = 0, h = 0;
         std::uint64_t used = 0;  // the frame it was last drawn in
         double usedAt = 0;       // and when, in real seconds
@@ -86,8 +88,36 @@ class Painter {
         Tex* tex = nullptr;
         SDL_Color mod{255, 255, 255, 255};
     };
+    // How an item is drawn this frame, worked out once before anything is drawn: a picture at its
+    // own size blended straight into our surface, a colour filled straight in, or through the
+    // renderer (scaled, rotated, fans; everything on a renderer of its own).
+    struct Plan {
+        enum class How { None, Blend, Fill, Renderer } how = How::None;
+        Pick pick;
+        SDL_Rect at{}, src{};  // Blend: src of the picture to at, the same size; Fill: at
+        Uint32 colour = 0;     // Fill: premultiplied
+    };
+    // Rows of the surface drawn at a time (about 140 kB at 1080 pixels a row).
+    static constexpr int kBandRows = 32;
     // Draws one item; the picture it drew from, if any.
     const Tex* DrawItemNow(const DrawItem& d);
+    // How the item is to be drawn (its picture picked, nothing drawn yet).
+    Plan PlanOf(const DrawItem& d);
+    // While planning, a drawing through the renderer is noted instead of done.
+    bool Planning() {
+        if (plan_) plan_->how = Plan::How::Renderer;
+        return plan_ != nullptr;
+    }
+    void DrawPlanned(const DrawItem& d, const Plan& p, const SDL_Rect* clip);
+    // The area cleared and drawn again, band by band, leaving out what later opaque pixels hide.
+    void DrawArea(const DrawList& list, const std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
+                  const SDL_Rect& area, SDL_Color clear);
+    // What each planned item of the frame hides (Cover) and what hides each item (hidden_).
+    void FindCovers(const DrawList& list, std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
+                    const std::vector<bool>& planned, SDL_Color clear);
+    std::span<const SDL_Rect> Hidden(std::size_t item) const {
+        return {hidden_.data() + hiddenAt_[item], hiddenAt_[item + 1] - hiddenAt_[item]};
+    }
     // The pixels an item may touch.
     SDL_Rect Bounds(const DrawItem& d);
     static std::vector<SDL_Rect> Merged(std::vector<SDL_Rect> rects, int w, int h);
@@ -110,12 +140,13 @@ class Painter {
     // Frees the pictures past their frames or time, then the least recently used beyond the budget.
     void Evict(double now);
     void Free(Tex& t);
-    // The area of the target that drawing may touch now (the renderer's clip), within `at`.
-    bool DirectArea(const SDL_Rect& at, SDL_Rect& to);
-    // Copies a premultiplied picture's `src` area to `at` (same size) on the target, blended.
-    void BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at);
-    // Blends one premultiplied colour over `at` on the target.
-    void FillDirect(Uint32 premultiplied, const SDL_Rect& at);
+    // The part of `at` on the target and within `clip`.
+    bool DirectArea(const SDL_Rect& at, const SDL_Rect& clip, SDL_Rect& to);
+    // Copies a premultiplied picture's `src` area to `at` (same size) on the target, blended, within
+    // `clip`.
+    void BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip);
+    // Blends one premultiplied colour over `at` on the target within `clip` (an opaque one replaces).
+    void FillDirect(Uint32 premultiplied, const SDL_Rect& at, const SDL_Rect& clip);
 
     SDL_Renderer* renderer_;
     SDL_Surface* direct_ = nullptr;
@@ -125,6 +156,18 @@ class Painter {
     std::vector<SDL_Rect> lastBoxes_;  // and where each of its items reaches
     std::vector<const Tex*> shown_;    // the picture each item of the last frame was drawn from
     const Tex* picked_ = nullptr;      // the one the item being drawn takes
+    Plan* plan_ = nullptr;             // the plan being made: nothing is drawn meanwhile
+    const Pick* reuse_ = nullptr;      // the picture planned for the item being drawn
+    // This frame's opaque rectangles (the item that draws each, where) and, item by item, those of
+    // the items drawn after it that overlap it; kept from frame to frame for their memory.
+    struct Cover {
+        std::size_t item = 0;
+        SDL_Rect at{};
+    };
+    std::vector<Cover> covers_;
+    std::vector<SDL_Rect> hidden_;
+    std::vector<std::size_t> hiddenAt_;  // item i's are hidden_[hiddenAt_[i]] .. hidden_[hiddenAt_[i + 1]]
+    std::vector<SDL_Rect> cuts_, pieces_;
     std::uint64_t frame_ = 0;
     double now_ = 0;          // real seconds at the start of the last frame
     std::size_t bytes_ = 0;   // what the pictures hold
