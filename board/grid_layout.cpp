@@ -4,6 +4,7 @@
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
 #include "board/qv_tile.h"
+#include "core/kept_aside.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -142,12 +143,7 @@ CreatSave QV_Grid::FreshSnapshot() const {
 }
 
 void QV_Grid::KeepSnapshotAside(const std::string& text, const std::string& why) {
-    Prefs& prefs = PlayerPrefs();
-    std::string backup = PrefKeys::SaveGridUnreadable;
-    for (int n = 2; prefs.HasKey(backup) && prefs.GetString(backup) != text; ++n)
-        backup = std::string(PrefKeys::SaveGridUnreadable) + "." + std::to_string(n);
-    prefs.SetString(backup, text);
-    Log::Warning("the stored board: " + why + "; its text is kept under \"" + backup + "\"");
+    fourteen::KeepAside(PrefKeys::SaveGridUnreadable, text, "the stored board", why);
 }
 
 std::unordered_map<std::string_view, const TileSave*> FirstEntries(const CreatSave& s) {

@@ -22,6 +22,8 @@ inline constexpr int kMaxDayReward = 999;
 inline constexpr int kQuestSlots = 3;
 inline constexpr std::size_t kMaxNameBytes = 256;
 inline constexpr std::size_t kMaxListEntries = 10000;
+// The largest saved text: the record, skins and board joined, as a cloud commit may hold it.
+inline constexpr std::size_t kMaxSavedText = 3 * 1024 * 1024;
 
 // `value` + `delta`, held within [lo, hi].
 int AddCapped(int value, long long delta, int lo = 0, int hi = kMaxCount);

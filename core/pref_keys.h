@@ -17,8 +17,8 @@ inline constexpr const char* Color = "Color";
 inline constexpr const char* Minimalism = "Minimalism";
 inline constexpr const char* Language = "Language";
 
-// Where a "Player" text that could not be read is kept ("Player.unreadable", then ".2", ".3", ...),
-// so that falling back to the defaults destroys nothing.
+// Where a "Player" text that could not be read is kept, so that falling back to the defaults
+// destroys nothing.
 inline constexpr const char* PlayerUnreadable = "Player.unreadable";
 // Where a "Tutorial" flag that is neither 0 nor 1, and a "Skins" list that cannot be read, are kept
 // (as their JSON text), the same way.
@@ -26,6 +26,9 @@ inline constexpr const char* TutorialUnreadable = "Tutorial.unreadable";
 inline constexpr const char* SkinsUnreadable = "Skins.unreadable";
 // Where a "SaveGrid" text that could not be taken as it stands is kept, the same way.
 inline constexpr const char* SaveGridUnreadable = "SaveGrid.unreadable";
+// Each keeps one copy, the newest (earlier versions numbered further copies ".2", ".3", ...).
+inline constexpr const char* KeptAside[] = {PlayerUnreadable, TutorialUnreadable, SkinsUnreadable,
+                                            SaveGridUnreadable};
 // The best score that QV_CloudVariables holds.
 inline constexpr const char* Highscore = "Highscore";
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/qv_game_manager.h"
+#include "core/kept_aside.h"
 #include "core/player_limits.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
@@ -74,9 +75,10 @@ void QV_Player::RepairFirstStartFlag() {
     const std::string flag = prefs.GetJsonText(PrefKeys::Tutorial);
     const bool sound = flag.empty() || flag == "0" || flag == "1";
     if (!sound) {
-        prefs.SetString(PrefKeys::TutorialUnreadable, flag);
-        Log::Warning("\"Tutorial\" holds " + flag + ", neither 0 nor 1; it is kept under \"" +
-                     PrefKeys::TutorialUnreadable + "\"");
+        const std::string shown =
+            flag.size() <= 40 ? flag : "a text of " + std::to_string(flag.size()) + " bytes";
+        fourteen::KeepAside(PrefKeys::TutorialUnreadable, flag, "\"Tutorial\"",
+                            "it holds " + shown + ", neither 0 nor 1");
     }
     if (flag == "1") return;
     // A record that shows play means the board was entered before, whatever the flag says.
@@ -144,20 +146,14 @@ std::string& QV_Player::LastDefaults() {
     return text;
 }
 
-std::string QV_Player::KeepAside(const std::string& text, const std::string& why) {
-    Prefs& prefs = PlayerPrefs();
-    // Under a key of its own, never over an earlier copy.
-    std::string backup = PrefKeys::PlayerUnreadable;
-    for (int n = 2; prefs.HasKey(backup) && prefs.GetString(backup) != text; ++n)
-        backup = std::string(PrefKeys::PlayerUnreadable) + "." + std::to_string(n);
-    prefs.SetString(backup, text);
-    Log::Warning("the stored player record: " + why + "; its text is kept under \"" + backup + "\"");
-    return backup;
+void QV_Player::KeepAside(const std::string& text, const std::string& why) {
+    fourteen::KeepAside(PrefKeys::PlayerUnreadable, text, "the stored player record", why);
 }
 
 // ---- loading ---------------------------------------------------------------------------------
 
 void QV_Player::ReadStoredRecord() {
+    for (const char* key : PrefKeys::KeptAside) TidyKeptAside(key);
     const std::string text = StoredRecordText();
     // A value of another kind than text is kept as it was, whether or not it reads as a record.
     if (const std::string raw = PlayerPrefs().GetJsonText(PrefKeys::Player);

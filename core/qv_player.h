@@ -88,9 +88,8 @@ class QV_Player : public Component {
     // Step 1 of loading, read leniently and brought into range; an absent or unreadable record falls
     // back to the defaults. Whatever is not taken as it stands is kept aside first.
     static void ReadStoredRecord();
-    // Keeps a stored text under "Player.unreadable" (or ".2", ".3" ...) with a log line saying why;
-    // returns the key.
-    static std::string KeepAside(const std::string& text, const std::string& why);
+    // Keeps a stored text under "Player.unreadable" with a log line saying why.
+    static void KeepAside(const std::string& text, const std::string& why);
     // The defaults this run wrote last, so that several first-start hooks keep nothing aside.
     static std::string& LastDefaults();
     void ShowLoadedHearts();

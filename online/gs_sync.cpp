@@ -2,6 +2,7 @@
 // and deletion of the cloud copy. Every service answer arrives in a later frame on the main thread.
 #include <algorithm>
 
+#include "core/kept_aside.h"
 #include "core/ledger.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
@@ -142,12 +143,11 @@ void QV_GoogleServices::StringToGameData(const std::string& cloudData, const std
             "\n Облачные данные.Attempt = " + std::to_string(cloud.Attempt);
     Result<Player_Save> read = FromJson<Player_Save>(localData);
     if (localData.empty() || !read.ok()) {
-        // An unreadable local record is kept aside (one copy, if no larger than a saved game), then
-        // replaced like an absent one. A device with nothing of its own takes all three parts.
-        if (!localData.empty()) {
-            Log::Warning("the stored player record cannot be read; the cloud copy replaces it");
-            if (localData.size() <= kMaxSavedText) prefs.SetString(PrefKeys::PlayerUnreadable, localData);
-        }
+        // An unreadable local record is kept aside, then replaced like an absent one. A device with
+        // nothing of its own takes all three parts.
+        if (!localData.empty())
+            fourteen::KeepAside(PrefKeys::PlayerUnreadable, localData, "the stored player record",
+                                "it cannot be read, so the cloud copy replaces it");
         more += "\n Локальные данные = Пусты";
         TakeOver(parts);
         more += " " + prefs.GetString(PrefKeys::Player);

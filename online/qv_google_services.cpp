@@ -128,7 +128,8 @@ bool QV_GoogleServices::IsValid(const std::string& text) const {
         Log::Error("the saved text's markers are not set in the scene; no saved text counts as valid");
         return false;
     }
-    if (!text.starts_with(startPlayer) || !text.ends_with(end)) return false;
+    // No commit makes a larger text: it is not the game's (a conflict's version either).
+    if (text.size() > kMaxSavedText || !text.starts_with(startPlayer) || !text.ends_with(end)) return false;
     // A text cut short can still end with the marker: every part must read as what it is.
     const SavedParts parts = Split(text);
     if (!FromJson<Player_Save>(parts.player).ok()) return false;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/player_limits.h"
 #include "core/qv_player.h"
 #include "engine/routine.h"
 #include "services/online_service.h"
@@ -43,7 +44,7 @@ class QV_GoogleServices : public QV_Player {
     bool saveFailed = false;
     std::string SAVE_NAME = "Cloud";
     // The largest saved text read or kept aside: what a commit may hold.
-    static constexpr std::size_t kMaxSavedText = 3 * 1024 * 1024;
+    static constexpr std::size_t kMaxSavedText = fourteen::kMaxSavedText;
     // Trace texts of the last save, load, conflict resolution, comparison and deletion.
     // (The load trace is LoadTrace: Load is the hook that reads the scene's fields.)
     std::string Save, LoadTrace, resolve, more, del;
@@ -93,8 +94,8 @@ class QV_GoogleServices : public QV_Player {
     // The trace of the last synchronisation in place of the summary, or the summary again.
     void ShowStatusDetails(bool shown);
 
-    // The saved text: valid when it starts with startPlayer, ends with `end` and its player part
-    // reads as a player record; cut into its parts by the markers.
+    // The saved text: valid when it is no larger than any commit, starts with startPlayer, ends with
+    // `end` and its player part reads as a player record; cut into its parts by the markers.
     bool IsValid(const std::string& text) const;
     SavedParts Split(const std::string& text) const;
 

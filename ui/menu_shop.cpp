@@ -4,6 +4,7 @@
 // Both shop panels ("Shop" on the board, "2Shop" in the main menu) carry the same pages under the
 // same names, so every page and tab step acts on all objects of a name, not on the first.
 #include "board/qv_game_manager.h"
+#include "core/kept_aside.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/json_record.h"
@@ -61,12 +62,10 @@ void QV_MenuInGame::LoadSkins() {
     Result<SkinList> stored = FromJson<SkinList>(text);
     if (!stored.ok()) {
         // Kept as it was, and the owned flags it still holds are taken: a bought skin stays bought.
-        PlayerPrefs().SetString(PrefKeys::SkinsUnreadable, text);
         const std::size_t read = SalvageOwned(text, SkinsNum);
-        Log::Warning("shop: the stored skin list cannot be read (" + stored.error() +
-                     "); the owned flags of " + std::to_string(read) +
-                     " skins are taken from it and its text is kept under \"" + PrefKeys::SkinsUnreadable +
-                     "\"");
+        fourteen::KeepAside(PrefKeys::SkinsUnreadable, text, "shop: the stored skin list",
+                            "it cannot be read (" + stored.error() + "); the owned flags of " +
+                                std::to_string(read) + " skins are taken from it");
         return;
     }
     CopyOwned(stored.value(), SkinsNum);

@@ -89,8 +89,9 @@ TEST_F(BoardRepairs, AnUnreadableStoredBoardIsKeptAsideAndAFreshBoardStarts) {
     int pieces = 0;
     for (const auto& t : grid->Tiles) pieces += t->MyObj != nullptr;
     EXPECT_EQ(pieces, 49) << "a new board, not an empty one";
-    EXPECT_EQ(prefs.GetString(std::string(PrefKeys::SaveGridUnreadable) + ".2"), "{\"listTileSave\": [");
-    EXPECT_EQ(prefs.GetString(PrefKeys::SaveGridUnreadable), "an older unreadable board");
+    EXPECT_EQ(prefs.GetString(PrefKeys::SaveGridUnreadable), "{\"listTileSave\": [")
+        << "the newest in place of the one kept before";
+    EXPECT_FALSE(prefs.HasKey(std::string(PrefKeys::SaveGridUnreadable) + ".2"));
     ASSERT_GT(SettleFrom(GameStatus::Save), 0);
     EXPECT_NE(gm->Game_status, GameStatus::Gameover);
     EXPECT_EQ(FromJson<CreatSave>(prefs.GetString(PrefKeys::SaveGrid)).value().listTileSave.size(), 49u)

@@ -168,6 +168,9 @@ TEST_F(CloudTest, AConflictKeepsTheReadableVersionAndThenTheOneFurtherOn) {
     const std::optional<Bytes> none;
     const Bytes broken = B("not a saved game}");
     auto text = [](int attempt, int score) { return B(PlayerText(attempt, score) + kSkins); };
+    // A readable text, only larger than any commit: blanks inside the skins part.
+    const Bytes huge = B(PlayerText(9, 0) + kSkins.substr(0, 9) +
+                         std::string(QV_GoogleServices::kMaxSavedText, ' ') + kSkins.substr(9));
     const struct {
         const char* what;
         std::optional<Bytes> original, unmerged;
@@ -177,6 +180,7 @@ TEST_F(CloudTest, AConflictKeepsTheReadableVersionAndThenTheOneFurtherOn) {
         {"the unmerged not fetched", text(3, 0), none, kOriginal},
         {"the original unreadable", broken, text(3, 0), kUnmerged},
         {"the unmerged unreadable", text(3, 0), broken, kOriginal},
+        {"the unmerged larger than any commit", text(3, 0), huge, kOriginal},
         {"more attempts in the original", text(4, 0), text(3, 900), kOriginal},
         {"more attempts in the unmerged", text(3, 900), text(4, 0), kUnmerged},
         {"equal attempts, a higher original score", text(3, 301), text(3, 300), kOriginal},

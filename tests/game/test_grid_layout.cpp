@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board_fixture.h"
+#include "core/kept_aside.h"
 #include "core/pref_keys.h"
 #include "engine/json_record.h"
 
@@ -132,7 +133,10 @@ TEST_F(GridLayout, ASnapshotFarLargerThanTheBoardOrUnreadableIsKeptAsideForAFres
         engine->prefs().SetString("SaveGrid", text);
         Build(GameMode::Infinity);
         Step(2);
-        EXPECT_EQ(engine->prefs().GetString(PrefKeys::SaveGridUnreadable), text) << "kept aside as it was";
+        // Larger than any saved game (the first), only its beginning is kept.
+        EXPECT_EQ(engine->prefs().GetString(PrefKeys::SaveGridUnreadable),
+                  text.size() > kMostKeptWhole ? text.substr(0, kKeptSample) : text)
+            << "kept aside as it was";
         int fresh = 0;
         for (int c = 1; c <= 7; ++c)
             for (int r = 1; r <= 7; ++r) fresh += Level(c, r) == 1 || Level(c, r) == 2;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/qv_game_manager.h"
+#include "core/kept_aside.h"
 #include "core/player_limits.h"
 #include "online/qv_google_services.h"
 #include "progression/qv_ads.h"
@@ -470,18 +471,53 @@ TEST_F(LoadTest, EveryFieldIsBroughtIntoItsRangeAndLogged) {
     EXPECT_EQ(QV_Player::Player.Coin, 0) << "never below nothing";
 }
 
-TEST_F(LoadTest, AnEarlierBackupIsNeverOverwritten) {
+TEST_F(LoadTest, OneCopyOfBoundedSizeIsKeptAside) {
+    // Larger than any saved game, and unreadable.
+    const std::string huge = "{\"Name\":\"" + std::string(kMostKeptWhole, 'x');
+    const std::string numbered = std::string(PrefKeys::PlayerUnreadable) + ".";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> before;  // kept by earlier starts or versions
+        std::string text;                                         // the stored record ("": readable)
+        std::string kept;
+        const char* logged;
+    } cases[] = {
+        {"a first unreadable record", {}, "{second", "{second", "(whole)"},
+        {"the newest in place of the copy kept before",
+         {{PrefKeys::PlayerUnreadable, "{first"}},
+         "{second",
+         "{second",
+         "in place of the text kept there before"},
+        {"the numbered copies of earlier versions go",
+         {{PrefKeys::PlayerUnreadable, "{first"}, {numbered + "2", "{x"}, {numbered + "3", huge}},
+         "{third",
+         "{third",
+         "in place of"},
+        {"a record larger than any saved game keeps only its beginning",
+         {},
+         huge,
+         huge.substr(0, kKeptSample),
+         "(its first 65536 of 3145737 bytes)"},
+        {"what earlier versions kept is brought down at the next start",
+         {{PrefKeys::PlayerUnreadable, huge}, {numbered + "2", huge}, {numbered + "3", "{y"}},
+         "",
+         huge.substr(0, kKeptSample),
+         "2 earlier copies dropped"},
+    };
     BuildScene();
     prefs().SetInt(PrefKeys::Tutorial, 1);
-    prefs().SetString(PrefKeys::PlayerUnreadable, "{first");
-    for (const char* text : {"{second", "{third", "{second"}) {
-        prefs().SetString(PrefKeys::Player, text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearRecent();
+        for (const auto& [key, text] : c.before) prefs().SetString(key, text);
+        prefs().SetString(PrefKeys::Player, c.text.empty() ? ToJson(StoredRecord()) : c.text);
         ads->SaveLoader();
+        EXPECT_EQ(prefs().GetString(PrefKeys::PlayerUnreadable), c.kept);
+        EXPECT_FALSE(prefs().HasKey(numbered + "2"));
+        EXPECT_FALSE(prefs().HasKey(numbered + "3"));
+        EXPECT_EQ(Logged(Log::Level::Warning, c.logged), 1) << c.logged;
+        prefs().DeleteKey(PrefKeys::PlayerUnreadable);
     }
-    EXPECT_EQ(prefs().GetString(PrefKeys::PlayerUnreadable), "{first");
-    EXPECT_EQ(prefs().GetString("Player.unreadable.2"), "{second");
-    EXPECT_EQ(prefs().GetString("Player.unreadable.3"), "{third");
-    EXPECT_FALSE(prefs().HasKey("Player.unreadable.4")) << "a text already kept is not kept twice";
 }
 
 // ---- the online-service behaviour across scenes --------------------------------------------
