@@ -19,6 +19,15 @@ bool ItemLesson(const char* lesson) {
     return !m || m->AtEnd() || m->Shown(lesson) || m->Shown("Continue5");
 }
 
+// The lesson's buttons wait for the board at rest, as the game's do while a move settles: pressed
+// while pieces still merge or fall they would cut the settling short (its pass never ends, and the
+// next move hangs). The numbers' pause waits for a board in play or paused; an item may also begin
+// a lesson on a board with no merge left.
+bool AtRest(bool lostToo) {
+    const GameStatus s = QV_Tutorial::Game_status;
+    return s == GameStatus::Play || s == GameStatus::Pausa || (lostToo && s == GameStatus::Gameover);
+}
+
 // The buttons of the tutorial scene that are bound by action name.
 void DefineActions(const Component& owner) {
     auto manager = [](void (QV_Tutorial::*op)()) {
@@ -29,7 +38,7 @@ void DefineActions(const Component& owner) {
     UiAction::Define(owner, "TutorialNewBox", manager(&QV_Tutorial::NewBox));
     auto item = [manager](void (QV_Tutorial::*op)(), const char* lesson) {
         return [lesson, run = manager(op)] {
-            if (ItemLesson(lesson)) run();
+            if (ItemLesson(lesson) && AtRest(true)) run();
         };
     };
     UiAction::Define(owner, "TutorialUndo", item(&QV_Tutorial::Cancellation, "Continue"));
@@ -37,7 +46,7 @@ void DefineActions(const Component& owner) {
     UiAction::Define(owner, "TutorialSwap", item(&QV_Tutorial::SwipeNum, "Continue3"));
     UiAction::Define(owner, "TutorialLevelUp", item(&QV_Tutorial::UPNum, "Continue4"));
     UiAction::Define(owner, "TutorialNumbers", [] {
-        if (QV_TutorialMenu* m = QV_Tutorial::TutorialMenu_script.get()) m->WhatLvl();
+        if (QV_TutorialMenu* m = QV_Tutorial::TutorialMenu_script.get(); m && AtRest(false)) m->WhatLvl();
     });
 }
 }  // namespace

@@ -259,6 +259,33 @@ TEST_F(TutorialEnd, MergesScoreLevelTimesComboAndUndoTakesItBack) {
     EXPECT_EQ(grid()->combo, 1) << "the combo goes back once";
 }
 
+// The numbers' button and the items pressed while a move's pieces still fall do nothing: the move
+// settles, and the next one too (the numbers' pause once cut the fall short and hung every later
+// move). The press comes through the button's action, as a tap or its key brings it.
+TEST_F(TutorialEnd, AButtonPressedWhileAMoveSettlesLeavesItToEnd) {
+    for (const char* button :
+         {"TutorialNumbers", "TutorialUndo", "TutorialDelete", "TutorialSwap", "TutorialLevelUp"}) {
+        SCOPED_TRACE(button);
+        TearDown();
+        SetUp();
+        [&] {
+            ToEnd();
+            Lay({{1, 6, 7}, {3, 8, 4}, {9, 8, 9}});  // a level-1 piece for the level-up
+            TapCell(2, 1);                           // 8 with the 8 above: the column above falls
+            ASSERT_TRUE(Until([&] { return status() == GameStatus::Drop; }));
+            const int level = Level(1, 3);
+            UiAction::Run(button);
+            ASSERT_TRUE(UntilPlay()) << "the move settled";
+            EXPECT_EQ(Level(1, 3), level) << "the press changed nothing";
+            EXPECT_FALSE(menu()->BlackAlpha() > 0) << "no item waits for an aim";
+            ASSERT_EQ(Level(2, 1), 9);
+            Merge(2, 1);  // the 9 between two 9s
+            EXPECT_TRUE(UntilPlay()) << "the next move settles too";
+            EXPECT_EQ(Level(2, 1), 11);
+        }();
+    }
+}
+
 struct LevelUpCase {
     std::vector<std::vector<int>> board;
     int raisedTo;  // 0: the pieces stay
