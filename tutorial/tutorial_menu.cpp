@@ -160,6 +160,9 @@ Routine QV_TutorialMenu::Tut() {
     }
     if (QV_Player::ReplayLesson) {  // asked for from the game's settings: straight to the lesson
         QV_Player::ReplayLesson = false;
+        // The board the title's button builds: without it the lessons run on an empty board, lost
+        // at once, and the delete lesson waits for ever for a piece to aim at.
+        if (QV_Tutorial* t = QV_Tutorial::tutorial_script.get()) t->NewBox();
         Open("Tutorial");
         co_return;
     }

@@ -3,6 +3,8 @@
 // and the screens to the window, again after a resize.
 #include "engine/render2d.h"
 #include "menu_fixture.h"
+#include "tutorial/qv_tutorial.h"
+#include "tutorial/qv_tutorial_grid.h"
 #include "ui/theme_colors.h"
 
 namespace fourteen::testing_menu {
@@ -54,6 +56,9 @@ TEST_F(Settings, HowToPlayReplaysTheLessonAndLeavesTheRecord) {
     Obj intro;
     for (int f = 0; f < 300 && !intro; ++f, Step(1)) intro = FindShown(*engine, "Tutor");
     ASSERT_TRUE(intro) << "the lesson's first screen";
+    ASSERT_TRUE(QV_Tutorial::TutorialGrid_script);
+    EXPECT_EQ(QV_Tutorial::TutorialGrid_script->Tiles.size(), 9u)
+        << "the lesson's board, as the title builds it";
     EXPECT_FALSE(FindShown(*engine, "Open=Tutorial")) << "no title to pass again";
     EXPECT_FALSE(QV_Player::ReplayLesson) << "asked once, played once";
     EXPECT_EQ(engine->prefs().GetInt(PrefKeys::Tutorial), 1);
