@@ -174,6 +174,9 @@ void QV_Tile::JHY() {
             level += 1;
             StartRoutine(Move(o->object()));
         }
+    // The board settles from here, as after a merge: while the pieces fly it takes no tap and its
+    // buttons are off, so no panel opens for the refill to run under.
+    if (CellBoard* board = Board()) board->SetStatus(GameStatus::generalmerge);
     StartRoutine(STTR());
     MyObj->SetLvl(level);  // no cap: a booster may pass 14
 }

@@ -274,8 +274,10 @@ TEST_F(Items, MergerAbsorbsEqualNeighboursWithoutScoreOrCap) {
         Cell(4, 4)->JHY();
         EXPECT_EQ(Level(4, 4), k.result);
         Step(25);
-        EXPECT_EQ(gm->Game_status, GameStatus::Play) << "the refill waits half a second";
+        EXPECT_EQ(gm->Game_status, GameStatus::generalmerge)
+            << "the refill waits half a second, the board out of play";
         Step(10);
+        EXPECT_NE(gm->Game_status, GameStatus::generalmerge);
         EXPECT_NE(gm->Game_status, GameStatus::Play);
         RunUntilIdle();
         for (Obj o : absorbed) EXPECT_FALSE(o);

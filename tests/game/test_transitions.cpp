@@ -270,24 +270,36 @@ TEST_F(Transitions, TheBoosterShopOpensOverTheStartPanel) {
     EXPECT_EQ(gm->Game_status, GameStatus::Play);
 }
 
-// While a move settles the board's pause and shop buttons cannot be pressed.
+// While a move settles the board's pause and shop buttons cannot be pressed: a merge by a tap, and
+// the merger booster's pieces flying into their cells (the board once stayed in play then, and the
+// refill half a second later ran under a pause opened meanwhile, and left the board playing there).
 TEST_F(Transitions, ThePauseWaitsForTheMoveToSettle) {
-    Load();
-    ToInfinityBoard();
-    QV_Tile* merge = nullptr;
-    for (const auto& t : QV_Player::Grid_script->Tiles)
-        if (t && t->MyMerge) merge = t.get();
-    ASSERT_TRUE(merge);
-    TapShown(*engine, merge->gameObject().name);
-    ASSERT_NE(gm->Game_status, GameStatus::Play);
-    EXPECT_FALSE(menu->FindBttn("Open=Pause")->GetComponent<Button>()->interactable);
-    fourteen::TapShown(*engine, "Open=Pause");
-    EXPECT_FALSE(menu->PanelShown("Pause"));
-    for (int f = 0; f < 600 && gm->Game_status != GameStatus::Play; ++f) Step(1);
-    ASSERT_EQ(gm->Game_status, GameStatus::Play);
-    Step(1);
-    Tap("Open=Pause");
-    EXPECT_TRUE(WaitForPanel("Pause", 1));
+    for (bool merger : {false, true}) {
+        SCOPED_TRACE(merger ? "merger booster" : "merge");
+        Fresh();
+        Load();
+        ToInfinityBoard();
+        if (merger) {
+            QV_Player::Grid_script->BOOOster();
+            Step(1);
+        } else {
+            QV_Tile* merge = nullptr;
+            for (const auto& t : QV_Player::Grid_script->Tiles)
+                if (t && t->MyMerge) merge = t.get();
+            ASSERT_TRUE(merge);
+            TapShown(*engine, merge->gameObject().name);
+        }
+        ASSERT_NE(gm->Game_status, GameStatus::Play);
+        EXPECT_FALSE(menu->FindBttn("Open=Pause")->GetComponent<Button>()->interactable);
+        fourteen::TapShown(*engine, "Open=Pause");
+        EXPECT_FALSE(menu->PanelShown("Pause"));
+        for (int f = 0; f < 600 && gm->Game_status != GameStatus::Play; ++f) Step(1);
+        ASSERT_EQ(gm->Game_status, GameStatus::Play);
+        EXPECT_FALSE(menu->PanelShown("Pause"));
+        Step(1);
+        Tap("Open=Pause");
+        EXPECT_TRUE(WaitForPanel("Pause", 1));
+    }
 }
 
 // Escape while the continue offer's video plays leaves the offer alone: the video continues the game.
