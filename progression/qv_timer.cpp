@@ -73,11 +73,11 @@ void QV_Timer::Schet() {
     const std::int64_t n = std::llabs(e / DaySecond);
     if (n == 0) {
         Countdown(DaySecond, e, "TimeNextReward");
-        ShowButton("RewardEveryday_Bttn", false);
+        ShowButton(std::string(UiNames::RewardEverydayBttn), false);
         return;
     }
     if (n >= 2) Player.DayReward = 0;  // the streak is broken
-    ShowButton("RewardEveryday_Bttn", true);
+    ShowButton(std::string(UiNames::RewardEverydayBttn), true);
     SchetActiv = false;
 }
 
@@ -150,6 +150,8 @@ void QV_Timer::RewardEveryDay() {
     Player.Date_Everyday = SaveDate();
     SaveProgress();
     SchetActiv = true;
+    // At once, not at the clock's next tick up to a second later: a second press would pay again.
+    ShowButton(std::string(UiNames::RewardEverydayBttn), false);
 }
 
 void QV_Timer::TipVideo() {

@@ -1,5 +1,6 @@
 // The tasks panel and the daily reward panel in the real main scene: done marks, bars, keys and
 // labels after a win, the task window's pages, and the reward days after a claim.
+#include "core/ledger.h"
 #include "engine/clock.h"
 #include "menu_fixture.h"
 #include "progression/qv_tasks.h"
@@ -160,6 +161,34 @@ TEST_F(RewardClock, TheCountdownShowsUntilTheRewardCanBeClaimed) {
     EXPECT_TRUE(Active(N::RewardEverydayBttn));
     EXPECT_TRUE(Active(N::ExclamationEveryday));
     EXPECT_FALSE(Active(N::TimeNextRewardText));
+}
+
+TEST_F(RewardClock, AClaimHidesItsButtonAtOnceSoAPressAgainPaysNothing) {
+    // The clock looks again when the seconds of the time since the last claim change: its look that
+    // shows the button sees them at 0, as just after the claim, so its next look is a second away.
+    clock.advance(1);
+    Wait(0.5);
+    clock.advance(24 * 3600 + 59);
+    Wait(0.5);
+    ToMainMenu();
+    Tap("Open=Everyday");
+    Settle();
+    ASSERT_TRUE(Active(N::RewardEverydayBttn));
+    engine->Layout();
+    const auto at = engine->ScreenCenter(FindUnder(menu->object(), N::RewardEverydayBttn));
+    ASSERT_TRUE(at);
+    const std::size_t before = Ledger::History().size();
+    // Twice within that second.
+    for (int press = 0; press < 2; ++press) {
+        engine->PointerEvent(RawPointer::Kind::Move, *at);
+        engine->PointerEvent(RawPointer::Kind::Press, *at);
+        Step(1);
+        engine->PointerEvent(RawPointer::Kind::Release, *at);
+        Wait(0.2);  // the device clock stands still meanwhile
+        Settle();
+    }
+    EXPECT_EQ(Ledger::Since(before, Cause::DayReward).size(), 1u) << "one claim a day";
+    EXPECT_FALSE(Active(N::RewardEverydayBttn));
 }
 
 }  // namespace
