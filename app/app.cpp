@@ -148,7 +148,9 @@ int RunApp(const Options& given) {
     std::optional<Bot> bot;
     bool botOnBoard = false;
     if (o.bot)
-        bot.emplace(engine, BotConfig{.seed = Random::CurrentSeed(), .thinkSeconds = o.headless ? 0 : 0.4});
+        bot.emplace(engine, BotConfig{.seed = Random::CurrentSeed(),
+                                      .thinkSeconds = o.headless ? 0 : 0.4,
+                                      .errandChance = o.botErrands ? kErrandChance : 0});
     const double started = backend->RealSeconds();
     FramePacer pacer(*backend);
     for (long frame = 0;; ++frame) {

@@ -34,6 +34,9 @@ Options:
   --bot               the bot plays the game, in the window for a person to watch
                       (its choices, like the pieces, come from --seed)
   --bot-moves N       the bot stops after N settled moves and leaves the board as it is
+  --bot-errands       the bot also goes off the board now and then: buys items in the shop,
+                      watches coin videos, and leaves to the main menu (which saves the cloud
+                      copy) for the day's reward, its video and the task chest's video
   --explore           the explorer plays the whole interface headless at random (buttons, keys,
                       pieces, points, clock shifts, restarts on its store) on --seeds N seeds
                       from --seed on (default 20 from 1), --explore-seconds S of game time each
@@ -124,6 +127,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseWhole(v, o.botMoves) || o.botMoves < 1)
                 return fail("--bot-moves takes a whole number of at least 1");
             o.bot = true;
+        } else if (a == "--bot-errands") {
+            o.botErrands = o.bot = true;
         } else if (a == "--arcade-level") {
             if (!value(v) || !ParseWhole(v, o.arcadeLevel) || o.arcadeLevel < 0 || o.arcadeLevel > 999)
                 return fail("--arcade-level takes a level number from 0 to 999");

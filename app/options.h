@@ -26,6 +26,7 @@ struct Options {
     int seeds = 20;                 // --explore: how many seeds, from --seed on (default 1)
     double exploreSeconds = 180;    // --explore: game time a seed plays
     long botMoves = 0;              // and stops after this many settled moves (0: never)
+    bool botErrands = false;        // and goes on errands off the board now and then
     int arcadeLevel = 0;            // developer option: open this test arcade level instead of Infinity
     std::string adverts = "local";  // the advert service: local, off, fail or skip
     // The online service: "" for its default database, "off", the database file to use, or the

@@ -207,7 +207,9 @@ void Stored(const Player_Save& p) {
     const Holdings h = HoldingsOf(p);
     if (s.lastStored && *s.lastStored == h) return;
     s.lastStored = h;
-    Log::Message("ledger stored: " + ToJson(h));
+    // With its frame: the store reaches the disk as the frame's last write left it.
+    Log::Message("ledger stored (frame " + std::to_string(Engine::HasCurrent() ? Time::Frame() : 0) +
+                 "): " + ToJson(h));
 }
 
 const std::vector<LedgerEntry>& History() { return Shared().history; }

@@ -11,8 +11,9 @@
 // Log lines (flushed per line, so a killed run leaves them): one per change,
 //   ledger: Coin -5 purchase -> 10
 // and one whenever the record is handed to the store with other holdings than the last time,
-//   ledger stored: {"Coin":10,"Hearts":5,...}
-// so that after a kill the record on disk can be compared with the last holdings stored.
+//   ledger stored (frame 812): {"Coin":10,"Hearts":5,...}
+// so that after a kill the record on disk can be compared with the last holdings stored (of a
+// frame's stores only its last reaches the disk).
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -4,13 +4,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "app/app.h"
 #include "board_fixture.h"
 #include "bot_model.h"
+#include "core/ledger.h"
 #include "core/player_save.h"
 #include "core/pref_keys.h"
+#include "engine/clock.h"
 #include "engine/json_record.h"
+#include "services/advert_service.h"
 #include "tools/bot/bot.h"
 #include "tools/bot/planner.h"
 
@@ -141,6 +145,70 @@ std::string PlayShort(std::uint64_t seed, int moves) {
     QV_Player::ResetStatics();
     QV_Tile::ResetStatics();
     return line;
+}
+
+// A returning player with coins, a full key row and the day's reward due.
+std::string ReturningStore() {
+    Player_Save p;
+    p.Hearts = 5;
+    p.Item_Del = p.Item_Swap = p.Item_UP = p.Item_Cancel = 10;
+    p.Coin = 500;
+    p.SkinActiv = 3;
+    p.LevelInfinity = p.LevelInfinityUnlock = 1;
+    p.LevelHighScore.emplace_back(1, 0);
+    for (int type = 0; type < 3; ++type) p.TaskQuest.QuestP.push_back(Quest{.Type_Task = type});
+    p.TaskQuest.ProgresQuest = 8;
+    p.TaskQuest.QuestComplete = true;
+    p.Date_Task = p.Date_FristStart = p.Date_Heart = {2026, 5, 1, 10, 0, 0};
+    p.Date_Everyday = {2026, 4, 30, 9, 0, 0};
+    return nlohmann::json{{PrefKeys::Tutorial, 1}, {PrefKeys::Player, ToJson(p)}}.dump();
+}
+
+// Errands go through the interface's own buttons, and each pays through the ledger: a pack bought
+// with its price, the coin videos, the day's reward (once) and its video, the chest (once).
+TEST(BotGame, ErrandsBuyWatchAndTakeRewardsThroughTheButtons) {
+    Log::SetQuiet(true);
+    TestClock clock{{2026, 5, 1, 10, 0, 0}};
+    SetDeviceClock(&clock);
+    struct ClockBack {
+        ~ClockBack() { SetDeviceClock(nullptr); }
+    } clockBack;
+    HeadlessBackend backend(1080, 1920);
+    auto engine = std::make_unique<Engine>(backend);
+    QV_Player::ResetStatics();
+    QV_Tile::ResetStatics();
+    Random::Seed(4);
+    UseAdverts(AdvertMode::Local);
+    RegisterAllComponents();
+    QV_MenuInGame::startArcadeLevel = 0;
+    engine->prefs().OpenInMemory(ReturningStore());
+    engine->LoadScene(0);
+    Bot b(*engine, BotConfig{.seed = 4, .errandChance = 1});
+    auto paid = [](Cause c) { return Ledger::Since(0, c).size(); };
+    for (int f = 0; f < 40000 && !(paid(Cause::Purchase) && paid(Cause::DayReward) && paid(Cause::Chest) &&
+                                   paid(Cause::Video) >= 3);
+         ++f) {
+        b.BeforeFrame();
+        engine->Frame(1.f / 60, false);
+    }
+    const auto purchases = Ledger::Since(0, Cause::Purchase);
+    ASSERT_GE(purchases.size(), 2u);
+    for (std::size_t i = 0; i + 1 < purchases.size(); i += 2) {
+        EXPECT_EQ(purchases[i].goods, Goods::Coin) << "the price first";
+        EXPECT_LT(purchases[i].change, 0);
+        EXPECT_GT(purchases[i + 1].change, 0) << "then the pack";
+    }
+    EXPECT_EQ(paid(Cause::DayReward), 1u) << "the day's reward once";
+    const auto chest = Ledger::Since(0, Cause::Chest);
+    ASSERT_FALSE(chest.empty());
+    EXPECT_EQ(std::count_if(chest.begin(), chest.end(),
+                            [](const LedgerEntry& e) { return e.goods == Goods::Keys; }),
+              1)
+        << "one chest for one key row";
+    EXPECT_GE(paid(Cause::Video), 3u) << "coin videos and the day's reward again";
+    engine.reset();
+    QV_Player::ResetStatics();
+    QV_Tile::ResetStatics();
 }
 
 TEST(BotGame, ReplaysUnderItsSeed) {

@@ -88,10 +88,10 @@ TEST_F(LedgerTest, AStoreIsLoggedOnlyWhenTheHoldingsChanged) {
     Ledger::Stored(p);
     p.Max_14 += 1;  // not a holding
     Ledger::Stored(p);
-    EXPECT_EQ(Logged("ledger stored: "), 1);
+    EXPECT_EQ(Logged("ledger stored (frame "), 1);
     Ledger::Grant(p, Goods::Coin, 1, Cause::Advert);
     Ledger::Stored(p);
-    EXPECT_EQ(Logged("ledger stored: "), 2);
+    EXPECT_EQ(Logged("ledger stored (frame "), 2);
     EXPECT_EQ(Logged("ledger: Coin +1 advert -> 11"), 1);
 }
 

@@ -2,33 +2,52 @@
 """Kills the game with SIGKILL at random moments and checks what the next start finds.
 
 Each round starts the game on one save folder (so every round continues the last one's record),
-lets it play for a random time and kills it. The game logs every change of what the player owns
-and, each time the record goes to the store, the holdings it stored ("ledger stored: {...}"); the
-log is flushed per line, so a killed run leaves it whole. After each kill the record on disk must
-hold exactly the holdings of one of those stored lines (nothing half paid: a price without its
-goods, keys without the chest's items), and no older one than the last stored a while before the
-kill (no win lost once decided).
+lets it play for a random time counted from its first board and kills it. The game logs every
+change of what the player owns and, each time the record goes to the store, the frame and the
+holdings it stored ("ledger stored (frame N): {...}"); the log is flushed per line, so a killed run
+leaves it whole. Only the last store of a frame can reach the disk. After each kill:
+- the record on disk holds exactly the holdings of one of those frames' stores, and none older
+  than the last stored a while before the kill (no win, reward or purchase lost once stored);
+- between two of those stores goods bought come with their price and a chest's keys with its
+  items (nothing paid out without its price, no keys spent without the chest's items);
+- no day's reward is paid twice: a claim needs a day since the last one stored.
 
-  kill_test.py GAME [--kills N] [--seed S] [--window]
+  kill_test.py GAME [--kills N] [--seed S] [--window] [--plays errands|all]
 
-Rounds alternate between plays: the bot on arcade levels (wins, their count-outs, lost levels and
-their continues by video, hearts), on Infinity, and the first start. With --window (and Xvfb,
-openbox) the game runs in a real window. Prints the counts; exits non-zero on the first fault,
-naming the seed of the round so it can be played again.
+Rounds take turns among plays: the bot on arcade levels (wins and their count-outs, lost levels
+and their continues by video), on Infinity, the first start, and the bot on errands with the
+online service (buying items, the shop's and the board's coin videos, the way out to the main menu
+with its cloud save, the day's reward and its video, the task chest's video); before an errand
+round the record is given coins, and now and then a full key row and a day's reward due, as a
+player who has played for them. The second errand round and every fifth after it end with SIGTERM
+instead, the close of a window: the game must exit by itself, with the last store on disk and the
+cloud copy holding it. With --window (and Xvfb, openbox) the game runs in a real window.
+--plays errands plays only errand rounds. Prints the counts (by cause of the ledger's changes, by
+errand begun and by errand under way at a kill); exits non-zero on the first fault, naming the
+seed of the round so it can be played again.
 """
+import datetime
 import json
 import os
 import random
+import re
 import shutil
 import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
 
-STORED = "ledger stored: "
+STORED = re.compile(r"ledger stored \(frame (\d+)\): (.*)$")
+CHANGE = re.compile(r"ledger: (\w+)(?: (\d+))? ([+-]\d+) (.+) -> (-?\d+)$")
+ERRAND = re.compile(r"bot: errand (.+) (begins|done|gave up.*)$")
 # A store handed to the writer is on disk well within this; a kill before it may lose it.
 SETTLED_SECONDS = 1.5
+# From the start to the first board: a loaded machine under sanitizers takes a while.
+BOARD_SECONDS = 120
+# The close of a window: the game's own wait for its upload is 2 s.
+CLOSE_SECONDS = 30
 
 
 def fail(message):
@@ -45,14 +64,18 @@ def holdings(player):
             "HighScore": player.get("HighScore", 0), "StarsTotal": stars}
 
 
-def stored_record(save):
+def read_prefs(save):
     try:
         with open(os.path.join(save, "prefs.json")) as f:
-            prefs = json.load(f)
+            return json.load(f)
     except FileNotFoundError:
         return None
-    text = prefs.get("Player")
-    return holdings(json.loads(text)) if text else None
+
+
+def stored_player(save):
+    prefs = read_prefs(save)
+    text = prefs.get("Player") if prefs else None
+    return json.loads(text) if text else None
 
 
 def log_lines(save):
@@ -66,16 +89,119 @@ def log_lines(save):
     return lines
 
 
-def stored_states(lines):
-    out = []
-    for line in lines:
-        at = line.find(STORED)
-        if at >= 0:
-            try:
-                out.append(json.loads(line[at + len(STORED):]))
-            except ValueError:
-                pass  # a line cut by the kill itself
-    return out
+class Round:
+    """What one run's log says: its stores (the last of each frame), changes and errands."""
+
+    def __init__(self, lines):
+        self.stores = []   # (frame, holdings, index of the line)
+        self.changes = []  # (index, goods, change, cause)
+        self.errands = []  # (index, name, how)
+        for i, line in enumerate(lines):
+            m = STORED.search(line)
+            if m:
+                try:
+                    h = json.loads(m.group(2))
+                except ValueError:
+                    continue  # a line cut by the kill itself
+                frame = int(m.group(1))
+                if self.stores and self.stores[-1][0] == frame:
+                    self.stores[-1] = (frame, h, i)  # only a frame's last store reaches the disk
+                else:
+                    self.stores.append((frame, h, i))
+                continue
+            m = CHANGE.search(line)
+            if m:
+                self.changes.append((i, m.group(1), int(m.group(3)), m.group(4)))
+                continue
+            m = ERRAND.search(line)
+            if m:
+                self.errands.append((i, m.group(1), m.group(2)))
+
+    def whole(self):
+        """The first store after which a purchase or chest lacks its other half, or None."""
+        start = -1
+        for frame, _, end in self.stores:
+            part = [c for c in self.changes if start < c[0] < end]
+            start = end
+            # Goods bought come right after their price (a continue's moves are no goods to log).
+            for k, c in enumerate(part):
+                if c[3] == "purchase" and c[1] not in ("Coin", "Skin") and c[2] > 0:
+                    price = part[k - 1] if k else None
+                    if not price or price[1] != "Coin" or price[3] != "purchase" or price[2] >= 0:
+                        return "frame %d stores %s bought without its price" % (frame, c[1])
+            keys = sum(1 for c in part if c[3] == "chest" and c[1] == "Keys" and c[2] < 0)
+            items = sum(1 for c in part if c[3] == "chest" and c[2] > 0)
+            if bool(keys) != bool(items):
+                return "frame %d stores a chest's keys (%d) and items (%d) apart" % (frame, keys, items)
+        return None
+
+    def open_errand(self):
+        """The errand under way when the run ended, if any."""
+        under_way = None
+        for _, name, how in self.errands:
+            under_way = name if how == "begins" else None
+        return under_way
+
+
+def cloud_player(database):
+    """The player part of the newest cloud copy in the local service's database."""
+    if not os.path.exists(database):
+        return None
+    db = sqlite3.connect(database)
+    try:
+        row = db.execute("SELECT v.data FROM saved_games g JOIN saved_game_versions v ON "
+                         "v.account = g.account AND v.name = g.name AND v.version = g.head "
+                         "WHERE g.name = 'Player'").fetchone()
+    finally:
+        db.close()
+    if not row or not row[0]:
+        return None
+    text = bytes(row[0]).decode("utf-8")
+    return json.loads(text[:text.find('{"skins":')] if '{"skins":' in text else text)
+
+
+def give(save, rng):
+    """Coins, a full key row and a day's reward due, written into the stored record."""
+    prefs = read_prefs(save)
+    if not prefs or not prefs.get("Player"):
+        return
+    p = json.loads(prefs["Player"])
+    p["Coin"] = max(p.get("Coin", 0), 500)
+    if rng.random() < 0.5:
+        quest = p.setdefault("TaskQuest", {})
+        quest["ProgresQuest"], quest["QuestComplete"] = 8, True
+    if rng.random() < 0.5:
+        day = datetime.datetime.now() - datetime.timedelta(days=1, minutes=5)
+        p["Date_Everyday"] = {"Year": day.year, "Month": day.month, "Day": day.day, "Hour": day.hour,
+                              "Minute": day.minute, "Second": day.second}
+    prefs["Player"] = json.dumps(p, separators=(",", ":"))
+    path = os.path.join(save, "prefs.json")
+    with open(path + ".gift", "w") as f:
+        json.dump(prefs, f)
+    os.replace(path + ".gift", path)
+
+
+def claimed_today(player):
+    d = player.get("Date_Everyday", {}) if player else {}
+    try:
+        then = datetime.datetime(d["Year"], d["Month"], d["Day"], d.get("Hour", 0), d.get("Minute", 0),
+                                 d.get("Second", 0))
+    except (KeyError, ValueError, TypeError):
+        return False
+    return datetime.datetime.now() - then < datetime.timedelta(days=1, minutes=-1)
+
+
+def wait_for_board(save, before, proc, window, bot):
+    """Seconds waited until the first board is in play (a bot's) or the first scene drawn."""
+    mark = "bot: on the board" if bot else ("drawn" if window else None)
+    start = time.time()
+    while mark and time.time() - start < BOARD_SECONDS:
+        if any(mark in l for l in log_lines(save)[before:]):
+            return True
+        if proc.poll() is not None:
+            return False
+        time.sleep(0.05)
+    return mark is None
 
 
 def main():
@@ -88,13 +214,16 @@ def main():
         kills = int(args[args.index("--kills") + 1])
     if "--seed" in args:
         seed = int(args[args.index("--seed") + 1])
+    only_errands = "--plays" in args and args[args.index("--plays") + 1] == "errands"
     rng = random.Random(seed)
     work = tempfile.mkdtemp(prefix="fourteen-kill-")
     save = os.path.join(work, "save")
+    database = os.path.join(work, "service", "service.sqlite")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", HOME=work, XDG_DATA_HOME=os.path.join(work, "data"),
                ASAN_OPTIONS="detect_leaks=0")
     xvfb = None
-    counts = {"kills": 0, "restarts checked": 0, "stores seen": 0, "ledger changes": 0}
+    counts = {"kills": 0, "closes": 0, "restarts checked": 0, "stores seen": 0, "ledger changes": 0}
+    by_cause, by_errand, errands_run = {}, {}, {}
     try:
         if window:
             for tool in ("Xvfb", "openbox"):
@@ -107,28 +236,76 @@ def main():
             time.sleep(1)
             if xvfb.poll() is not None:
                 fail("Xvfb did not start on " + display)
-        plays = [["--bot", "--arcade-level", "1"], ["--bot", "--arcade-level", "3"], ["--bot"], []]
+        errands = ["--bot-errands", "--service", database]
+        plays = [["--bot", "--arcade-level", "1"], errands, ["--bot", "--arcade-level", "3"],
+                 errands + ["--arcade-level", "2"], ["--bot"], errands, []]
+        if only_errands:
+            plays = [errands, errands, errands + ["--arcade-level", "2"]]
+        errand_rounds = 0
         for round_ in range(kills):
             round_seed = rng.randrange(1 << 30)
             play = plays[round_ % len(plays)]
-            command = [game, "--save-dir", save, "--seed", str(round_seed), "--service", "off"] + play
+            on_errands = "--bot-errands" in play
+            close = False
+            if on_errands:
+                give(save, rng)
+                errand_rounds += 1
+                close = errand_rounds % 5 == 2
+            command = [game, "--save-dir", save, "--seed", str(round_seed)] + play
+            if not on_errands:
+                command += ["--service", "off"]
             command += ["--window", "540x960"] if window else ["--headless", "--frames", "100000000"]
             before = len(log_lines(save))
+            claimed_before = claimed_today(stored_player(save))
             proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            life = rng.uniform(0.3, 6.0)
+            if not wait_for_board(save, before, proc, window, "--bot" in play or on_errands):
+                proc.kill()
+                proc.wait()
+                fail("round %d (seed %d) never reached its board (%s)" %
+                     (round_, round_seed, "it exited" if proc.returncode else "time out"))
+            life = rng.uniform(0.3, 12.0 if on_errands else 6.0)
             time.sleep(max(life - SETTLED_SECONDS, 0))
-            settled = len(stored_states(log_lines(save)[before:]))
+            settled = len(Round(log_lines(save)[before:]).stores)
             time.sleep(min(life, SETTLED_SECONDS))
             if proc.poll() is not None:
                 fail("round %d (seed %d) ended by itself with %s" % (round_, round_seed, proc.returncode))
-            proc.send_signal(signal.SIGKILL)
-            proc.wait()
-            counts["kills"] += 1
+            if close:
+                proc.send_signal(signal.SIGTERM)
+                try:
+                    code = proc.wait(CLOSE_SECONDS)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+                    fail("round %d (seed %d): the game did not close within %d s of SIGTERM" %
+                         (round_, round_seed, CLOSE_SECONDS))
+                if code != 0:
+                    fail("round %d (seed %d): the closed game exited with %d" % (round_, round_seed, code))
+                counts["closes"] += 1
+            else:
+                proc.send_signal(signal.SIGKILL)
+                proc.wait()
+                counts["kills"] += 1
             lines = log_lines(save)[before:]
-            states = stored_states(lines)
+            r = Round(lines)
+            states = [h for _, h, _ in r.stores]
             counts["stores seen"] += len(states)
-            counts["ledger changes"] += sum(1 for l in lines if "ledger: " in l)
-            disk = stored_record(save)
+            counts["ledger changes"] += len(r.changes)
+            for _, goods, change, cause in r.changes:
+                by_cause[cause] = by_cause.get(cause, 0) + 1
+            for _, name, how in r.errands:
+                if how == "begins":
+                    errands_run[name] = errands_run.get(name, 0) + 1
+            if not close and r.open_errand():
+                by_errand[r.open_errand()] = by_errand.get(r.open_errand(), 0) + 1
+            broken = r.whole()
+            if broken:
+                fail("round %d (seed %d): %s" % (round_, round_seed, broken))
+            claims = sum(1 for c in r.changes if c[3] == "day reward")
+            if claims > 1 or (claims and claimed_before):
+                fail("round %d (seed %d): %d day's reward claim(s) with %s claim stored today" %
+                     (round_, round_seed, claims, "a" if claimed_before else "no"))
+            player = stored_player(save)
+            disk = holdings(player) if player else None
             if disk is None:
                 # A store handed over just before the kill may not have reached the disk yet.
                 if settled:
@@ -136,6 +313,17 @@ def main():
                          "the kill, is missing" % (round_, round_seed, len(states), settled,
                                                    SETTLED_SECONDS))
                 continue
+            if close:
+                if any("closing: the cloud copy is saved" in l for l in lines):
+                    cloud = cloud_player(database)
+                    if not cloud or holdings(cloud) != disk:
+                        fail("round %d (seed %d): the close saved a cloud copy %s unlike the record "
+                             "on disk %s" % (round_, round_seed, cloud and json.dumps(holdings(cloud)),
+                                             json.dumps(disk)))
+                elif any("online service: signed in" in l for l in lines) and \
+                        not any("closing: the cloud copy was not saved" in l for l in lines):
+                    fail("round %d (seed %d): signed in, the close neither saved nor left the cloud "
+                         "copy for the next start" % (round_, round_seed))
             if not states:
                 continue  # nothing stored this round: the next start must find the last one
             matches = [i for i, s in enumerate(states) if s == disk]
@@ -146,10 +334,17 @@ def main():
                 fail("round %d (seed %d): the record on disk is stored state %d, older than state %d "
                      "stored %.1f s before the kill" % (round_, round_seed, max(matches), settled - 1,
                                                         SETTLED_SECONDS))
+            if close and max(matches) != len(states) - 1:
+                fail("round %d (seed %d): after a close the record on disk is not the last stored" %
+                     (round_, round_seed))
             counts["restarts checked"] += 1
-        print("kill test (seed %d%s): %s; nothing lost or paid twice" %
+        print("kill test (seed %d%s): %s; ledger changes by cause: %s; errands begun: %s; kills during "
+              "an errand: %s; nothing lost or paid twice" %
               (seed, ", window" if window else ", headless",
-               ", ".join("%d %s" % (v, k) for k, v in counts.items())))
+               ", ".join("%d %s" % (v, k) for k, v in counts.items()),
+               ", ".join("%s %d" % kv for kv in sorted(by_cause.items())) or "none",
+               ", ".join("%s %d" % kv for kv in sorted(errands_run.items())) or "none",
+               ", ".join("%s %d" % kv for kv in sorted(by_errand.items())) or "none"))
     finally:
         if xvfb and xvfb.poll() is None:
             xvfb.terminate()

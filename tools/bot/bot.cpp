@@ -56,7 +56,11 @@ int PieceCount(const bot::BoardModel& b, int level = 0) {
 }  // namespace
 
 Bot::Bot(Engine& engine, BotConfig config)
-    : engine_(engine), config_(config), dice_(config.seed ^ 0x5DEECE66Dull), level_(config.level) {}
+    : engine_(engine),
+      config_(config),
+      dice_(config.seed ^ 0x5DEECE66Dull),
+      level_(config.level),
+      errands_(engine) {}
 
 std::string Bot::Summary() const {
     std::ostringstream s;
@@ -101,6 +105,12 @@ void Bot::BeforeFrame() {
         }
         if (chosen) Count();
         return Enter(afterRelease_);
+    }
+    if (errands_.Busy()) {
+        errands_.BeforeFrame();
+        // Back to the board: through the menus after a trip to them, else on the board as it is.
+        if (!errands_.Busy()) Enter(offBoard_ ? Phase::Starting : Phase::Settling);
+        return;
     }
     // A video takes the whole screen: the bot watches it to its end, and no phase runs out meanwhile.
     if (Adverts().Showing()) return;
@@ -203,6 +213,14 @@ void Bot::OnIdle(QV_GameManager& gm, QV_Grid& grid) {
     if (thinkLeft_ > 0) {
         thinkLeft_ -= engine_.world().Delta();
         return;
+    }
+    if (config_.errandChance > 0 && dice_.Unit() < config_.errandChance) {
+        // The way out of a game leads to the main menu from Infinity boards only.
+        const int kinds =
+            static_cast<int>(std::size(kErrands)) - (gm.Game_Mode == GameMode::Infinity ? 0 : 1);
+        const Errand errand = kErrands[static_cast<std::size_t>(dice_.Below(kinds))];
+        offBoard_ = errand == Errand::MenuRewards;
+        return errands_.Begin(errand, dice_.Below(100));
     }
     if (gm.Game_Mode == GameMode::Arcade && config_.arcadeMoves > 0 && movesOnLevel_ >= config_.arcadeMoves) {
         ++stats_.games;

@@ -17,6 +17,7 @@
 #include "board/board_types.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "tools/bot/errands.h"
 #include "tools/bot/planner.h"
 
 namespace fourteen {
@@ -26,6 +27,9 @@ class QV_GameManager;
 class QV_Grid;
 
 enum class BotProfile { Greedy, Goals };
+
+// The errands' share of moves with --bot-errands: a trip every dozen moves or so.
+inline constexpr double kErrandChance = 0.08;
 
 struct BotConfig {
     BotProfile profile = BotProfile::Greedy;
@@ -38,6 +42,7 @@ struct BotConfig {
     double thinkSeconds = 0;     // pause before each move, so that a person can follow
     int arcadeMoves = 0;         // Arcade: moves on one level before the next (0: until it ends)
     bool continues = true;       // take the one continue a lost game offers
+    double errandChance = 0;     // per move: an errand off the board instead (see errands.h)
     int settleFrames = 1800;     // a move that has not settled after this many frames is a fault
 };
 
@@ -127,6 +132,8 @@ class Bot {
     int swapTaps_ = 0;
     bot::Cell swapFirst_, swapSecond_;
     int refusedTaps_ = 0;
+    Errands errands_;
+    bool offBoard_ = false;  // the errand under way leaves the board for the menus
 };
 
 }  // namespace fourteen
