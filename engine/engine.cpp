@@ -14,6 +14,13 @@ Engine* current = nullptr;
 
 // ---- UI layout -------------------------------------------------------------------------------
 
+// The largest rectangle of this shape (width / height) centred in r.
+Rect Fitted(const Rect& r, float aspect) {
+    const float w = std::min(r.Width(), r.Height() * aspect), h = w / aspect;
+    const Vec2 c = r.Center();
+    return {c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2};
+}
+
 void LayoutGrid(GameObject& o, const GridLayout& grid) {
     const Rect& r = o.rect->rect;
     int cols = grid.columns;
@@ -50,6 +57,7 @@ void LayoutRect(GameObject& o, const Rect& parentRect, const Affine& parentToCan
            parentRect.y0 + ph * rt.anchorMin.y + rt.offsetMin.y,
            parentRect.x0 + pw * rt.anchorMax.x + rt.offsetMax.x,
            parentRect.y0 + ph * rt.anchorMax.y + rt.offsetMax.y};
+    if (auto* fit = o.GetComponent<AspectFitter>(); fit && fit->aspect > 0) r = Fitted(r, fit->aspect);
     Vec2 pivot{r.x0 + r.Width() * rt.pivot.x, r.y0 + r.Height() * rt.pivot.y};
     rt.rect = {r.x0 - pivot.x, r.y0 - pivot.y, r.x1 - pivot.x, r.y1 - pivot.y};
     rt.toCanvas = parentToCanvas * Affine::TRS(pivot, o.localEulerAngles.z, o.localScale.xy());
@@ -354,7 +362,7 @@ void Engine::Layout() {
     laidOutSize_ = {w, h};
     for (Canvas* c : Canvases()) {
         GameObject& o = c->gameObject();
-        c->scale = std::min(w / c->referenceResolution.x, h / c->referenceResolution.y);
+        c->scale = c->ScaleFor(w, h);
         c->size = {w / c->scale, h / c->scale};
         RectTransform& rt = *o.rect;
         rt.anchorMin = {0, 0};

@@ -201,6 +201,7 @@ void RegisterEngineComponents() {
     RegisterComponent<Image>("Image");
     RegisterComponent<Text>("Text");
     RegisterComponent<GridLayout>("GridLayout");
+    RegisterComponent<AspectFitter>("AspectFitter");
     RegisterComponent<Button>("Button");
     RegisterComponent<Camera>("Camera");
     RegisterComponent<SpriteRenderer>("SpriteRenderer");

@@ -8,6 +8,13 @@ void Canvas::Load(const SceneFields& f) {
     f.Get("referenceResolution", referenceResolution);
     f.Get("overlay", overlay);
     f.Get("sortingOrder", sortingOrder);
+    f.Get("widestShape", widestShape);
+}
+
+float Canvas::ScaleFor(float w, float h) const {
+    const Vec2 ref = referenceResolution;
+    const float fit = std::min(w / ref.x, h / ref.y);
+    return std::min(w / ref.x, std::max(fit, h * WidestShape() / ref.x));
 }
 
 void Graphic::Load(const SceneFields& f) {
@@ -43,6 +50,8 @@ void GridLayout::Load(const SceneFields& f) {
     f.Get("columns", columns);
     f.Get("centered", centered);
 }
+
+void AspectFitter::Load(const SceneFields& f) { f.Get("aspect", aspect); }
 
 void Button::Load(const SceneFields& f) {
     f.Get("interactable", interactable);

@@ -1,6 +1,7 @@
 #pragma once
 // UI widgets: canvas, image, text, grid layout, button. They are components on objects that
 // carry a RectTransform; the layout pass places them and the render pass draws them.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,17 +13,27 @@
 namespace fourteen {
 
 // The root of a UI tree. The canvas is scaled from its reference resolution to the window so that
-// the reference rectangle always fits (the canvas grows on the longer side). An overlay canvas is
-// drawn after the world, a background one before it; canvases draw in sortingOrder.
+// the reference rectangle always fits (the canvas grows on the longer side). A window wider than
+// the reference may take a canvas shorter than the reference, down to the shape `widestShape`
+// (width / height; 0: the reference's own), so that the reference width fills more of it and
+// everything sized in canvas units grows with it. An overlay canvas is drawn after the world, a
+// background one before it; canvases draw in sortingOrder.
 class Canvas : public Component {
   public:
     Vec2 referenceResolution{1080, 1920};
+    float widestShape = 0;
     bool overlay = true;
     int sortingOrder = 0;
     // Filled by the layout pass.
     float scale = 1;        // window pixels per canvas unit
     Vec2 size{1080, 1920};  // canvas units
     void Load(const SceneFields& f) override;
+    // Window pixels per canvas unit in a window of w x h pixels.
+    float ScaleFor(float w, float h) const;
+    // The shapes (width / height) that the reference width spans a window of: from the reference's
+    // own to the widest.
+    float TallestShape() const { return referenceResolution.x / referenceResolution.y; }
+    float WidestShape() const { return std::max(TallestShape(), widestShape); }
 };
 
 // Base of drawable UI elements.
@@ -82,6 +93,15 @@ class GridLayout : public Component {
     Vec2 padding{0, 0};  // left, top
     int columns = 0;
     bool centered = false;  // centre the block of cells in the rectangle
+    void Load(const SceneFields& f) override;
+};
+
+// Keeps an element's rectangle at one shape (width / height): the largest of that shape inside the
+// rectangle its anchors and offsets give, centred in it, so that a square stays square on a canvas
+// of any shape.
+class AspectFitter : public Component {
+  public:
+    float aspect = 1;
     void Load(const SceneFields& f) override;
 };
 

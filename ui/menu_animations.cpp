@@ -12,8 +12,10 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/render2d.h"
 #include "engine/scene_loader.h"
 #include "engine/world.h"
+#include "ui/free_place.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/ui_names.h"
 
@@ -290,13 +292,67 @@ void QV_MenuInGame::ObjSerializable(Obj parent) {
 }
 
 void QV_MenuInGame::TileHide(Obj parent) {
+    // A tile still popping in would hold its scale against the shrink and outlive the menu.
+    for (RoutineRef r : tilePops_) StopRoutine(r);
+    tilePops_.clear();
     if (parent)
         for (Obj c : parent->Children()) StartRoutine(THJ(c));
 }
 
 void QV_MenuInGame::TileSerializable(Obj parent) {
-    if (parent)
-        for (Obj c : parent->Children()) StartRoutine(TSB(c));
+    if (!parent) return;
+    std::vector<Rect> taken = MenuTaken();
+    for (Obj c : parent->Children()) {
+        const float s = Random::Range(0.5f, 2.f);
+        if (PlaceMenuTile(c, s, taken))
+            tilePops_.push_back(StartRoutine(TSB(c, s)));
+        else
+            Destroy(c);  // no room left for it
+    }
+}
+
+// What the main menu shows, in window pixels, as its contents stand once popped in: the tiles keep
+// off it.
+std::vector<Rect> QV_MenuInGame::MenuTaken() {
+    std::vector<Rect> taken;
+    Engine& engine = Engine::Current();
+    engine.Layout();
+    const Canvas* canvas = gameObject().GetComponent<Canvas>();
+    Obj content = FindUnder(FindObj(N::MainMenu), N::HideSerizObj);
+    if (!canvas || !content || !content->IsUI()) return taken;
+    const Rect& p = content->Rect().canvasRect;
+    const float pw = p.Width(), ph = p.Height(), gap = 6;
+    for (Obj c : content->Children()) {
+        if (!c || !c->ActiveSelf() || !c->IsUI()) continue;
+        const RectTransform& rt = c->Rect();
+        const Vec2 a = engine.CanvasToScreen(*canvas, {p.x0 + pw * rt.anchorMin.x + rt.offsetMin.x,
+                                                       p.y0 + ph * rt.anchorMin.y + rt.offsetMin.y});
+        const Vec2 b = engine.CanvasToScreen(*canvas, {p.x0 + pw * rt.anchorMax.x + rt.offsetMax.x,
+                                                       p.y0 + ph * rt.anchorMax.y + rt.offsetMax.y});
+        taken.push_back({std::min(a.x, b.x) - gap, std::min(a.y, b.y) - gap, std::max(a.x, b.x) + gap,
+                         std::max(a.y, b.y) + gap});
+    }
+    return taken;
+}
+
+// Moves a menu tile of scale s to a free place of the window, clear of the menu and of the tiles
+// placed before it (added to `taken`); false when there is none.
+bool QV_MenuInGame::PlaceMenuTile(Obj tile, float s, std::vector<Rect>& taken) {
+    auto* sprite = tile ? tile->GetComponent<SpriteRenderer>() : nullptr;
+    if (!sprite || !sprite->sprite) return false;
+    Engine& engine = Engine::Current();
+    const float ppu = engine.WorldToScreen({1, 0}).x - engine.WorldToScreen({0, 0}).x;
+    const Vec2 size = sprite->sprite->WorldSize() * (s * ppu);
+    const float w = static_cast<float>(engine.backend().Width()),
+                h = static_cast<float>(engine.backend().Height());
+    const float margin = 4;
+    const auto at = FreePlace({margin, margin, w - margin, h - margin}, taken, size);
+    if (!at) return false;
+    taken.push_back({at->x - size.x / 2, at->y - size.y / 2, at->x + size.x / 2, at->y + size.y / 2});
+    const Vec2 world = engine.ScreenToWorld(*at);
+    const Vec3 parent = tile->Parent() ? tile->Parent()->WorldPosition() : Vec3{};
+    tile->localPosition = {world.x - parent.x, world.y - parent.y, 0};
+    return true;
 }
 
 Routine QV_MenuInGame::HJ(Obj o) {
@@ -331,9 +387,8 @@ Routine QV_MenuInGame::THJ(Obj o) {
     Destroy(o);
 }
 
-Routine QV_MenuInGame::TSB(Obj o) {
+Routine QV_MenuInGame::TSB(Obj o, float s) {
     if (!o) co_return;
-    const float s = Random::Range(0.5f, 2.f);
     const Vec3 target{s, s, s};
     o->localScale = {0, 0, 0};
     for (;;) {
@@ -344,7 +399,8 @@ Routine QV_MenuInGame::TSB(Obj o) {
     o->localScale = target;
 }
 
-// 9 to 13 numbered tiles at random places behind the main menu.
+// 9 to 13 numbered tiles behind the main menu; each finds its place as it pops in, in the menu's
+// free space (a tile that finds none is dropped).
 void QV_MenuInGame::MenuTile() {
     if (!Ntile || !MenuTiles) return;
     const int n = Random::Range(10, 14);

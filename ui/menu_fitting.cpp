@@ -1,7 +1,9 @@
 // Fitting the interface to the screen: grid cells, task rows, text size limits, the board's camera
 // and shadow, the minor panels on the largest centred square, and the screens and panels on a
-// centred column of the reference shape, so that a wide window keeps buttons and badges in
-// proportion. It runs at scene start and again whenever the window (so the canvas) changes size.
+// centred column. The column is the reference width across: as tall as the canvas on a window of
+// the reference shape or wider, up to the canvas's widest shape (a wider window keeps bands of sky
+// at its sides, so buttons and badges stay in proportion), and of the reference shape on a taller
+// window. It runs at scene start and again whenever the window (so the canvas) changes size.
 #include <algorithm>
 
 #include "board/qv_grid.h"
@@ -19,6 +21,15 @@ constexpr float kBoardShare = 0.52f;  // of the screen's height
 constexpr Vec2 kReference{1080, 1920};
 constexpr std::string_view kLargeLabels[] = {"MyScore", "MyHighScoreInGame", "ComingSoon", "OverScore",
                                              "Cmb"};
+// The main menu's mode descriptions stay a size below the mode names above them.
+constexpr std::string_view kSmallLabels[] = {"Description0_Text", "Description1_Text", "Description2_Text"};
+
+int LargestSize(std::string_view name, float W) {
+    const auto in = [name](const auto& list) {
+        return std::find(std::begin(list), std::end(list), name) != std::end(list);
+    };
+    return static_cast<int>(in(kLargeLabels) ? W / 10 : in(kSmallLabels) ? W / 27 : W / 20);
+}
 
 void CellSize(Obj grid, Vec2 size) {
     if (auto* g = grid ? grid->GetComponent<GridLayout>() : nullptr) g->cellSize = size;
@@ -28,16 +39,25 @@ void UpperRightY(Obj o, float y) {
     if (o && o->IsUI()) o->Rect().offsetMax.y = y;
 }
 
-// The largest rectangle of the reference shape centred in a canvas of this size, as anchors.
-std::pair<Vec2, Vec2> Column(Vec2 canvas) {
+// The column's size in a canvas of this size (canvas units).
+Vec2 ColumnIn(Vec2 canvas, const Canvas* c) {
+    const float tallest = c ? c->TallestShape() : kReference.x / kReference.y;
+    const float widest = c ? c->WidestShape() : tallest;
+    return {std::min(canvas.x, canvas.y * widest), std::min(canvas.y, canvas.x / tallest)};
+}
+
+// The panels' frame: the column, widened on a wide window up to a square, so that a panel's window
+// (the largest square in it) grows to the window's whole height.
+Vec2 PanelFrameIn(Vec2 canvas, const Canvas* c) {
+    const Vec2 column = ColumnIn(canvas, c);
+    return {std::min(canvas.x, std::max(column.x, column.y)), column.y};
+}
+
+// A frame of this size centred in the canvas, as anchors.
+std::pair<Vec2, Vec2> Centred(Vec2 canvas, Vec2 size) {
     if (canvas.x <= 0 || canvas.y <= 0) return {{0, 0}, {1, 1}};
-    const float shape = kReference.x / kReference.y;
-    if (canvas.x / canvas.y > shape) {
-        const float w = canvas.y * shape / canvas.x;
-        return {{(1 - w) / 2, 0}, {(1 + w) / 2, 1}};
-    }
-    const float h = canvas.x / shape / canvas.y;
-    return {{0, (1 - h) / 2}, {1, (1 + h) / 2}};
+    const float w = size.x / canvas.x, h = size.y / canvas.y;
+    return {{(1 - w) / 2, (1 - h) / 2}, {(1 + w) / 2, (1 + h) / 2}};
 }
 
 void Anchor(Obj o, std::pair<Vec2, Vec2> a) {
@@ -53,10 +73,12 @@ void QV_MenuInGame::Fitting() {
     const Rect canvas = gameObject().Rect().rect;
     rast = {canvas.Width(), canvas.Height()};
     // The screens and panels lie on the centred column; the darkening layers cover everything.
-    const auto column = Column(rast);
+    const Canvas* c = gameObject().GetComponent<Canvas>();
+    const auto column = Centred(rast, ColumnIn(rast, c));
+    const auto panels = Centred(rast, PanelFrameIn(rast, c));
     for (std::string_view s : N::kScreens) Anchor(FindObj(s), column);
     for (Obj p : Panels)
-        if (p && p->Parent() == object()) Anchor(p, column);
+        if (p && p->Parent() == object()) Anchor(p, panels);
     for (Obj popup : BlackReward ? BlackReward->Children() : std::vector<Obj>{}) Anchor(popup, column);
     // Widths below are the column's.
     const auto [W, H] = ColumnSize();
@@ -73,17 +95,12 @@ void QV_MenuInGame::Fitting() {
         for (const Ref<Text>& label : t->AllTextGame) {
             Text* x = label.get();
             if (!x) continue;
-            const bool large = std::find(std::begin(kLargeLabels), std::end(kLargeLabels),
-                                         x->gameObject().name) != std::end(kLargeLabels);
-            x->maxSize = static_cast<int>(large ? W / 10 : W / 20);
+            x->maxSize = LargestSize(x->gameObject().name, W);
         }
     Aspecting();
 }
 
-Vec2 QV_MenuInGame::ColumnSize() const {
-    return {std::min(rast.x, rast.y * kReference.x / kReference.y),
-            std::min(rast.y, rast.x * kReference.y / kReference.x)};
-}
+Vec2 QV_MenuInGame::ColumnSize() const { return ColumnIn(rast, gameObject().GetComponent<Canvas>()); }
 
 void QV_MenuInGame::Aspecting() {
     const float W = rast.x, H = rast.y;
@@ -97,9 +114,8 @@ void QV_MenuInGame::Aspecting() {
     }
     if (auto* cam = MCamera ? MCamera->GetComponent<Camera>() : nullptr)
         cam->orthographicSize = std::max(H * n / (2 * W), n / (2 * kBoardShare));
-    // The minor panels lie on the column, which the layout has not placed yet.
-    const auto [amin, amax] = comparison(
-        {std::min(W, H * kReference.x / kReference.y), std::min(H, W * kReference.y / kReference.x)});
+    // The minor panels lie on the panels' frame, which the layout has not placed yet.
+    const auto [amin, amax] = comparison(PanelFrameIn(rast, gameObject().GetComponent<Canvas>()));
     for (Obj p : minorPanels) {
         Obj indent = p ? p->Child(0) : Obj{};
         if (!indent || !indent->IsUI()) continue;

@@ -26,6 +26,9 @@ namespace N = UiNames;
 namespace {
 constexpr int kPerPage = 25;
 constexpr float kPagesPerSecond = 2;  // speed 2 W a second: half a second a page
+// The cells of a page: the five-across rule's size, grown so that the 5 x 5 block fills most of the
+// strip (at the rule's own size the buttons were small islands in the middle of the screen).
+constexpr float kCellGrowth = 1.3f;
 
 void Refresh(const char* key) {
     if (QV_TextGame* t = QV_Player::TextGame_script.get()) t->TextUpdate(key);
@@ -108,7 +111,7 @@ void QV_MenuInGame::PlaceStrip(Obj strip, float page) {
     RectTransform& r = strip->Rect();
     r.offsetMin.x = -W * page;
     r.offsetMax.x = W * static_cast<float>(m - 1) - W * page;
-    const float cell = std::min((0.8f * W - 0.04f * H) / 5, 0.36f * H / 5);
+    const float cell = kCellGrowth * std::min((0.8f * W - 0.04f * H) / 5, 0.36f * H / 5);
     for (int k = 0; k < m; ++k) {
         Obj p = pages[static_cast<std::size_t>(k)];
         if (!p || !p->IsUI()) continue;
@@ -194,11 +197,18 @@ void QV_MenuInGame::UnlockRec() {
     ArrowsFor(RecPanel, recPage_);
 }
 
-// "Previous" but on the first page, "Next" but on the closing page.
+// The last page a list pages to: the arcade list's closing page says that more levels are coming;
+// the record list holds every difficulty there is, so it ends on its last page of buttons.
+int QV_MenuInGame::LastPage(Obj strip) const {
+    const int pages = strip ? strip->ChildCount() : 0;
+    return std::max(0, strip == RecPanel ? pages - 2 : pages - 1);
+}
+
+// "Previous" but on the first page, "Next" but on the last.
 void QV_MenuInGame::ArrowsFor(Obj strip, float page) {
     const std::string list(strip == LvlPanel ? N::ArcadeList : N::RecordList);
     SetShown(FindBttn(list + std::string(N::PreviousArrow)), page > 0);
-    SetShown(FindBttn(list + std::string(N::NextArrow)), page < static_cast<float>(strip->ChildCount() - 1));
+    SetShown(FindBttn(list + std::string(N::NextArrow)), page < static_cast<float>(LastPage(strip)));
 }
 
 // ---- paging -----------------------------------------------------------------------------------
@@ -210,7 +220,7 @@ void QV_MenuInGame::PreviousLvl() {
 
 void QV_MenuInGame::NextLvl() {
     SoundPlay();
-    if (LvlPanel && lvlPage_ < static_cast<float>(LvlPanel->ChildCount() - 1)) StartRoutine(Nnnnn(-1));
+    if (LvlPanel && lvlPage_ < static_cast<float>(LastPage(LvlPanel))) StartRoutine(Nnnnn(-1));
 }
 
 void QV_MenuInGame::PreviousRec() {
@@ -220,7 +230,7 @@ void QV_MenuInGame::PreviousRec() {
 
 void QV_MenuInGame::NextRec() {
     SoundPlay();
-    if (RecPanel && recPage_ < static_cast<float>(RecPanel->ChildCount() - 1)) StartRoutine(RecPervNex(-1));
+    if (RecPanel && recPage_ < static_cast<float>(LastPage(RecPanel))) StartRoutine(RecPervNex(-1));
 }
 
 // i = 1 moves the strip right (the page before), i = -1 left (the page after).

@@ -267,6 +267,7 @@ class QV_MenuInGame : public QV_Player {
     Routine Shadowing(int OnOff);
     float ShadowAlpha() const;
     RoutineRef shadowFade;
+    std::vector<RoutineRef> tilePops_;  // the menu tiles popping in
     float shadowAlpha = 0;
 
     // ---- settings ----
@@ -340,6 +341,7 @@ class QV_MenuInGame : public QV_Player {
     // Places a strip's pages for the canvas and shows the strip at `page` (only the pages in view).
     void PlaceStrip(Obj strip, float page);
     void ArrowsFor(Obj strip, float page);
+    int LastPage(Obj strip) const;
     // Locks, stars and presses of the level buttons as the record has them (no page change).
     void LockArcade();
     void LockRecord();
@@ -396,7 +398,9 @@ class QV_MenuInGame : public QV_Player {
     Routine HJ(Obj o);
     Routine SB(Obj o);
     Routine THJ(Obj o);
-    Routine TSB(Obj o);
+    Routine TSB(Obj o, float s);
+    std::vector<Rect> MenuTaken();
+    bool PlaceMenuTile(Obj tile, float s, std::vector<Rect>& taken);
 
     // Settings.
     Routine VolumeUp();

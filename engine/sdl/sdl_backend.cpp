@@ -278,6 +278,8 @@ void SdlBackend::TrimPictures(double later) {
     if (m.softwarePainter) m.softwarePainter->Trim(now);
 }
 
+int SdlBackend::TextPixels(const DrawItem& text) { return sdl::FittedTextPx(impl_->fonts, text); }
+
 void SdlBackend::RenderSoftware(const DrawList& list, bool whole) {
     Impl& m = *impl_;
     m.MakeSoftware(list.width, list.height);

@@ -66,6 +66,9 @@ class SdlBackend : public Backend {
     std::size_t PictureBytes() const;
     void TrimPictures(double later = 0);
 
+    // The pixel size a text item of a list is drawn at (autoSize fitted to its box).
+    int TextPixels(const DrawItem& text);
+
     struct Impl;
 
   private:

@@ -195,6 +195,44 @@ Measured Measure(TTF_Font* f, const std::string& text, int wrapWidth) {
     return m;
 }
 
+// A text item's lines at the size it is drawn: its own size, or with autoSize the largest from its
+// least size up that fits its box.
+struct Fitted {
+    int px = 0;
+    Measured lines;
+};
+
+Fitted FitText(Fonts& fonts, const DrawItem& d) {
+    const int boxW = static_cast<int>(d.size.x), boxH = static_cast<int>(d.size.y);
+    const int wrapW = d.wrap && boxW > 0 ? boxW : 0;
+    Fitted out;
+    out.px = static_cast<int>(d.fontPx);
+    TTF_Font* font = fonts.Get(out.px);
+    if (!font) return {};
+    out.lines = Measure(font, d.text, wrapW);
+    if (d.minFontPx > 0 && boxW > 0) {
+        // Best fit: the largest size that fits the box, by bisection.
+        int lo = std::max(4, static_cast<int>(d.minFontPx)), hi = out.px;
+        auto fits = [&](int size) {
+            const Measured m = Measure(fonts.Get(size), d.text, wrapW);
+            return m.w <= boxW && m.h <= boxH;
+        };
+        if (!fits(hi)) {
+            int found = lo;
+            while (lo < hi - 1) {
+                const int mid = (lo + hi) / 2;
+                if (fits(mid))
+                    lo = found = mid;
+                else
+                    hi = mid;
+            }
+            out.px = found;
+            out.lines = Measure(fonts.Get(out.px), d.text, wrapW);
+        }
+    }
+    return out;
+}
+
 int HorizontalAlign(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int VerticalAlign(TextAnchor a) { return static_cast<int>(a) / 3; }    // 0 top, 1 middle, 2 bottom
 
@@ -780,38 +818,13 @@ Painter::Pick Painter::TextPick(const DrawItem& d, SDL_Color tint) {
     return {t && t->texture ? t : nullptr, tint};
 }
 
+int FittedTextPx(Fonts& fonts, const DrawItem& d) { return FitText(fonts, d).px; }
+
 SDL_Surface* Painter::TextSurface(const DrawItem& d) {
-    const int boxW = static_cast<int>(d.size.x), boxH = static_cast<int>(d.size.y);
-    int wrapW = d.wrap && boxW > 0 ? boxW : 0;
-    int px = static_cast<int>(d.fontPx);
-    TTF_Font* font = fonts_.Get(px);
+    const Fitted fit = FitText(fonts_, d);
+    TTF_Font* font = fit.px > 0 ? fonts_.Get(fit.px) : nullptr;
     if (!font) return nullptr;
-    Measured m = Measure(font, d.text, wrapW);
-    if (d.minFontPx > 0 && boxW > 0) {
-        // Best fit: the largest size that fits the box, by bisection.
-        int lo = std::max(4, static_cast<int>(d.minFontPx)), hi = px;
-        auto fits = [&](int size, Measured& out) {
-            TTF_Font* f = fonts_.Get(size);
-            out = Measure(f, d.text, wrapW);
-            return out.w <= boxW && out.h <= boxH;
-        };
-        Measured best;
-        if (!fits(hi, best)) {
-            fits(lo, best);
-            int found = lo;
-            while (lo < hi - 1) {
-                int mid = (lo + hi) / 2;
-                Measured mm;
-                if (fits(mid, mm))
-                    lo = found = mid, best = mm;
-                else
-                    hi = mid;
-            }
-            px = found;
-            font = fonts_.Get(px);
-            m = Measure(font, d.text, wrapW);
-        }
-    }
+    const Measured& m = fit.lines;
     int w = std::max(1, m.w), h = std::max(1, m.h);
     SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, 255, 255, 255, 0));

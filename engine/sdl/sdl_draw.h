@@ -33,6 +33,10 @@ class Fonts {
     bool looked_ = false;
 };
 
+// The pixel size a text item is drawn at: its own size, or with autoSize the largest that fits its
+// box (0 without a font).
+int FittedTextPx(Fonts& fonts, const DrawItem& d);
+
 class Painter {
   public:
     // A persistent target keeps its pixels from one frame to the next (a software surface), so

@@ -91,7 +91,9 @@ TEST_F(LevelLists, TheArcadeListShowsItsStarCountInBothLanguages) {
     EXPECT_EQ(Label("Title4_Text"), QV_Player::TextGame_script->Laya.BasicText.Title[4]);
 }
 
-TEST_F(LevelLists, ARecordLevelPastTheReachedDifficultyStaysLockedAfterPaging) {
+// The record list holds every difficulty on its one page of buttons: it does not page on to an empty
+// closing page, by its arrow or by the Right key; a level past the reached difficulty stays locked.
+TEST_F(LevelLists, TheRecordListEndsOnItsPageOfButtonsWithItsLocksKept) {
     QV_Player::Player.LevelInfinityUnlock = 1;
     OpenList("Record_Lvl");
     auto check = [&](const char* when) {
@@ -106,13 +108,14 @@ TEST_F(LevelLists, ARecordLevelPastTheReachedDifficultyStaysLockedAfterPaging) {
         EXPECT_FALSE(PartShown(first, 0)) << "the arcade number stays hidden on a record button";
     };
     check("opened");
-    Tap("RecNext");
-    Wait(0.6);
-    EXPECT_FLOAT_EQ(menu->StripPage(menu->RecPanel), 1);
-    Tap("RecPrevious");
+    EXPECT_FALSE(FindShown(*engine, "RecNext"));
+    EXPECT_FALSE(FindShown(*engine, "RecPrevious"));
+    AddDesktopControls();
+    Key("Right");
+    menu->NextRec();
     Wait(0.6);
     EXPECT_FLOAT_EQ(menu->StripPage(menu->RecPanel), 0);
-    check("paged there and back");
+    check("after the Right key and a Next with nowhere to go");
 }
 
 TEST_F(LevelLists, TheArcadeListOpensOnThePageOfTheLevelPlayedLast) {

@@ -79,7 +79,7 @@ def level_button():
         dict(icon("icon_lock", rect((0.24, 0.24), (0.76, 0.76)), [1, 1, 1, 0.9], name="Lock"), active=False),
         label("Number2", rect((0.06, 0.1), (0.94, 0.9)), 72, WHITE, active=False),
     ])
-    return ui("LvlBttn", rect(), [image("UI/button", ARCADE), {"type": "Button"}], [face])
+    return ui("LvlBttn", rect(), [image("UI/panel", ARCADE), {"type": "Button"}], [face])
 
 
 def goal_grid(name, r, cell=(216, 108)):

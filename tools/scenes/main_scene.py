@@ -54,7 +54,8 @@ def canvas():
     menu.update(display.menu_fields())
     menu.update(levels.menu_fields())
     return ui("Canvas", rect(), [
-        {"type": "Canvas", "referenceResolution": [1080, 1920]},
+        # A wide window takes the column up to 3 : 4, so its texts and buttons grow with the height.
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "widestShape": 0.75},
         menu,
         {"type": "AudioSource", "clip": "Audio/tap", "volume": 0.8}], screens + layers)
 

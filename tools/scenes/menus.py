@@ -29,11 +29,13 @@ def between():
 
 
 def mode_button(name, k, color, title, desc, sprite, call=None):
-    y = 0.62 - k * 0.135
-    r = at(0.5, y, 0.8, 0.115)
-    kids = [icon(sprite, rect((0.04, 0.15), (0.2, 0.85))),
-            label(title, rect((0.23, 0.5), (0.96, 0.92)), 64, WHITE, 3),
-            label(desc, rect((0.23, 0.08), (0.96, 0.5)), 34, [1, 1, 1, 0.85], 3)]
+    """A mode: its icon and name on top, its description across the whole button below them, so that
+    the description keeps a readable size on a short window."""
+    y = 0.655 - k * 0.19
+    r = at(0.5, y, 0.9, 0.17)
+    kids = [icon(sprite, rect((0.04, 0.62), (0.15, 0.94))),
+            label(title, rect((0.17, 0.62), (0.96, 0.94)), 64, WHITE, 3),
+            label(desc, rect((0.05, 0.05), (0.95, 0.6)), 40, [1, 1, 1, 0.85], 3)]
     return button(name, r, color, kids, call)
 
 
@@ -45,15 +47,15 @@ def main_menu():
         mode_button("Open=RecordGame", 0, GREEN, "Title1_Text", "Description0_Text", "icon_play", "Newbox"),
         mode_button("Open=Record_Lvl", 1, BLUE, "Title2_Text", "Description1_Text", "icon_trophy"),
         mode_button("Open=Play_Lvl", 2, ORANGE, "Title3_Text", "Description2_Text", "star"),
-        icon_button("Open=Everyday", square_at(0.14, 0.13, small), PURPLE, "icon_calendar",
+        icon_button("Open=Everyday", square_at(0.14, 0.09, small), PURPLE, "icon_calendar",
                     children=[ui("ExclamationEveryday", rect((0.68, 0.68), (1.05, 1.05)),
                                  [image("UI/badge", raycast=False)], active=False)]),
-        icon_button("Open=Tasks", square_at(0.32, 0.13, small), PURPLE, "icon_tasks",
+        icon_button("Open=Tasks", square_at(0.32, 0.09, small), PURPLE, "icon_tasks",
                     children=[ui("ExclamationTasks", rect((0.68, 0.68), (1.05, 1.05)),
                                  [image("UI/badge", raycast=False)], active=False)]),
-        icon_button("Open=2Shop", square_at(0.5, 0.13, small), [0.95, 0.75, 0.3, 1], "icon_shop"),
-        icon_button("Open=GoogleServices", square_at(0.68, 0.13, small), PURPLE, "icon_trophy"),
-        icon_button("Open=Setting", square_at(0.86, 0.13, small), PURPLE, "icon_settings"),
+        icon_button("Open=2Shop", square_at(0.5, 0.09, small), [0.95, 0.75, 0.3, 1], "icon_shop"),
+        icon_button("Open=GoogleServices", square_at(0.68, 0.09, small), PURPLE, "icon_trophy"),
+        icon_button("Open=Setting", square_at(0.86, 0.09, small), PURPLE, "icon_settings"),
         icon_button("Open=Load", square_at(0.08, 0.96, 100), DARK, "icon_back"),
         coins(at(0.8, 0.96, 0.3, 0.045)),
     ])

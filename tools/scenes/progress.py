@@ -31,7 +31,7 @@ TASK_WIDTH = 756  # of the 1080 reference width: the window shows one task at a 
 def task_entry(k):
     keys = [ui("Key%d" % j, rect((0.83 - j * 0.07, 0.8), (0.89 - j * 0.07, 0.96)),
                [image("UI/key", raycast=False, preserveAspect=True)]) for j in range(k + 1)]
-    bar = ui("Bar", rect((0.06, 0.34), (0.94, 0.5)), [image("UI/bar_back", [0.3, 0.3, 0.4, 1], raycast=False)], [
+    bar = ui("Bar", rect((0.06, 0.31), (0.94, 0.5)), [image("UI/bar_back", [0.3, 0.3, 0.4, 1], raycast=False)], [
         ui("TaskProgressFill%d" % k, rect(), [image("UI/bar_fill", [0.45, 0.85, 0.5, 1], raycast=False,
                                                     imageType=int(ImageType.FILLED),
                                                     fillMethod=int(Fill.HORIZONTAL), fillAmount=0)]),
@@ -40,7 +40,7 @@ def task_entry(k):
         ui("Mark", rect((0.04, 0.56), (0.18, 0.96)), [], [
             icon("icon_tasks", rect(), [0.55, 0.5, 0.65, 1], name="Open"),
             dict(icon("icon_check", rect(), [0.4, 0.85, 0.5, 1], name="Done"), active=False)]),
-        label("TaskText%d" % k, rect((0.2, 0.54), (0.96, 0.8)), 44, INK, Align.MIDDLE_LEFT),
+        label("TaskText%d" % k, rect((0.2, 0.52), (0.97, 0.82)), 44, INK, Align.MIDDLE_LEFT),
         ui("Keys", rect(), [], keys),
         bar,
         icon_button("NewTask%d_Bttn" % (k + 1), rect((0.4, 0.04), (0.6, 0.28)), [0.55, 0.6, 0.95, 1],
@@ -50,14 +50,14 @@ def task_entry(k):
 
 def tasks_body():
     half = TASK_WIDTH / 2
-    window = ui("TasksWin_Panel", rect((0.5, 0.4), (0.5, 0.7), (-half, 0), (half, 0)), [], [
+    window = ui("TasksWin_Panel", rect((0.5, 0.38), (0.5, 0.67), (-half, 0), (half, 0)), [], [
         ui("Tasks_Panel", rect(), [], [task_entry(k) for k in range(3)])])
     keys = [ui("Key%d" % k, rect(), [], [
         ui("Off", rect(), [image("UI/key", KEY_OFF, raycast=False, preserveAspect=True)]),
         ui("On", rect(), [image("UI/key", raycast=False, preserveAspect=True)], active=False)])
         for k in range(KEYS)]
     return [
-        label("Description14_Text", rect((0.08, 0.71), (0.92, 0.81)), 36, [0.35, 0.3, 0.45, 1]),
+        label("Description14_Text", rect((0.05, 0.672), (0.95, 0.8)), 40, [0.35, 0.3, 0.45, 1]),
         window,
         icon_button("PrevTask", rect((0.02, 0.5), (0.1, 0.6)), DARK, "icon_previous", "PreviousTask"),
         icon_button("NexTask", rect((0.9, 0.5), (0.98, 0.6)), DARK, "icon_next", "NextTask"),
@@ -71,17 +71,17 @@ def tasks_body():
 
 def day_entry(k):
     return ui("Day%d" % k, rect(), [image("UI/panel", SLAB, raycast=False)], [
-        label("Day_%d_Text" % (k + 1), rect((0.04, 0.78), (0.96, 0.98)), 40, INK),
+        label("Day_%d_Text" % (k + 1), rect((0.04, 0.75), (0.96, 0.99)), 44, INK),
         ui("State", rect((0.5, 0.5), (1.02, 0.98)), [], [
             ui("Open", rect()),
             dict(icon("icon_check", rect(), [0.4, 0.85, 0.5, 1], name="Taken"), active=False)]),
-        ui("Reward", rect((0.14, 0.24), (0.86, 0.76)), [image("UI/disc", WHITE, raycast=False, preserveAspect=True)], [
+        ui("Reward", rect((0.16, 0.27), (0.84, 0.73)), [image("UI/disc", WHITE, raycast=False, preserveAspect=True)], [
             ui("Picture", rect((0.2, 0.2), (0.8, 0.8)), [image("UI/coin", raycast=False, preserveAspect=True)])]),
-        label("RewardDay%d" % k, rect((0.04, 0.02), (0.96, 0.24)), 44, INK),
+        label("RewardDay%d" % k, rect((0.04, 0.01), (0.96, 0.26)), 48, INK),
     ])
 
 
 def everyday_days():
     return ui("RewardEveryday_Panel", rect((0.05, 0.33), (0.95, 0.79)),
-              [{"type": "GridLayout", "cellSize": [176, 180], "spacing": [12, 12], "columns": 4, "centered": True}],
+              [{"type": "GridLayout", "cellSize": [206, 218], "spacing": [12, 12], "columns": 4, "centered": True}],
               [day_entry(k) for k in range(DAYS)])

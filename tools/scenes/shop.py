@@ -119,11 +119,11 @@ def skin_entry(n, skin, p):
 def skins_page():
     skins = price_list()
     rows = (len(skins) + 2) // 3
-    kids = [note("Description18_Text", rect((0, 0.89), (1, 1)), 34)]
-    h = 0.88 / rows
+    kids = [note("Description18_Text", rect((0, 0.83), (1, 1)), 40)]
+    h = 0.83 / rows
     for r in range(rows):
         entries = [skin_entry(n, skins[n], n - 3 * r) for n in range(3 * r, min(3 * r + 3, len(skins)))]
-        top = 0.88 - r * h
+        top = 0.83 - r * h
         kids.append(ui("Row%d" % (r + 1), rect((0, top - h + 0.01), (1, top - 0.01)), [], entries))
     return kids
 

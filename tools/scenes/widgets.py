@@ -50,8 +50,10 @@ def rect(amin=(0, 0), amax=(1, 1), omin=(0, 0), omax=(0, 0), pivot=(0.5, 0.5)):
 
 
 def ui(name, r=None, components=(), children=(), active=True, tag=""):
-    o = {"name": name, "ui": True, "rect": r or rect(), "components": list(components),
-         "children": list(children)}
+    r = dict(r or rect())
+    shape = r.pop("shape", None)  # a rectangle that keeps its shape on a canvas of any shape
+    components = list(components) + ([{"type": "AspectFitter", "aspect": shape}] if shape else [])
+    o = {"name": name, "ui": True, "rect": r, "components": components, "children": list(children)}
     if not active:
         o["active"] = False
     if tag:
@@ -182,5 +184,6 @@ def at(cx, cy, w, h):
 
 
 def square_at(cx, cy, px, parent=(1080, 1920)):
-    """A square of px reference pixels centred at (cx, cy), as anchors of a full-screen parent."""
-    return at(cx, cy, px / parent[0], px / parent[1])
+    """A square of px reference pixels centred at (cx, cy), as anchors of a full-screen parent; on a
+    screen shorter than the reference it stays square, as tall as its anchors allow."""
+    return dict(at(cx, cy, px / parent[0], px / parent[1]), shape=1)
