@@ -57,7 +57,8 @@ void LayoutRect(GameObject& o, const Rect& parentRect, const Affine& parentToCan
            parentRect.y0 + ph * rt.anchorMin.y + rt.offsetMin.y,
            parentRect.x0 + pw * rt.anchorMax.x + rt.offsetMax.x,
            parentRect.y0 + ph * rt.anchorMax.y + rt.offsetMax.y};
-    if (auto* fit = o.GetComponent<AspectFitter>(); fit && fit->aspect > 0) r = Fitted(r, fit->aspect);
+    if (auto* fit = o.GetComponent<AspectFitter>(); fit && fit->aspect > 0 && r.Height() > 0)
+        r = Fitted(r, fit->ShapeFor(r.Width() / r.Height()));
     Vec2 pivot{r.x0 + r.Width() * rt.pivot.x, r.y0 + r.Height() * rt.pivot.y};
     rt.rect = {r.x0 - pivot.x, r.y0 - pivot.y, r.x1 - pivot.x, r.y1 - pivot.y};
     rt.toCanvas = parentToCanvas * Affine::TRS(pivot, o.localEulerAngles.z, o.localScale.xy());

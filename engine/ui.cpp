@@ -51,7 +51,10 @@ void GridLayout::Load(const SceneFields& f) {
     f.Get("centered", centered);
 }
 
-void AspectFitter::Load(const SceneFields& f) { f.Get("aspect", aspect); }
+void AspectFitter::Load(const SceneFields& f) {
+    f.Get("aspect", aspect);
+    f.Get("widest", widest);
+}
 
 void Button::Load(const SceneFields& f) {
     f.Get("interactable", interactable);

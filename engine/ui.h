@@ -98,10 +98,14 @@ class GridLayout : public Component {
 
 // Keeps an element's rectangle at one shape (width / height): the largest of that shape inside the
 // rectangle its anchors and offsets give, centred in it, so that a square stays square on a canvas
-// of any shape.
+// of any shape. With `widest` above `aspect` the shape may be anything from one to the other: the
+// rectangle is cut only on the side that leaves that range (a column on a window of any shape).
 class AspectFitter : public Component {
   public:
     float aspect = 1;
+    float widest = 0;
+    // The shape a rectangle of this shape is fitted to.
+    float ShapeFor(float shape) const { return widest > aspect ? std::clamp(shape, aspect, widest) : aspect; }
     void Load(const SceneFields& f) override;
 };
 

@@ -34,7 +34,7 @@ LESSONS = [
 ]
 
 
-def button(name, label_key, color, call=None, r=rect((0.2, 0.06), (0.8, 0.3))):
+def button(name, label_key, color, call=None, r=rect((0.12, 0.05), (0.88, 0.32))):
     comps = [image("UI/button", color), {"type": "Button"}]
     if call:
         comps.append(action(call))
@@ -117,11 +117,14 @@ def scene():
               "components": [{"type": "SpriteRenderer", "sprite": "UI/shade", "color": [0, 0, 0, 0],
                               "sortingOrder": 20}]}
     screens = [lesson(name, entry, bttn) for name, entry, bttn in LESSONS]
+    # Everything stands on a centred column of the reference width, from 9 : 16 up to 3 : 4 as the
+    # game's scene has it, so that a wide window neither stretches the lessons nor shrinks their texts.
+    column = ui("Column", rect(), [{"type": "AspectFitter", "aspect": 1080 / 1920, "widest": 0.75}],
+                screens + [combo_display(), lesson_buttons(), item_bar(), pointer_hint(), title(), logo()])
     canvas = ui("Canvas", rect((0, 0), (1, 1)), [
-        {"type": "Canvas", "referenceResolution": [1080, 1920]},
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "widestShape": 0.75},
         {"type": "QV_TutorialMenu"},
-        {"type": "AudioSource", "clip": "Audio/tap", "volume": 0.8}],
-        screens + [combo_display(), lesson_buttons(), item_bar(), pointer_hint(), title(), logo()])
+        {"type": "AudioSource", "clip": "Audio/tap", "volume": 0.8}], [column])
     return {"name": "Tutorial", "objects": [
         {"name": "Main Camera", "position": [2, 2.9, -10],
          "components": [{"type": "Camera", "orthographicSize": 4.2, "backgroundColor": [0.13, 0.14, 0.2, 1]}]},

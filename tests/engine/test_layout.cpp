@@ -65,6 +65,7 @@ struct ScaleCase {
 };
 
 class CanvasScaleTest : public LayoutTest, public ::testing::WithParamInterface<ScaleCase> {};
+class WidestShapeTest : public LayoutTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(CanvasScaleTest, TheReferenceAlwaysFitsAndTheCanvasGrowsOnTheLongerSide) {
     const ScaleCase c = GetParam();
@@ -88,6 +89,56 @@ INSTANTIATE_TEST_SUITE_P(Windows, CanvasScaleTest,
                                            ScaleCase{{1920, 1080}, 0.5625f, {1920 / 0.5625f, 1920}},
                                            ScaleCase{{1080, 2400}, 1, {1080, 2400}},
                                            ScaleCase{{720, 1920}, 2.f / 3, {1080, 2880}}));
+
+// A canvas with a widest shape of 3 : 4 is shorter than the reference on a wide window, down to
+// that shape: the reference width then spans 3/4 of the window's height; tall windows are as before.
+INSTANTIATE_TEST_SUITE_P(Windows, WidestShapeTest,
+                         ::testing::Values(ScaleCase{{540, 960}, 0.5f, {1080, 1920}},
+                                           ScaleCase{{720, 1920}, 2.f / 3, {1080, 2880}},
+                                           ScaleCase{{810, 1080}, 0.75f, {1080, 1440}},
+                                           ScaleCase{{720, 1080}, 720.f / 1080, {1080, 1620}},
+                                           ScaleCase{{1000, 600}, 600 * 0.75f / 1080, {2400, 1440}},
+                                           ScaleCase{{640, 480}, 480 * 0.75f / 1080, {1920, 1440}}));
+
+TEST_P(WidestShapeTest, AWideWindowTakesAShorterCanvasDownToTheWidestShape) {
+    const ScaleCase c = GetParam();
+    backend.Resize(c.window.w, c.window.h);
+    MakeCanvas();
+    canvas->widestShape = 0.75f;
+    engine.Layout();
+    EXPECT_NEAR(canvas->scale, c.scale, 1e-4);
+    EXPECT_NEAR(canvas->size.x, c.size.x, 0.1f);
+    EXPECT_NEAR(canvas->size.y, c.size.y, 0.1f);
+    EXPECT_GE(canvas->size.x + kNear, 1080) << "the reference width always fits";
+}
+
+// An element with an aspect fitter keeps its shape inside its anchored rectangle, centred; with a
+// widest shape it keeps any shape in that range and is cut only on the side that leaves it.
+TEST_F(LayoutTest, AnAspectFitterKeepsItsShapeOrItsRangeOfShapes) {
+    struct Case {
+        Vec2 box;
+        float aspect, widest;
+        Vec2 fitted;
+    } cases[] = {{{400, 200}, 1, 0, {200, 200}},
+                 {{200, 400}, 1, 0, {200, 200}},
+                 {{1000, 600}, 0.5625f, 0.75f, {450, 600}},
+                 {{540, 960}, 0.5625f, 0.75f, {540, 960}},
+                 {{600, 720}, 0.5625f, 0.75f, {540, 720}},
+                 {{300, 1000}, 0.5625f, 0.75f, {300, 300 / 0.5625f}}};
+    Obj root = MakeCanvas();
+    for (const Case& c : cases) {
+        Obj o = Element("Fitted", root, {0.5f, 0.5f}, {0.5f, 0.5f}, c.box * -0.5f, c.box * 0.5f);
+        auto* fit = o->AddComponent<AspectFitter>();
+        fit->aspect = c.aspect;
+        fit->widest = c.widest;
+        engine.Layout();
+        const Vec2 mid{canvas->size.x / 2, canvas->size.y / 2};
+        EXPECT_TRUE(SameRect(Placed(o), {mid.x - c.fitted.x / 2, mid.y - c.fitted.y / 2,
+                                         mid.x + c.fitted.x / 2, mid.y + c.fitted.y / 2}))
+            << c.box.x << " x " << c.box.y;
+        o->SetActive(false);
+    }
+}
 
 class AnchorTest : public LayoutTest, public ::testing::WithParamInterface<Window> {};
 

@@ -124,7 +124,10 @@ def scene_rects(file):
     for obj in scene["objects"]:
         if obj.get("name") == "Canvas":
             for child in obj.get("children", []):
-                walk(child, 0, 0, 1080, 1920)
+                # A column fills a window of the reference shape, as this one is: its children count
+                # as the canvas's own.
+                for c in child.get("children", []) if child.get("name") == "Column" else [child]:
+                    walk(c, 0, 0, 1080, 1920)
     return centres, scene
 
 
