@@ -88,6 +88,17 @@ bool WriteScreenDump(Engine& engine, const std::filesystem::path& file, std::str
 
 Obj FindShown(Engine& engine, std::string_view name) { return engine.world().Find(name); }
 
+Obj ReadyButton(Engine& engine, std::string_view name) {
+    Obj found;
+    engine.world().ForEachObject(
+        [&](GameObject& g) {
+            auto* b = found ? nullptr : g.GetComponent<Button>();
+            if (b && b->interactable && g.name == name && g.ActiveInHierarchy()) found = g.self();
+        },
+        false);
+    return found;
+}
+
 bool TapShown(Engine& engine, std::string_view name) {
     Obj o = FindShown(engine, name);
     if (!o) return false;

@@ -23,6 +23,8 @@ bool WriteScreenDump(Engine& engine, const std::filesystem::path& file, std::str
 std::string ObjectPath(const GameObject& g);
 // The first active object with this name (world order), or none.
 Obj FindShown(Engine& engine, std::string_view name);
+// The first button of that name that is shown and takes presses, or none.
+Obj ReadyButton(Engine& engine, std::string_view name);
 // A press on the centre of the shown object of that name and its release a frame later, as a player
 // taps it (two frames of 1/60 s); false when nothing of that name is shown.
 bool TapShown(Engine& engine, std::string_view name);

@@ -42,18 +42,6 @@ inline bool Tap(Engine& engine, Obj target) {
     return true;
 }
 
-// The shown, interactable button of that name, or none.
-inline Obj ReadyButton(Engine& engine, const std::string& name) {
-    Obj found;
-    engine.world().ForEachObject(
-        [&](GameObject& g) {
-            auto* b = found ? nullptr : g.GetComponent<Button>();
-            if (b && b->interactable && g.name == name && g.ActiveInHierarchy()) found = g.self();
-        },
-        false);
-    return found;
-}
-
 // Waits for the button to become usable, then taps it.
 inline bool TapWhenReady(Engine& engine, const std::string& name, int maxFrames = 900) {
     for (int f = 0; f < maxFrames; ++f) {

@@ -259,10 +259,12 @@ def main():
             claimed_before = claimed_today(stored_player(save))
             proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if not wait_for_board(save, before, proc, window, "--bot" in play or on_errands):
+                how = "it exited with %s" % proc.returncode if proc.poll() is not None else \
+                    "not within %d s" % BOARD_SECONDS
                 proc.kill()
                 proc.wait()
-                fail("round %d (seed %d) never reached its board (%s)" %
-                     (round_, round_seed, "it exited" if proc.returncode else "time out"))
+                fail("round %d (seed %d) never reached its board (%s); its log ends:\n  %s" %
+                     (round_, round_seed, how, "\n  ".join(log_lines(save)[before:][-25:])))
             life = rng.uniform(0.3, 12.0 if on_errands else 6.0)
             time.sleep(max(life - SETTLED_SECONDS, 0))
             settled = len(Round(log_lines(save)[before:]).stores)

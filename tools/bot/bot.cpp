@@ -8,6 +8,7 @@
 #include "board/qv_tile.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/screen_dump.h"
 #include "engine/ui.h"
 #include "progression/qv_adven.h"
 #include "services/advert_service.h"
@@ -505,13 +506,7 @@ void Bot::OnWinning(QV_GameManager& gm) {
 
 // The first scene: the bot goes straight to the game through the title's button, as a player may.
 void Bot::PassTitle() {
-    Obj play;
-    engine_.world().ForEachObject(
-        [&](GameObject& g) {
-            auto* b = play ? nullptr : g.GetComponent<Button>();
-            if (b && b->interactable && g.name == "Open=Game" && g.ActiveInHierarchy()) play = g.self();
-        },
-        false);
+    Obj play = ReadyButton(engine_, "Open=Game");
     if (!play) return;
     afterRelease_ = Phase::Starting;
     Press(play);

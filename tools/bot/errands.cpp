@@ -6,6 +6,7 @@
 #include "core/qv_player.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/screen_dump.h"
 #include "engine/ui.h"
 #include "services/advert_service.h"
 #include "ui/qv_menu_in_game.h"
@@ -80,17 +81,6 @@ bool Errands::Reached(const std::string& until) const {
     }
 }
 
-Obj Errands::Live(const std::string& name) const {
-    Obj found;
-    engine_.world().ForEachObject(
-        [&](GameObject& g) {
-            auto* b = found ? nullptr : g.GetComponent<Button>();
-            if (b && b->interactable && g.name == name && g.ActiveInHierarchy()) found = g.self();
-        },
-        false);
-    return found;
-}
-
 void Errands::Finish(const std::string& how) {
     Log::Message(std::string("bot: errand ") + Name(errand_) + " " + how);
     next_ = steps_.size();
@@ -111,7 +101,7 @@ void Errands::BeforeFrame() {
         if (++pressed_ < kPressAgainFrames) return;
         pressed_ = 0;
     }
-    Obj button = Live(step.button);
+    Obj button = ReadyButton(engine_, step.button);
     if (button) engine_.Layout();  // a button's centre comes from the layout pass
     const auto at = button ? engine_.ScreenCenter(button) : std::nullopt;
     if (!at) {

@@ -40,7 +40,6 @@ class Errands {
         // press itself). A press that a pop-up took is made again until then.
         std::string until;
     };
-    Obj Live(const std::string& name) const;
     bool Reached(const std::string& until) const;
     void Next();
     void Finish(const std::string& how);
