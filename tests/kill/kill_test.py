@@ -299,6 +299,10 @@ def main():
                     errands_run[name] = errands_run.get(name, 0) + 1
             if not close and r.open_errand():
                 by_errand[r.open_errand()] = by_errand.get(r.open_errand(), 0) + 1
+            # A win decided and its count-out not over: no "Win" panel after its last stars.
+            won = [i for i, goods, _, cause in r.changes if cause == "level won" and goods == "Stars"]
+            if not close and won and not any("menu: open Win" in l for l in lines[won[-1]:]):
+                by_errand["arcade count-out"] = by_errand.get("arcade count-out", 0) + 1
             broken = r.whole()
             if broken:
                 fail("round %d (seed %d): %s" % (round_, round_seed, broken))
@@ -341,7 +345,7 @@ def main():
                      (round_, round_seed))
             counts["restarts checked"] += 1
         print("kill test (seed %d%s): %s; ledger changes by cause: %s; errands begun: %s; kills during "
-              "an errand: %s; nothing lost or paid twice" %
+              "an errand or a count-out: %s; nothing lost or paid twice" %
               (seed, ", window" if window else ", headless",
                ", ".join("%d %s" % (v, k) for k, v in counts.items()),
                ", ".join("%s %d" % kv for kv in sorted(by_cause.items())) or "none",
