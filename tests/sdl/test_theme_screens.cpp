@@ -8,8 +8,7 @@
 #include <string>
 
 #include "core/pref_keys.h"
-#include "engine/sdl/sdl_backend.h"
-#include "picture.h"
+#include "game_shots.h"
 #include "tests/game/menu_fixture.h"
 #include "ui/theme_colors.h"
 
@@ -18,7 +17,6 @@ namespace {
 
 using sdl_test::Picture;
 using sdl_test::Rgb;
-using sdl_test::TempDir;
 namespace T = ThemeColors;
 
 Rgb Pixel(Color c) {
@@ -54,13 +52,13 @@ struct Look {
     const char* minimalism;
 };
 
-class ThemeScreens : public ::testing::TestWithParam<Look> {
+class ThemeScreens : public ::testing::TestWithParam<Look>, protected sdl_test::GameShots {
   protected:
     static constexpr int kWidth = 540, kHeight = 960;
     static constexpr float kScale = static_cast<float>(kWidth) / 1080;  // window pixels per canvas unit
 
     void SetUp() override {
-        engine = testing_game::FreshGameEngine(backend, 77);
+        StartEngine(kWidth, kHeight, 77);
         engine->prefs().SetInt(PrefKeys::Tutorial, 1);
         engine->prefs().SetString(PrefKeys::Color, GetParam().theme);
         engine->prefs().SetString(PrefKeys::Minimalism, GetParam().minimalism);
@@ -69,14 +67,6 @@ class ThemeScreens : public ::testing::TestWithParam<Look> {
         Wait(1);
         testing_menu::TapShown(*engine, "Close=Load");
         Wait(3.1);
-    }
-    void Shoot(const std::string& name) {
-        const auto file = folder.path() / (name + ".png");
-        std::string error;
-        ASSERT_TRUE(engine->Screenshot(file, &error)) << error;
-        shot = std::make_unique<Picture>(file);
-        ASSERT_TRUE(shot->Loaded());
-        ASSERT_EQ(shot->Width(), kWidth);
     }
     // Every text on screen (under `under`, when given) has pixels that stand out from the colour most
     // of its box has.
@@ -93,15 +83,7 @@ class ThemeScreens : public ::testing::TestWithParam<Look> {
         }
         EXPECT_GE(texts, least);
     }
-    void TearDown() override {
-        shot.reset();
-        engine.reset();
-        QV_Player::ResetStatics();
-        QV_Tile::ResetStatics();
-    }
-    void Wait(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine->Frame(1.f / 60, false);
-    }
+    void TearDown() override { StopEngine(); }
     // An object's rectangle in window pixels, inclusive, kept inside the window.
     bool Box(const nlohmann::ordered_json& entry, int& x0, int& y0, int& x1, int& y1) const {
         const auto& r = entry["rect"];
@@ -117,11 +99,6 @@ class ThemeScreens : public ::testing::TestWithParam<Look> {
         ADD_FAILURE() << name << " is not shown";
         return {};
     }
-
-    TempDir folder;
-    SdlBackend backend{SdlOptions{.width = kWidth, .height = kHeight, .headless = true}};
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Picture> shot;
 };
 
 TEST_P(ThemeScreens, TheMainMenusTextsReadOnTheSky) {

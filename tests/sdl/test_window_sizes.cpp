@@ -10,16 +10,13 @@
 #include "core/pref_keys.h"
 #include "engine/render2d.h"
 #include "engine/screen_dump.h"
-#include "engine/sdl/sdl_backend.h"
-#include "picture.h"
+#include "game_shots.h"
 #include "tests/game/menu_fixture.h"
 
 namespace fourteen {
 namespace {
 
-using sdl_test::Picture;
 using sdl_test::Rgb;
-using sdl_test::TempDir;
 
 struct WindowSize {
     int width, height;
@@ -29,41 +26,23 @@ void PrintTo(const WindowSize& s, std::ostream* out) {
     *out << s.width << " x " << s.height << " " << s.language;
 }
 
-class WindowSizes : public ::testing::TestWithParam<WindowSize> {
+class WindowSizes : public ::testing::TestWithParam<WindowSize>, protected sdl_test::GameShots {
   protected:
     int W() const { return GetParam().width; }
     int H() const { return GetParam().height; }
 
     void SetUp() override {
-        backend = std::make_unique<SdlBackend>(SdlOptions{.width = W(), .height = H(), .headless = true});
-        engine = testing_game::FreshGameEngine(*backend, 91);
+        StartEngine(W(), H(), 91);
         engine->prefs().SetInt(PrefKeys::Tutorial, 1);
-        engine->prefs().SetString(PrefKeys::Color, "Morning");
-        engine->prefs().SetString(PrefKeys::Language,
-                                  GetParam().language);  // a white sky shows what is left uncovered
+        engine->prefs().SetString(PrefKeys::Color, "Morning");  // a white sky shows what is left uncovered
+        engine->prefs().SetString(PrefKeys::Language, GetParam().language);
         engine->LoadScene(1);
         ASSERT_EQ(engine->LastSceneError(), "");
         Wait(1);
         testing_menu::TapShown(*engine, "Close=Load");
         Wait(3.1);
     }
-    void TearDown() override {
-        shot.reset();
-        engine.reset();
-        QV_Player::ResetStatics();
-        QV_Tile::ResetStatics();
-    }
-    void Wait(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine->Frame(1.f / 60, false);
-    }
-    void Shoot(const std::string& name) {
-        const auto file = folder.path() / (name + ".png");
-        std::string error;
-        ASSERT_TRUE(engine->Screenshot(file, &error)) << error;
-        shot = std::make_unique<Picture>(file);
-        ASSERT_TRUE(shot->Loaded());
-        ASSERT_EQ(shot->Width(), W());
-    }
+    void TearDown() override { StopEngine(); }
 
     // A dump entry's rectangle in window pixels.
     Rect ToRect(const nlohmann::ordered_json& e) const {
@@ -97,11 +76,6 @@ class WindowSizes : public ::testing::TestWithParam<WindowSize> {
                 << " .. " << x1 << ", " << y1;
         }
     }
-
-    TempDir folder;
-    std::unique_ptr<SdlBackend> backend;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Picture> shot;
 };
 
 // The delete item darkens the whole view around the board while it waits for a piece, to the
@@ -164,7 +138,7 @@ TEST_P(WindowSizes, TheTitleAndTheLessonReadAndStayInTheWindow) {
     engine.reset();
     QV_Player::ResetStatics();
     QV_Tile::ResetStatics();
-    engine = testing_game::FreshGameEngine(*backend, 91);
+    engine = testing_game::FreshGameEngine(*backend, 91);  // the same window, the scene before the game's
     engine->prefs().SetString(PrefKeys::Language, GetParam().language);
     engine->LoadScene(0);
     ASSERT_EQ(engine->LastSceneError(), "");
