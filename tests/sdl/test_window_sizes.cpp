@@ -212,10 +212,11 @@ TEST_P(WindowSizes, TheMenuTilesStandInTheFreeSpaceAndLeaveWithTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TallAndWide, WindowSizes,
-                         ::testing::Values(WindowSize{360, 640, "En-en"}, WindowSize{540, 960, "Ru-ru"},
+                         ::testing::Values(WindowSize{360, 640, "En-en"}, WindowSize{360, 640, "Ru-ru"},
+                                           WindowSize{540, 960, "En-en"}, WindowSize{540, 960, "Ru-ru"},
                                            WindowSize{640, 480, "En-en"}, WindowSize{640, 480, "Ru-ru"},
                                            WindowSize{1000, 600, "En-en"}, WindowSize{1000, 600, "Ru-ru"},
-                                           WindowSize{1920, 1080, "Ru-ru"}),
+                                           WindowSize{1920, 1080, "En-en"}, WindowSize{1920, 1080, "Ru-ru"}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height) +
