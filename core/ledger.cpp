@@ -137,6 +137,8 @@ std::string_view CauseName(Cause c) {
             return "online score";
         case Cause::CloudTakeOver:
             return "cloud take-over";
+        case Cause::BackupRestored:
+            return "backup restored";
     }
     return "?";
 }

@@ -26,20 +26,21 @@ namespace fourteen {
 enum class Goods { Coin, Hearts, Item_Del, Item_Swap, Item_UP, Item_Cancel, Keys, Stars, Skin, HighScore };
 
 enum class Cause {
-    Purchase,       // bought in the shop, a heart or a continue bought for coins
-    Video,          // a rewarded video watched to its end
-    Advert,         // the coin of every tenth video between games
-    LevelStart,     // the heart an arcade level costs
-    LevelWon,       // an arcade level's stars and the heart it gives back
-    Task,           // keys of a daily task done
-    Chest,          // the task chest: its keys taken, its items given
-    DayReward,      // the daily reward
-    HeartClock,     // the heart refill
-    ItemUse,        // an item used on the board
-    ItemBack,       // an item handed back unused (the level-up with nothing to raise)
-    GameOver,       // a new best score at the end of a game
-    OnlineScore,    // the best score the leaderboard holds for the player
-    CloudTakeOver,  // the record replaced by the cloud copy
+    Purchase,        // bought in the shop, a heart or a continue bought for coins
+    Video,           // a rewarded video watched to its end
+    Advert,          // the coin of every tenth video between games
+    LevelStart,      // the heart an arcade level costs
+    LevelWon,        // an arcade level's stars and the heart it gives back
+    Task,            // keys of a daily task done
+    Chest,           // the task chest: its keys taken, its items given
+    DayReward,       // the daily reward
+    HeartClock,      // the heart refill
+    ItemUse,         // an item used on the board
+    ItemBack,        // an item handed back unused (the level-up with nothing to raise)
+    GameOver,        // a new best score at the end of a game
+    OnlineScore,     // the best score the leaderboard holds for the player
+    CloudTakeOver,   // the record replaced by the cloud copy
+    BackupRestored,  // the record a take-over replaced, put back from the cloud status panel
 };
 
 std::string_view GoodsName(Goods g);
@@ -76,7 +77,8 @@ int Grant(Player_Save& p, Goods g, int amount, Cause c, int detail = 0);
 bool Spend(Player_Save& p, Goods g, int amount, Cause c, int detail = 0);
 // A new best score: raised to `score` when higher; true when it was.
 bool RaiseBest(Player_Save& p, int score, Cause c);
-// The record was replaced whole (a cloud take-over): one entry per holding that differs.
+// The record was replaced whole (a cloud take-over, a backup put back): one entry per holding that
+// differs.
 void Replaced(const Player_Save& before, const Player_Save& after, Cause c);
 // The record was handed to the store: logs its holdings when they differ from the last stored.
 void Stored(const Player_Save& p);

@@ -24,6 +24,9 @@ inline constexpr const char* PlayerUnreadable = "Player.unreadable";
 // (as their JSON text), the same way.
 inline constexpr const char* TutorialUnreadable = "Tutorial.unreadable";
 inline constexpr const char* SkinsUnreadable = "Skins.unreadable";
+// The record, skins and board of this device that a cloud copy took the place of (one, replaced by
+// the next), with the time: {"time": UNIX, "Player": ..., "Skins": ..., "SaveGrid": ...}.
+inline constexpr const char* CloudBackup = "Player.cloudBackup";
 // Where a "SaveGrid" text that could not be taken as it stands is kept, the same way.
 inline constexpr const char* SaveGridUnreadable = "SaveGrid.unreadable";
 // Each keeps one copy, the newest (earlier versions numbered further copies ".2", ".3", ...).

@@ -66,6 +66,9 @@ class QV_Player : public Component {
     static void ResetStatics();
 
   protected:
+    // Step 1 of loading, read leniently and brought into range; an absent or unreadable record falls
+    // back to the defaults. Whatever is not taken as it stands is kept aside first.
+    static void ReadStoredRecord();
     // The registered behaviour, or null after one warning per field: a behaviour missing from the
     // scene is a scene error, and the call that needed it is skipped.
     template <class T>
@@ -85,9 +88,6 @@ class QV_Player : public Component {
     static std::string StoredRecordText();
     // Steps 1 to 7 of the first start: the default record, stored under "Player".
     static void WriteDefaultRecord();
-    // Step 1 of loading, read leniently and brought into range; an absent or unreadable record falls
-    // back to the defaults. Whatever is not taken as it stands is kept aside first.
-    static void ReadStoredRecord();
     // Keeps a stored text under "Player.unreadable" with a log line saying why.
     static void KeepAside(const std::string& text, const std::string& why);
     // The defaults this run wrote last, so that several first-start hooks keep nothing aside.

@@ -13,6 +13,7 @@ void QV_GoogleServices::DefineControls() {
     UiAction::Define(*this, "ShowLeaderboardUI", [this] { ShowLeaderboardUI(); });
     UiAction::Define(*this, "ShowAchievementsUI", [this] { ShowAchievementsUI(); });
     UiAction::Define(*this, "DelData", [this] { DelData(); });
+    UiAction::Define(*this, "RestoreBackup", [this] { RestoreBackup(); });
     // The status is read afresh, then its panel grows out of the button.
     UiAction::Define(*this, "CloudStatus", [this] {
         LoadDataInText();

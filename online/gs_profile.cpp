@@ -73,6 +73,8 @@ std::string QV_GoogleServices::StatusSummary() const {
                  (lastCloudSave > 0 ? texts->CloudLine(2, LocalTimeOf(lastCloudSave)) : texts->CloudLine(3));
         if (kept != Kept::None) lines += "\n" + texts->CloudLine(kept == Kept::Local ? 4 : 5);
     }
+    if (const std::optional<Backup> backup = StoredBackup())
+        lines += "\n" + texts->CloudLine(8, LocalTimeOf(backup->time));
     return lines;
 }
 
@@ -82,8 +84,11 @@ void QV_GoogleServices::ShowStatusDetails(bool shown) {
     if (Obj o = menu->FindUI(UiNames::StatusTrace)) o->SetActive(shown);
     if (Obj o = menu->FindUI(UiNames::CloudSummary)) o->SetActive(!shown);
     if (Obj o = menu->FindUI(UiNames::DeleteCloudCopy)) o->SetActive(!shown);
-    if (Text* t = MenuText(UiNames::StatusDetailsText))
-        if (QV_TextGame* texts = TextGame_script.get()) t->text = texts->CloudLine(shown ? 7 : 6);
+    if (Obj o = menu->FindUI(UiNames::RestoreBackup)) o->SetActive(!shown && StoredBackup());
+    QV_TextGame* texts = TextGame_script.get();
+    if (!texts) return;
+    if (Text* t = MenuText(UiNames::StatusDetailsText)) t->text = texts->CloudLine(shown ? 7 : 6);
+    if (Text* t = MenuText(UiNames::RestoreBackupText)) t->text = texts->CloudLine(9);
 }
 
 void QV_GoogleServices::LoadDataInText() {

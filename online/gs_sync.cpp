@@ -1,11 +1,14 @@
 // Start-up sign-in and the comparison of the local and cloud copies, uploads, conflict resolution
 // and deletion of the cloud copy. Every service answer arrives in a later frame on the main thread.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/kept_aside.h"
 #include "core/ledger.h"
 #include "core/pref_keys.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/json_depth.h"
 #include "engine/log.h"
 #include "online/qv_google_services.h"
 
@@ -170,19 +173,78 @@ void QV_GoogleServices::StringToGameData(const std::string& cloudData, const std
 }
 
 void QV_GoogleServices::TakeOver(const SavedParts& parts) {
-    // A missing part keeps its local value; the game scene builds the record from "Player".
     kept = Kept::Cloud;
+    ReplaceLocalCopy(parts, Cause::CloudTakeOver);
+    Log::Message("online service: the cloud copy is taken over");
+}
+
+void QV_GoogleServices::ReplaceLocalCopy(const SavedParts& parts, Cause cause) {
+    // A missing part keeps its local value; the game scene builds the record from "Player".
     Prefs& prefs = PlayerPrefs();
-    const Result<Player_Save> before = FromJson<Player_Save>(prefs.GetString(PrefKeys::Player));
+    const std::string local = prefs.GetString(PrefKeys::Player);
+    const Result<Player_Save> before = FromJson<Player_Save>(local);
     const Result<Player_Save> after = FromJson<Player_Save>(parts.player);
+    // An unreadable local record is kept aside by its reader; a readable one that loses is kept here.
+    if (before.ok() && local != parts.player) KeepReplacedCopy(before.value());
     if (after.ok()) {
-        Ledger::Replaced(before.ok() ? before.value() : Player_Save{}, after.value(), Cause::CloudTakeOver);
+        Ledger::Replaced(before.ok() ? before.value() : Player_Save{}, after.value(), cause);
         Ledger::Stored(after.value());
     }
     prefs.SetString(PrefKeys::Player, parts.player);
     if (parts.skins) prefs.SetString(PrefKeys::Skins, *parts.skins);
     if (parts.grid) prefs.SetString(PrefKeys::SaveGrid, *parts.grid);
-    Log::Message("online service: the cloud copy is taken over");
+}
+
+void QV_GoogleServices::KeepReplacedCopy(const Player_Save& record) {
+    Prefs& prefs = PlayerPrefs();
+    const std::int64_t now = DeviceClock().UnixSeconds();
+    const nlohmann::ordered_json backup = {{"time", now},
+                                           {"Player", prefs.GetString(PrefKeys::Player)},
+                                           {"Skins", prefs.GetString(PrefKeys::Skins)},
+                                           {"SaveGrid", prefs.GetString(PrefKeys::SaveGrid)}};
+    prefs.SetString(PrefKeys::CloudBackup,
+                    backup.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    Log::Message("online service: this device's record (best score " + std::to_string(record.HighScore) +
+                 ", " + std::to_string(record.Attempt) + " games) is replaced; it is kept under \"" +
+                 PrefKeys::CloudBackup + "\" at unix time " + std::to_string(now) +
+                 " and can be put back from the cloud status panel");
+}
+
+std::optional<QV_GoogleServices::Backup> QV_GoogleServices::StoredBackup() {
+    const auto backup =
+        ParseWithinDepth<nlohmann::ordered_json>(PlayerPrefs().GetString(PrefKeys::CloudBackup));
+    if (!backup.is_object()) return std::nullopt;
+    const auto part = [&](const char* key) -> std::optional<std::string> {
+        const auto it = backup.find(key);
+        if (it == backup.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+            return std::nullopt;
+        return it->get<std::string>();
+    };
+    Backup kept;
+    kept.parts.player = part(PrefKeys::Player).value_or("");
+    if (!FromJson<Player_Save>(kept.parts.player).ok()) return std::nullopt;
+    kept.parts.skins = part(PrefKeys::Skins);
+    kept.parts.grid = part(PrefKeys::SaveGrid);
+    const auto time = backup.find("time");
+    kept.time = time != backup.end() && time->is_number_integer() ? time->get<std::int64_t>() : 0;
+    return kept;
+}
+
+bool QV_GoogleServices::RestoreBackup() {
+    const std::optional<Backup> backup = StoredBackup();
+    if (!backup) {
+        Log::Message("online service: no replaced record is kept to put back");
+        return false;
+    }
+    // What is local now is kept in its turn, so that putting the backup back loses nothing either.
+    ReplaceLocalCopy(backup->parts, Cause::BackupRestored);
+    PlayerPrefs().SetInt(PrefKeys::Tutorial, 1);
+    ReadStoredRecord();  // the record in play is the one put back, whatever the scene stores as it goes
+    Log::Message("online service: the record replaced at unix time " + std::to_string(backup->time) +
+                 " is put back");
+    isCloudDataLoaded = true;  // the next save uploads it
+    if (Engine::HasCurrent()) Engine::Current().LoadScene(1);
+    return true;
 }
 
 void QV_GoogleServices::SaveData() {

@@ -10,11 +10,13 @@
 // Definitions by concern: gs_sync.cpp (start-up, cloud save, conflicts, deletion), gs_scores.cpp
 // (leaderboards and the achievement), gs_profile.cpp (name, picture, status panel), and
 // qv_google_services.cpp (life cycle, the local copy, the saved text's parts).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ledger.h"
 #include "core/player_limits.h"
 #include "core/qv_player.h"
 #include "engine/routine.h"
@@ -89,7 +91,8 @@ class QV_GoogleServices : public QV_Player {
     void DelData();
     void LoadName();
     void LoadDataInText();
-    // The status in the player's words: signed in as whom, the last cloud save, the copy kept.
+    // The status in the player's words: signed in as whom, the last cloud save, the copy kept, and
+    // when the record a take-over replaced is kept.
     std::string StatusSummary() const;
     // The trace of the last synchronisation in place of the summary, or the summary again.
     void ShowStatusDetails(bool shown);
@@ -114,6 +117,18 @@ class QV_GoogleServices : public QV_Player {
     // The start-up decision, in its two forms.
     void StringToGameData(const std::string& cloudData, const std::string& localData);
     void StringToGameData(const std::string& localData);
+    // The record, skins and board the last take-over (or restore) replaced, with its unix time;
+    // none when nothing readable is kept.
+    struct Backup {
+        SavedParts parts;
+        std::int64_t time = 0;
+    };
+    static std::optional<Backup> StoredBackup();
+    // Puts the kept record, skins and board back as the local copy (the next upload takes them to
+    // the cloud), keeps the copy it replaces in its turn, and starts the game scene again on them;
+    // false when none is kept.
+    bool RestoreBackup();
+
     void ResolveConflict(ConflictResolver& resolver, const SavedGameMetadata& original,
                          const std::optional<Bytes>& originalData, const SavedGameMetadata& unmerged,
                          const std::optional<Bytes>& unmergedData);
@@ -131,6 +146,12 @@ class QV_GoogleServices : public QV_Player {
     void OnSavedGameOpenedDel(SavedGameRequestStatus status, const SavedGameMetadata& game);
     void DelGame(const SavedGameMetadata& game);
     void TakeOver(const SavedParts& parts);
+    // Writes `parts` as the local copy (a missing part keeps its local value), noting the change of
+    // holdings under `cause`; a readable local record it replaces is kept first.
+    void ReplaceLocalCopy(const SavedParts& parts, Cause cause);
+    // The local record, skins and board about to be replaced, kept under "Player.cloudBackup" with
+    // the time (one backup, replaced by the next) and logged.
+    static void KeepReplacedCopy(const Player_Save& record);
     Routine UserSprite();
     void LoadUsersAndDisplay(const Leaderboard& lb);
     static const UserProfile* FindUser(const std::vector<UserProfile>& users, const std::string& userid);

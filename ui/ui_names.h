@@ -140,6 +140,9 @@ inline constexpr std::string_view StatusDetails = "StatusDetails";  // the contr
 inline constexpr std::string_view StatusDetailsText = "StatusDetailsText";
 inline constexpr std::string_view StatusTrace = "StatusTrace";  // the group of the trace texts
 inline constexpr std::string_view DeleteCloudCopy = "DelData";
+// Shown while a record that a cloud copy replaced is kept: it puts that record back.
+inline constexpr std::string_view RestoreBackup = "RestoreBackup";
+inline constexpr std::string_view RestoreBackupText = "RestoreBackupText";
 inline constexpr std::string_view RecordLvlPanel = "RecordLvlPanel";
 inline constexpr std::string_view DifficultyTabs = "DifficultyTabs";
 inline constexpr std::string_view DifficultyPrefix = "Difficulty";  // + the difficulty, from 1
@@ -192,6 +195,8 @@ inline constexpr Part kPanelParts[] = {{"Chance", ContinueOffer},
                                        {"ServicesStatus", StatusTrace},
                                        {"ServicesStatus", StatusDetailsText},
                                        {"ServicesStatus", DeleteCloudCopy},
+                                       {"ServicesStatus", RestoreBackup},
+                                       {"ServicesStatus", RestoreBackupText},
                                        {"Heart", HeartsOutTitle},
                                        {"Heart", HeartsTitle},
                                        {"Heart", HeartPrice}};

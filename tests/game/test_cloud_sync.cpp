@@ -119,6 +119,50 @@ TEST_F(CloudTest, ACloudTextWithoutSkinsAndBoardReplacesOnlyThePlayer) {
     EXPECT_EQ(prefs.GetString(PrefKeys::SaveGrid), grid);
 }
 
+TEST_F(CloudTest, ATakeOverKeepsTheLosingRecordAndItCanBePutBack) {
+    SetCloud(PlayerText(9, 100) + kSkins + GridText(7));
+    const std::string local = PlayerText(5, 3943, 25);  // bought coins offline
+    Prefs& prefs = Played("b", local);
+    const std::string skins = prefs.GetString(PrefKeys::Skins), grid = prefs.GetString(PrefKeys::SaveGrid);
+    Start();
+    ASSERT_EQ(prefs.GetString(PrefKeys::Player), PlayerText(9, 100)) << "the cloud copy wins";
+    const auto backup = nlohmann::json::parse(prefs.GetString(PrefKeys::CloudBackup));
+    EXPECT_EQ(backup["Player"], local);
+    EXPECT_EQ(backup["Skins"], skins);
+    EXPECT_EQ(backup["SaveGrid"], grid);
+    EXPECT_EQ(backup["time"], clock.UnixSeconds());
+    bool logged = false;
+    for (const auto& line : Log::Recent())
+        logged = logged || line.text.find("Player.cloudBackup") != std::string::npos;
+    EXPECT_TRUE(logged);
+
+    ASSERT_TRUE(gs->RestoreBackup());
+    const auto restored = Ledger::Since(0, Cause::BackupRestored);
+    ASSERT_EQ(restored.size(), 1u) << "the coins come back through the ledger";
+    EXPECT_EQ(restored[0].change, 15);
+    EXPECT_EQ(prefs.GetString(PrefKeys::Player), local);
+    EXPECT_EQ(prefs.GetString(PrefKeys::SaveGrid), grid);
+    EXPECT_EQ(QV_Player::Player.Score, 3943);
+    EXPECT_EQ(nlohmann::json::parse(prefs.GetString(PrefKeys::CloudBackup))["Player"], PlayerText(9, 100))
+        << "the record it replaced is kept in its turn";
+}
+
+// A local record that cannot be read is kept aside by its reader: it never takes the place of the
+// readable record a former take-over kept.
+TEST_F(CloudTest, AnUnreadableLocalRecordLeavesTheKeptBackupAlone) {
+    SetCloud(PlayerText(9, 100) + kSkins + GridText(7));
+    Prefs& prefs = Played("b", "{unreadable");
+    const std::string kept = R"({"time":1,"Player":)" + nlohmann::json(PlayerText(5, 3943)).dump() + "}";
+    prefs.SetString(PrefKeys::CloudBackup, kept);
+    Start();
+    EXPECT_EQ(prefs.GetString(PrefKeys::Player), PlayerText(9, 100));
+    EXPECT_EQ(prefs.GetString(PrefKeys::PlayerUnreadable), "{unreadable");
+    EXPECT_EQ(prefs.GetString(PrefKeys::CloudBackup), kept);
+    ASSERT_TRUE(gs->RestoreBackup()) << "a backup without skins and board puts back the record alone";
+    EXPECT_EQ(prefs.GetString(PrefKeys::Player), PlayerText(5, 3943));
+    EXPECT_EQ(prefs.GetString(PrefKeys::SaveGrid), GridText(7));
+}
+
 TEST_F(CloudTest, ACutOrBrokenCloudTextCountsAsAbsent) {
     const std::string whole = PlayerText(9, 0) + kSkins + GridText(7);
     const std::string cuts[] = {

@@ -133,6 +133,50 @@ TEST_F(OnlinePanels, TheProfilePanelShowsThePlayerAndTheCloudCopyCanBeDeleted) {
     EXPECT_EQ(Cloud(), "") << "the cloud copy is emptied";
 }
 
+// The status panel offers the record a take-over replaced, and only then: its button puts that record
+// back and the game starts again on it.
+TEST_F(OnlinePanels, TheStatusPanelPutsBackTheRecordATakeOverReplaced) {
+    using testing_online::PlayerText;
+    SetCloud(PlayerText(9, 100) + testing_online::kSkins);
+    Played("b", PlayerText(5, 3943));
+    OnMainMenu();
+    ASSERT_EQ(engine->prefs().GetString(PrefKeys::Player), PlayerText(9, 100)) << "the cloud copy won";
+    Tap("Open=GoogleServices");
+    Wait(1.5);
+    Tap("ServicesStatus");
+    Wait(1);
+    EXPECT_NE(TextOf(N::CloudSummary).find("Progress replaced on "), std::string::npos)
+        << TextOf(N::CloudSummary);
+    ASSERT_TRUE(FindShown(*engine, std::string(N::RestoreBackup)));
+    Tap("StatusDetails");
+    Step(2);
+    EXPECT_FALSE(FindShown(*engine, std::string(N::RestoreBackup))) << "hidden with the trace";
+    Tap("StatusDetails");
+    Step(2);
+    Tap(std::string(N::RestoreBackup));
+    for (int i = 0; i < 300 && !(QV_Player::MenuInGame_script && QV_Player::Player.Score == 3943); ++i)
+        Step();
+    const Result<Player_Save> stored = FromJson<Player_Save>(engine->prefs().GetString(PrefKeys::Player));
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(stored.value().Attempt, 5);
+    EXPECT_EQ(stored.value().Score, 3943);
+    EXPECT_EQ(QV_Player::Player.Score, 3943) << "the game plays the record put back";
+    EXPECT_EQ(engine->ActiveSceneName(), "Game");
+}
+
+TEST_F(OnlinePanels, WithNoReplacedRecordTheStatusPanelOffersNone) {
+    Played("a", testing_online::PlayerText(3, 100));
+    OnMainMenu();
+    Tap("Open=GoogleServices");
+    Wait(1.5);
+    Tap("ServicesStatus");
+    Wait(1);
+    ASSERT_TRUE(FindShown(*engine, std::string(N::CloudSummary))) << "the status panel is open";
+    EXPECT_FALSE(FindShown(*engine, std::string(N::RestoreBackup)));
+    EXPECT_EQ(TextOf(N::CloudSummary).find("Progress replaced"), std::string::npos)
+        << TextOf(N::CloudSummary);
+}
+
 // Escape on the service's leaderboard closes that screen alone: the profile panel under it stays open,
 // and only the next Escape closes it, so the main menu is still there.
 TEST_F(OnlinePanels, EscapeOnTheServicesScreenClosesThatScreenAlone) {

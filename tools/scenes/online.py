@@ -51,8 +51,9 @@ def trace(name, r, size):
 
 
 def services_status():
-    """The cloud copy's status in the player's words, with its delete button; "Details" swaps the words
-    for the trace of the last synchronisation."""
+    """The cloud copy's status in the player's words, with its delete button and the button that puts
+    back a record the cloud copy replaced; "Details" swaps the words for the trace of the last
+    synchronisation."""
     details = ui("StatusTrace", rect(), [], [
         trace("Local", rect((0.06, 0.56), (0.94, 0.8)), 28),
         trace("Cloud", rect((0.06, 0.26), (0.94, 0.55)), 28),
@@ -60,11 +61,15 @@ def services_status():
     ], active=False)
     toggle = button("StatusDetails", rect((0.25, 0.05), (0.75, 0.18)), BLUE,
                     [label("StatusDetailsText", rect((0.06, 0.1), (0.94, 0.9)), 48, WHITE)], "StatusDetails")
+    # Shown only while a record that a cloud copy replaced is kept: it puts that record back.
+    restore = text_button("RestoreBackup", rect((0.12, 0.37), (0.88, 0.5)), GREEN, "RestoreBackupText",
+                          "RestoreBackup", None, "icon_undo", active=False)
     return minor_panel("ServicesStatus", [
         title("Title19_Text", 72),
-        label("CloudSummary", rect((0.08, 0.4), (0.92, 0.8)), 44, INK),
+        label("CloudSummary", rect((0.08, 0.52), (0.92, 0.8)), 44, INK),
         details,
-        text_button("DelData", rect((0.12, 0.22), (0.88, 0.36)), RED, "Description25_Text", "DelData", None,
+        restore,
+        text_button("DelData", rect((0.12, 0.22), (0.88, 0.35)), RED, "Description25_Text", "DelData", None,
                     "icon_delete"),
         toggle,
         close_icon("ServicesStatusNo", "CloseTwo", "ServicesStatus"),
