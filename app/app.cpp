@@ -103,6 +103,11 @@ int RunApp(const Options& given) {
     if (o.headless && !o.frames && !script) return Fail("--headless needs --frames N or --script FILE");
     if (script && script->seed && !o.seed) o.seed = script->seed;  // a recording replays under its seed
     const bool scripted = script.has_value() || !o.record.empty();
+    // The backend begins the data check once SDL has started; whichever way the run ends (a window
+    // that cannot open, an error, an exception), the check's thread ends first.
+    struct DataCheckEnd {
+        ~DataCheckEnd() { EndDataCheck(); }
+    } dataCheckEnd;
     auto backend = MakeBackend(o, scripted, &error);
     if (!backend) {
         if (o.headless) return Fail(error);

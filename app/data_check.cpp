@@ -4,8 +4,10 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
+#include "board/cell_board.h"
 #include "board/grid_records.h"
 #include "engine/file_io.h"
 #include "engine/json_depth.h"
@@ -61,6 +63,25 @@ const std::map<std::string, std::function<std::string(const std::string&)>>& Tab
     return tables;
 }
 
+// Numbers of a component that the game builds from, with their bounds: a board's size beyond them
+// would be a board of billions of cells, or of none.
+struct FieldRange {
+    std::string_view type, field;
+    int min, max;
+};
+constexpr FieldRange kFieldRanges[] = {{"QV_Grid", "size", CellBoard::kMinSize, CellBoard::kMaxSize}};
+
+std::string CheckFieldRanges(const Json& c, const std::string& type) {
+    for (const FieldRange& r : kFieldRanges) {
+        const auto v = r.type == type ? c.find(std::string(r.field)) : c.end();
+        if (v == c.end()) continue;
+        if (!v->is_number_integer() || *v < r.min || *v > r.max)
+            return "." + std::string(r.field) + ": " + v->dump() + " is not a whole number from " +
+                   std::to_string(r.min) + " to " + std::to_string(r.max);
+    }
+    return {};
+}
+
 // Walks an object tree of a scene or template; returns the first fault with its place in the tree.
 std::string CheckObject(const Json& o, const std::string& at, const fs::path& dataDir, const Known& known) {
     if (!o.is_object()) return at + ": an object must be a JSON object";
@@ -78,6 +99,7 @@ std::string CheckObject(const Json& o, const std::string& at, const fs::path& da
             if (type == c.end() || !type->is_string()) return here + ": needs a \"type\" name";
             if (!known(type->get<std::string>()))
                 return here + ": unknown component type '" + type->get<std::string>() + "'";
+            if (std::string f = CheckFieldRanges(c, type->get<std::string>()); !f.empty()) return here + f;
         }
     }
     if (auto kids = o.find("children"); kids != o.end()) {

@@ -2,6 +2,7 @@
 // log, seed, language). The game, the tests and the tools share it; only app.cpp makes the SDL backend.
 #include <filesystem>
 #include <future>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "app/data_check.h"
 #include "app/demo.h"
 #include "app/save_notice.h"
+#include "core/pref_keys.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/folder_lock.h"
@@ -85,16 +87,19 @@ void StartDataCheck(const Options& o) {
                          })};
 }
 
+void EndDataCheck() { Early().reset(); }
+
 bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     std::filesystem::path save = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
     // One copy of the game at a time on a folder, before anything in it is touched.
     if (EnsureDir(save, nullptr) && !HoldFolderLock(save, error)) {
-        Early().reset();  // waits for the early check: its thread must not outlive the tables it reads
+        EndDataCheck();
         return false;
     }
     // The log first, so that what opening the store finds (a store moved aside) reaches the file.
     if (EnsureDir(save, nullptr)) Log::SetFile(save / "fourteen.log");
     // A store that cannot be opened or written keeps the game in memory; the player is told.
+    engine.prefs().KeepKeys({std::begin(PrefKeys::kAll), std::end(PrefKeys::kAll)});
     engine.prefs().Open(save);
     SaveProblemNotice::Install(engine.world());
     if (const std::filesystem::path data = DataDirOf(o); data != Resources::DataDir())

@@ -20,7 +20,9 @@ class CellBoard {
 
     std::vector<Ref<QV_Tile>> Tiles;
     int History = 0;
-    // Rows and columns run from 1 to size - 1.
+    // Rows and columns run from 1 to size - 1. A board of the game's data is checked against the
+    // bounds at start (beyond them, a board of billions of cells).
+    static constexpr int kMinSize = 2, kMaxSize = 16;
     int size = 8;
 
     // A cell by coordinates (linear search, as the rules ask), or none.

@@ -35,4 +35,26 @@ inline constexpr const char* KeptAside[] = {PlayerUnreadable, TutorialUnreadable
 // The best score that QV_CloudVariables holds.
 inline constexpr const char* Highscore = "Highscore";
 
+// Every key above: the store keeps these whatever else it holds.
+inline constexpr const char* kAll[] = {Player,
+                                       Tutorial,
+                                       IsFirstTime,
+                                       Continue,
+                                       Score,
+                                       CoinInGame,
+                                       Max_14,
+                                       Achievement2048,
+                                       Sound,
+                                       SaveGrid,
+                                       Skins,
+                                       Color,
+                                       Minimalism,
+                                       Language,
+                                       PlayerUnreadable,
+                                       TutorialUnreadable,
+                                       SkinsUnreadable,
+                                       CloudBackup,
+                                       SaveGridUnreadable,
+                                       Highscore};
+
 }  // namespace fourteen::PrefKeys

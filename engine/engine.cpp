@@ -30,7 +30,8 @@ void LayoutGrid(GameObject& o, const GridLayout& grid) {
     int count = 0;
     for (Obj c : o.Children())
         if (c && c->ActiveSelf() && c->IsUI()) ++count;
-    int rows = (count + cols - 1) / cols;
+    // Rounded up without adding: a column count near INT_MAX would overflow.
+    int rows = count / cols + (count % cols != 0 ? 1 : 0);
     Vec2 start = grid.padding;
     if (grid.centered) {
         int used = std::min(count, cols);

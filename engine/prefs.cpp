@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +58,25 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
     return name;
+}
+
+// What reading a store left out (why, and what became of the rest); empty when nothing was.
+struct LeftOut {
+    std::string why, then;
+};
+LeftOut WhatWasLeftOut(bool cut, std::size_t others, std::size_t maxOthers) {
+    LeftOut out;
+    if (cut) {
+        out.why = "values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        out.then = "they are left out";
+    }
+    if (others > maxOthers) {
+        out.why +=
+            (out.why.empty() ? "" : ", and ") + std::to_string(others) + " keys besides the game's own";
+        out.then += (out.then.empty() ? "" : "; ") + std::string("the game's own keys and the first ") +
+                    std::to_string(maxOthers) + " others are kept";
+    }
+    return out;
 }
 
 int Saturate(double v) {
@@ -127,13 +147,17 @@ void Prefs::Load() {
     const std::optional<std::string> text = ReadFileLimited(file_, kMaxStoreBytes, &why);
     if (!text) return MoveAside("it cannot be read: " + why);
     bool cut = false;
-    Json parsed = ParseWithinDepth<Json>(*text, &cut);
+    std::size_t others = 0;
+    const auto keep = [&](const std::string& key) {
+        return std::find(ownKeys_.begin(), ownKeys_.end(), key) != ownKeys_.end() ||
+               ++others <= kMaxOtherKeys;
+    };
+    Json parsed = ParseWithinDepth<Json>(*text, &cut, kMaxJsonDepth, keep);
     if (const std::string defect = Defect(parsed); !defect.empty()) return MoveAside(defect);
-    if (cut) {
-        // Only values of another kind nest (the game's own are numbers and texts): the rest is kept
-        // and played on, and the whole file as it was is kept aside.
-        MoveAside("values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels",
-                  "they are left out");
+    // Only values of another kind nest (the game's own are numbers and texts), and the game's own
+    // keys are few: the rest is kept and played on, and the whole file as it was is kept aside.
+    if (const LeftOut out = WhatWasLeftOut(cut, others, kMaxOtherKeys); !out.why.empty()) {
+        MoveAside(out.why, out.then);
         dirty_ = true;
     }
     ReportOddValues(parsed);

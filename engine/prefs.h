@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fourteen {
 
@@ -28,6 +29,12 @@ class Prefs {
     // and every flush tries again. A symlinked prefs.json is read, then replaced by a file of the
     // folder's own: a link is never written through.
     bool Open(const std::filesystem::path& dir);
+    // The keys the game itself stores, set before Open. A store read with more than kMaxOtherKeys
+    // keys besides these keeps every one of these and the first kMaxOtherKeys others: a store is a
+    // handful of settings and records, and each read looks through its keys. The file as it was is
+    // kept aside whole, so nothing is lost.
+    static constexpr std::size_t kMaxOtherKeys = 1000;
+    void KeepKeys(std::vector<std::string> keys) { ownKeys_ = std::move(keys); }
     // An empty store that never touches the disk (tests and tools).
     void OpenInMemory();
     // The whole store as text, and an in-memory store that starts from such a text (a tool that
@@ -98,6 +105,7 @@ class Prefs {
     int failedWrites_ = 0;
     std::unique_ptr<StoreWriter> writer_;  // started on the first write in the background
     std::uint64_t lastHanded_ = 0;
+    std::vector<std::string> ownKeys_;
 };
 
 }  // namespace fourteen

@@ -148,6 +148,7 @@ struct LocalOnlineService::Opened {
     std::optional<SavedGameRequestStatus> refused;
     std::optional<OpenedSave> save;
     StoreOutcome outcome;
+    int resolved = 0;  // conflicts chosen in this open so far
 };
 
 void LocalOnlineService::OpenWithManualConflictResolution(const std::string& filename, DataSource,
@@ -171,9 +172,10 @@ void LocalOnlineService::OpenWithManualConflictResolution(const std::string& fil
 
 void LocalOnlineService::OpenNow(const std::string& filename, bool prefetch, const ConflictCallback& conflict,
                                  const OpenCallback& done,
-                                 std::optional<std::pair<std::int64_t, bool>> choice) {
+                                 std::optional<std::pair<std::int64_t, bool>> choice, int resolved) {
     worker_.Run([=, this, now = Now()] {
         struct Opened opened;
+        opened.resolved = resolved;
         bool resolved = !choice || store_->Resolve(account_, filename, choice->first, choice->second);
         if (resolved) opened.save = store_->Open(account_, filename, now);
         opened.outcome = StoreOutcome::Of(*store_, opened.save.has_value());
@@ -200,6 +202,13 @@ void LocalOnlineService::OnOpened(struct Opened opened, const std::string& filen
         return;
     }
     const StoredVersion& head = opened.save->head;
+    if (opened.resolved >= kMaxConflictsPerOpen) {
+        Log::Warning("online service: " + std::to_string(opened.resolved) + " conflicts in " + filename +
+                     " were chosen in this open; the saved game opens at version " +
+                     std::to_string(head.meta.version) + " and the others wait for the next opens");
+        if (done) done(SavedGameRequestStatus::Success, head.meta);
+        return;
+    }
     const StoredVersion& theirs = *opened.save->conflict;
     Trace("conflict in " + filename + ": version " + std::to_string(head.meta.version) + " and " +
           std::to_string(theirs.meta.version));
@@ -214,7 +223,7 @@ void LocalOnlineService::OnOpened(struct Opened opened, const std::string& filen
     }
     // The choice is kept, then the next conflict, if any, or the open itself is answered.
     OpenNow(filename, prefetch, conflict, done,
-            std::pair{theirs.meta.version, *resolver.chosen_ == theirs.meta.version});
+            std::pair{theirs.meta.version, *resolver.chosen_ == theirs.meta.version}, opened.resolved + 1);
 }
 
 void LocalOnlineService::ReadBinaryData(const SavedGameMetadata& game, ReadCallback done) {

@@ -56,6 +56,9 @@ class LocalOnlineService : public OnlineService {
     // Saved-game names: 1 to 100 characters of A-Z a-z 0-9 - . _ ~
     static bool ValidSavedGameName(const std::string& name);
     static constexpr std::size_t kMaxSavedGameBytes = 3 * 1024 * 1024;
+    // Conflicts handed to the game in one open, one a frame: the open is answered after these even
+    // if more wait, so a pile of them cannot hold the start. The rest wait, whole, for later opens.
+    static constexpr int kMaxConflictsPerOpen = 16;
 
     void Configure(const Configuration& configuration) override { configuration_ = configuration; }
     void SetDebugLog(bool on) override { debugLog_ = on; }
@@ -98,7 +101,7 @@ class LocalOnlineService : public OnlineService {
     // On the worker: why a saved-game request cannot be made, if it cannot.
     std::optional<SavedGameRequestStatus> SavedGamesRefused(bool savedGames, bool validName) const;
     void OpenNow(const std::string& filename, bool prefetch, const ConflictCallback& conflict,
-                 const OpenCallback& done, std::optional<std::pair<std::int64_t, bool>> choice);
+                 const OpenCallback& done, std::optional<std::pair<std::int64_t, bool>> choice, int resolved);
     void OnOpened(Opened opened, const std::string& filename, bool prefetch, const ConflictCallback& conflict,
                   const OpenCallback& done);
     // The status of a piece of work: a failure is logged (once per run of failures).

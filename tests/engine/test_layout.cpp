@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -279,11 +280,14 @@ TEST_P(GridTest, PlacesActiveUiChildrenInRowsFromTheUpperLeft) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Grids, GridTest,
-                         ::testing::Values(GridCase{3, false, 3, {5, 5}},
-                                           GridCase{0, false, 3, {5, 5}},  // as many as fit the width
-                                           GridCase{2, false, 2, {5, 5}}, GridCase{3, true, 3, {40, 40}},
-                                           GridCase{2, true, 2, {95, -20}}));
+INSTANTIATE_TEST_SUITE_P(
+    Grids, GridTest,
+    ::testing::Values(
+        GridCase{3, false, 3, {5, 5}}, GridCase{0, false, 3, {5, 5}},  // as many as fit the width
+        GridCase{2, false, 2, {5, 5}}, GridCase{3, true, 3, {40, 40}}, GridCase{2, true, 2, {95, -20}},
+        // A column count from damaged data: one row, no overflow.
+        GridCase{std::numeric_limits<int>::max(), false, std::numeric_limits<int>::max(), {5, 5}},
+        GridCase{std::numeric_limits<int>::max(), true, std::numeric_limits<int>::max(), {-70, 100}}));
 
 }  // namespace
 }  // namespace fourteen

@@ -436,6 +436,30 @@ TEST_F(PrefsTest, ValuesNestedTooDeepAreLeftOutAndTheRestPlaysOn) {
     EXPECT_EQ(Slurp(Store()), R"({"Coin":5,"Shallow":[[1]],"Player":"{\"Score\":3}"})");
 }
 
+TEST_F(PrefsTest, AStoreOfTooManyKeysKeepsTheGamesOwnAndTheFirstOthers) {
+    // Every read looks through the keys: 200,000 of them slowed the game to a crawl. The game's own
+    // come last here, where a plain cut would drop them.
+    nlohmann::ordered_json many = nlohmann::ordered_json::object();
+    const int total = static_cast<int>(Prefs::kMaxOtherKeys) + 500;
+    for (int i = 0; i < total; ++i) many["k" + std::to_string(i)] = i;
+    many["Player"] = R"({"Score":3})";
+    many["Coin"] = 7;
+    Spit(Store(), many.dump());
+    Prefs prefs;
+    prefs.KeepKeys({"Player", "Coin"});
+    ASSERT_TRUE(prefs.Open(dir_));
+    EXPECT_EQ(prefs.GetString("Player"), R"({"Score":3})");
+    EXPECT_EQ(prefs.GetInt("Coin"), 7);
+    const int last = static_cast<int>(Prefs::kMaxOtherKeys) - 1;
+    EXPECT_EQ(prefs.GetInt("k" + std::to_string(last)), last) << "the first others are kept";
+    EXPECT_FALSE(prefs.HasKey("k" + std::to_string(last + 1)));
+    EXPECT_EQ(CountLogged(Log::Level::Warning, std::to_string(total) + " keys besides the game's own"), 1);
+    EXPECT_EQ(Slurp(dir_ / "prefs.json.corrupt-20240305-140907"), many.dump())
+        << "the file as it was is kept";
+    ASSERT_TRUE(prefs.Flush()) << prefs.WriteError();
+    EXPECT_EQ(nlohmann::json::parse(Slurp(Store())).size(), Prefs::kMaxOtherKeys + 2);
+}
+
 TEST_F(PrefsTest, UnreadableStoreIsMovedAside) {
     fs::create_directory(Store());
     Prefs prefs;

@@ -126,6 +126,11 @@ TEST_F(DataCheck, WhatCannotBeReadOrWouldHangOrOverflowIsNamedAtStart) {
     for (int i = 0; i < 200000; ++i) many += (i ? ",{}" : "{}");
     many += "]}";
     const std::string price = ReadFile(shipped_ / "Price.json").value_or("");
+    const std::string scene = ReadFile(shipped_ / "scenes/1.json").value_or("");
+    auto board = [&scene, &write](const std::string& size) {
+        std::string t = scene;
+        return write(t.replace(t.find(R"("QV_Grid", "size": 8)"), 20, R"("QV_Grid", "size": )" + size));
+    };
     const struct {
         const char* file;
         std::function<void(const fs::path&)> plant;  // what takes the file's place; none: it is gone
@@ -141,6 +146,9 @@ TEST_F(DataCheck, WhatCannotBeReadOrWouldHangOrOverflowIsNamedAtStart) {
         {"scenes/1.json", write(R"({"objects":[]})"), {"scenes/1.json", "list is empty"}},
         {"scenes/1.json", write(many), {"scenes/1.json", "200000 objects"}},
         {"scenes/1.json", nullptr, {"scenes/1.json", "missing"}},
+        {"scenes/1.json", board("2147483647"), {"scenes/1.json", ".size: 2147483647 is not"}},
+        {"scenes/1.json", board("-2147483648"), {"scenes/1.json", ".size: -2147483648 is not"}},
+        {"scenes/1.json", board("\"8\""), {"scenes/1.json", ".size"}},
         {"Tasks.json",
          [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          {"Tasks.json", "regular"}},

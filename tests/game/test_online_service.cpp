@@ -97,7 +97,8 @@ class ServiceTest : public ::testing::Test {
             [&](SavedGameRequestStatus st, const SavedGameMetadata& g) {
                 answered = true, o.status = st, o.game = g;
             });
-        for (int i = 0; i < 10 && !answered; ++i) Step();
+        // Each conflict is a round trip of its own.
+        for (int i = 0; i < 10 + 4 * LocalOnlineService::kMaxConflictsPerOpen && !answered; ++i) Step();
         EXPECT_TRUE(answered);
         return o;
     }
@@ -212,6 +213,24 @@ TEST_F(ServiceTest, ACommitOnAnOlderVersionIsAConflictForTheNextOpen) {
         EXPECT_EQ(Read(*a), takeUnmerged ? "from A" : "from B");
         EXPECT_EQ(Open(*a).conflicts, 0) << "a choice settles the conflict for every device";
     }
+}
+
+// A pile of conflicts (one handed over a frame) would hold the game's start for as many frames: an
+// open hands over a bounded number, and the rest wait, whole, for the next opens.
+TEST_F(ServiceTest, AnOpenHandsOverABoundedNumberOfConflictsAndTheRestWait) {
+    auto a = SignedIn("ann");
+    const Opened first = Open(*a);
+    const int waiting = LocalOnlineService::kMaxConflictsPerOpen + 3;
+    ASSERT_EQ(Commit(*a, first.game, "head"), SavedGameRequestStatus::Success);
+    for (int i = 0; i < waiting; ++i)
+        ASSERT_EQ(Commit(*a, first.game, "late " + std::to_string(i)), SavedGameRequestStatus::Success);
+    const Opened bounded = Open(*a, false);
+    EXPECT_EQ(bounded.status, SavedGameRequestStatus::Success);
+    EXPECT_EQ(bounded.conflicts, LocalOnlineService::kMaxConflictsPerOpen);
+    const Opened rest = Open(*a);
+    EXPECT_EQ(rest.conflicts, 3) << "the others were kept waiting";
+    EXPECT_EQ(rest.unmerged, "late " + std::to_string(waiting - 1));
+    EXPECT_EQ(Read(*a), "late " + std::to_string(waiting - 1)) << "the last one chosen is the saved game";
 }
 
 TEST_F(ServiceTest, SavedGameRequestsOutsideTheRulesFail) {

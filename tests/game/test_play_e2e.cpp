@@ -2,6 +2,8 @@
 // is left: the score, the stored board and the stored record must agree at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
@@ -103,6 +105,12 @@ TEST_P(PlayThrough, InfinityGameToGameOver) {
     EXPECT_EQ(player["Score"].get<int>(), gm->Score);
     EXPECT_EQ(QV_Player::Player.HighScore, gm->Score) << "the first game's score is the best";
     EXPECT_EQ(QV_Player::Player.Attempt, 1);
+    // A store bounded at load keeps the game's own keys whatever else it holds: all of them are named.
+    const nlohmann::json stored = nlohmann::json::parse(engine.prefs().Snapshot());
+    for (const auto& [key, value] : stored.items())
+        EXPECT_NE(std::find(std::begin(PrefKeys::kAll), std::end(PrefKeys::kAll), key),
+                  std::end(PrefKeys::kAll))
+            << key << " is stored but not among the game's own keys";
     QV_Player::ResetStatics();
     QV_Tile::ResetStatics();
 }

@@ -221,17 +221,48 @@ data_case("missing Tasks.json", "Tasks.json", lambda c, p: None)
 data_case("missing RewardEveryday.json", "RewardEveryday.json", lambda c, p: None)
 
 
-@case("data: template integers at INT_MAX")
+def every_integer(text, value, keys=None):
+    """The JSON text with every whole number (of the named keys only, when given) set to `value`."""
+    def walk(v):
+        if isinstance(v, dict):
+            return {k: value if isinstance(x, int) and not isinstance(x, bool) and (keys is None or k in keys)
+                    else walk(x) for k, x in v.items()}
+        return [walk(x) for x in v] if isinstance(v, list) else v
+    return json.dumps(walk(json.loads(text)))
+
+
+def on_the_board(c):
+    """Plays into an Infinity board, merges twice and opens the pause panel, with a screenshot."""
+    script = c.write(os.path.join(c.root, "board.txt"),
+                     "at 4.5 tap Close=Load\nat 8 tap Open=RecordGame\nat 12 tap Tile24\nat 13 tap Tile10\n"
+                     "at 15 key Escape\nat 17 end\n")
+    return c.run("--script", script, "--screenshot", os.path.join(c.root, "shot.png"), frames=0)
+
+
+for label, value in (("INT_MAX", 2**31 - 1), ("INT_MIN", -2**31)):
+    def make(value):
+        def run(c):
+            for rel in os.listdir(os.path.join(DATA, "templates")):
+                rel = "templates/" + rel
+                c.write(c.data_file(rel), every_integer(c.shipped(rel), value))
+            c.store({"Tutorial": 1, "Player": record()})
+            out = on_the_board(c)
+            return judge(out, "sound" if out.code == 0 or out.names("templates/") else "no clear error")
+        return run
+    case("data: every template integer at " + label)(make(value))
+
+
+@case("data: grid columns at INT_MAX")
 def _(c):
-    for rel in ("templates/Cell.json", "templates/Piece.json"):
-        text = re.sub(r'("(?:sortingOrder|fontSize|maxSize|minSize)": )-?[0-9]+', r"\g<1>2147483647",
-                      c.shipped(rel))
-        c.write(c.data_file(rel), text)
+    c.write(c.data_file("scenes/1.json"), every_integer(c.shipped("scenes/1.json"), 2**31 - 1, {"columns"}))
     c.store({"Tutorial": 1, "Player": record()})
-    out = c.run("--screenshot", os.path.join(c.root, "shot.png"), frames=60)
-    return judge(out, "sound" if out.code == 0 or out.names("Cell.json") else "no clear error")
+    out = on_the_board(c)
+    return judge(out, "sound" if out.code == 0 else "no clear error")
 
 
+data_case("the board's size at INT_MAX", "scenes/1.json",
+          lambda c, p: c.write(p, every_integer(c.shipped("scenes/1.json"), 2**31 - 1, {"size"})),
+          "scenes/1.json", "size")
 data_case("a scene of 200,000 objects", "scenes/0.json",
           lambda c, p: c.write(p, json.dumps({"objects": [{"name": "o%d" % i} for i in range(200000)]})),
           "scenes/0.json")
@@ -303,16 +334,23 @@ for label, grid in (("{}", {}), ('{"listTileSave":[]}', {"listTileSave": []})):
         def run(c):
             c.store({"Tutorial": 1, "Player": record(), "SaveGrid": json.dumps(grid)})
             dump = os.path.join(c.root, "screen.json")
+            # On to the Infinity board, where the snapshot is read.
             out = c.run("--script", c.write(os.path.join(c.root, "play.txt"),
-                                            "at 12 dump %s\nat 12.5 end\n" % dump), frames=0)
+                                            "at 4.5 tap Close=Load\nat 8 tap Open=RecordGame\n"
+                                            "at 13 dump %s\nat 13.5 end\n" % dump), frames=0)
             try:
                 with open(dump, encoding="utf-8") as f:
-                    names = [o.get("name", "") for o in json.load(f)]
+                    shown = json.load(f)
             except (OSError, ValueError):
-                names = []
-            over = any("GameOver" in n for n in names)
+                shown = []
+            names = [o.get("name", "") for o in shown]
+            # The end-of-game panels are always there, closed; an open one shows its window below.
+            ends = ("Canvas/Chance/", "Canvas/NoChance/", "Canvas/GameOver/")
+            over = any(o.get("path", "").startswith(ends) and o.get("path") != "Canvas/GameOver/Indent"
+                       for o in shown)
             tiles = sum(1 for n in names if n.startswith("Tile"))
-            return judge(out, "sound" if tiles > 0 and not over else "no clear error")
+            kept = (c.prefs() or {}).get("SaveGrid.unreadable") == json.dumps(grid)
+            return judge(out, "sound" if out.code == 0 and tiles > 0 and not over and kept else "no clear error")
         return run
     case("snapshot: " + label)(make(grid))
 
@@ -532,20 +570,23 @@ def _(c):
     db = sqlite3.connect(c.db)
     acc = db.execute("SELECT id FROM accounts").fetchone()[0]
     db.execute("PRAGMA foreign_keys = OFF")
-    db.execute("INSERT OR IGNORE INTO saved_games VALUES(?, 'Player', 1)", (acc,))
+    # The saved game at version 1, and 100,000 versions committed on it since, each waiting for a
+    # choice (state 1) at the next open.
+    db.execute("DELETE FROM saved_game_versions WHERE account = ?", (acc,))
+    db.execute("INSERT OR REPLACE INTO saved_games VALUES(?, 'Player', 1)", (acc,))
     cols = [r[1] for r in db.execute("PRAGMA table_info(saved_game_versions)")]
-    data = ("Player" + record()).encode()
+    data = record().encode()
     rows = []
     for v in range(1, 100002):
-        row = dict(account=acc, name="Player", version=v, base=1 if v > 1 else 0, state=0, data=data,
-                   description="", played_ms=0, device="x", committed_at=0)
+        row = dict(account=acc, name="Player", version=v, base=1 if v > 1 else 0, state=1 if v > 1 else 0,
+                   data=data, description="", played_ms=0, device="x", committed_at=0)
         rows.append(tuple(row.get(k, 0) for k in cols))
     db.executemany("INSERT OR IGNORE INTO saved_game_versions VALUES(%s)" % ",".join("?" * len(cols)), rows)
     db.commit()
     db.close()
     out = c.run("--script", c.write(os.path.join(c.root, "p.txt"), "at 12 end\n"), frames=0, service=True,
                 timeout=60)
-    good = out.code == 0 and c.record_kept() and out.seconds < 40
+    good = out.code == 0 and c.record_kept() and out.seconds < 40 and "conflicts in Player" in out.err
     return judge(out, "sound" if good else "no clear error")
 
 
