@@ -374,15 +374,29 @@ def _(c):
     a.db = c.db
     a.store({"Tutorial": 1, "Player": record(HighScore=11, Attempt=40), "IsFirstTime": 0})
     a.run("--script", a.write(os.path.join(a.root, "p.txt"), "at 8 end\n"), frames=0, service=True)
-    # A's start found no cloud copy; an upload comes with a best score. Put A's record there.
+    # A's start opened the saved game; its upload waits for a way out of a game, so A's record is
+    # put in the cloud as the saved game's next version here.
     db = sqlite3.connect(c.db)
-    rows = db.execute("SELECT account, name FROM saved_games").fetchall()
+    row = db.execute("SELECT account, head FROM saved_games WHERE name = 'Player'").fetchone()
+    if row:
+        cols = [r[1] for r in db.execute("PRAGMA table_info(saved_game_versions)")]
+        v = dict(account=row[0], name="Player", version=row[1] + 1, base=row[1], state=0,
+                 data=record(HighScore=11, Attempt=40).encode(), description="", played_ms=0, device="a",
+                 committed_at=0)
+        db.execute("INSERT INTO saved_game_versions VALUES(%s)" % ",".join("?" * len(cols)),
+                   tuple(v.get(k, 0) for k in cols))
+        db.execute("UPDATE saved_games SET head = ? WHERE name = 'Player'", (row[1] + 1,))
+        db.commit()
     db.close()
     c.store({"Tutorial": 1, "Player": record(Attempt=5), "IsFirstTime": 0})
     out = c.run("--script", c.write(os.path.join(c.root, "p.txt"), "at 8 end\n"), frames=0, service=True)
-    if not rows:
-        return judge(out, "no clear error")  # the set-up made no cloud copy to lose to
-    return judge(out, "sound" if c.record_kept() else "data lost")
+    # The log names the record's holdings too, and a record read with repairs is kept aside as
+    # well: B's record must be in the take-over's own backup.
+    p = c.prefs() or {}
+    if not row or str(MARK) in p.get("Player", ""):
+        return judge(out, "no clear error")  # the set-up made no cloud copy that replaced B's record
+    kept = str(MARK) in p.get("Player.cloudBackup", "")
+    return judge(out, "sound" if kept else "data lost")
 
 
 # Files of the save folder and around it.
