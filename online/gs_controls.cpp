@@ -19,6 +19,7 @@ void QV_GoogleServices::DefineControls() {
         LoadDataInText();
         UiAction::Run("OpenTwo", std::string(UiNames::ServicesStatus));
     });
+    UiAction::Define(*this, "LinkDevice", [this] { LinkDevice(); });
     UiAction::Define(*this, "StatusDetails", [this] {
         QV_MenuInGame* menu = MenuInGame_script.get();
         Obj trace = menu ? menu->FindUI(UiNames::StatusTrace) : Obj{};

@@ -10,6 +10,7 @@
 #include "online/qv_google_services.h"
 #include "ui/qv_menu_in_game.h"
 #include "ui/qv_text_game.h"
+#include "ui/ui_action.h"
 #include "ui/ui_names.h"
 
 namespace fourteen {
@@ -41,9 +42,12 @@ void QV_GoogleServices::LoadName() {
         SaveLocal();
     }
     if (Text* t = MenuText(UiNames::UserName)) t->text = Service().localUser().userName;
-    if (QV_MenuInGame* menu = MenuInGame_script.get())
-        if (Obj note = menu->FindUI(UiNames::SignInNote))
-            note->SetActive(!Service().localUser().authenticated);
+    if (QV_MenuInGame* menu = MenuInGame_script.get()) {
+        const bool signedIn = Service().localUser().authenticated;
+        if (Obj note = menu->FindUI(UiNames::SignInNote)) note->SetActive(!signedIn);
+        if (Obj link = menu->FindBttn(UiNames::LinkDevice))
+            link->SetActive(signedIn && Service().LinksDevices());
+    }
     // One wait for the picture at a time, whatever the number of scene loads.
     StopRoutine(userSprite_);
     userSprite_ = StartRoutine(UserSprite());
@@ -89,6 +93,27 @@ void QV_GoogleServices::ShowStatusDetails(bool shown) {
     if (!texts) return;
     if (Text* t = MenuText(UiNames::StatusDetailsText)) t->text = texts->CloudLine(shown ? 7 : 6);
     if (Text* t = MenuText(UiNames::RestoreBackupText)) t->text = texts->CloudLine(9);
+}
+
+void QV_GoogleServices::ShowLinkCode(const std::string& code, const std::string& note) {
+    if (Text* t = MenuText(UiNames::LinkCode)) t->text = code;
+    if (Text* t = MenuText(UiNames::LinkCodeNote)) t->text = note;
+}
+
+void QV_GoogleServices::LinkDevice() {
+    QV_TextGame* texts = TextGame_script.get();
+    if (!texts) return;
+    ShowLinkCode("", texts->CloudLine(12));
+    UiAction::Run("OpenTwo", std::string(UiNames::LinkDevice));
+    Service().CreateLinkCode([self = Self()](std::optional<DeviceLinkCode> code) {
+        QV_GoogleServices* s = self.get();
+        QV_TextGame* words = TextGame_script.get();
+        if (!s || !words) return;
+        if (code)
+            s->ShowLinkCode(code->code, words->CloudLine(10, LocalTimeOf(code->expiresAt)));
+        else
+            s->ShowLinkCode("", words->CloudLine(11));
+    });
 }
 
 void QV_GoogleServices::LoadDataInText() {

@@ -96,6 +96,8 @@ class QV_GoogleServices : public QV_Player {
     std::string StatusSummary() const;
     // The trace of the last synchronisation in place of the summary, or the summary again.
     void ShowStatusDetails(bool shown);
+    // Asks the service for a code that joins another device, and shows it with its expiry.
+    void LinkDevice();
 
     // The saved text: valid when it is no larger than any commit, starts with startPlayer, ends with
     // `end` and its player part reads as a player record; cut into its parts by the markers.
@@ -157,6 +159,7 @@ class QV_GoogleServices : public QV_Player {
     static const UserProfile* FindUser(const std::vector<UserProfile>& users, const std::string& userid);
     // A text object of the menu by name, or null.
     Text* MenuText(std::string_view name) const;
+    void ShowLinkCode(const std::string& code, const std::string& note);
     // The buttons of the profile panel, its status panel and the record screen's table.
     void DefineControls();
     // The record table's tab of this difficulty stands out; the others are plain.

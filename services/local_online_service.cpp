@@ -60,6 +60,7 @@ LocalOnlineService::LocalOnlineService(LocalServiceSettings settings, std::uniqu
       worker_(answers_) {
     answers_.onEscape = [this] { Back(); };
     answers_.waitForWork = settings_.waitForAnswers;
+    linksDevices_ = store_->LinksDevices();
 }
 
 LocalOnlineService::~LocalOnlineService() { CloseScreen(); }
@@ -316,6 +317,19 @@ void LocalOnlineService::LoadScores(std::shared_ptr<Leaderboard> board, DoneCall
                     if (s.userID == user_.id) board->localUserScore = s;
             }
             if (done) done(found.has_value());
+        };
+    });
+}
+
+void LocalOnlineService::CreateLinkCode(std::function<void(std::optional<DeviceLinkCode>)> done) {
+    worker_.Run([=, this] {
+        std::optional<DeviceLinkCode> code;
+        const bool asked = !account_.empty() && store_->LinksDevices();
+        if (asked) code = store_->NewLinkCode();
+        const StoreOutcome outcome = StoreOutcome::Of(*store_, !asked || code);
+        return [=, this] {
+            Answered("making a link code", outcome);
+            if (done) done(code);
         };
     });
 }

@@ -78,6 +78,9 @@ class LocalOnlineService : public OnlineService {
     void LoadUsers(std::vector<std::string> userIDs,
                    std::function<void(std::vector<UserProfile>)> done) override;
 
+    bool LinksDevices() const override { return linksDevices_; }
+    void CreateLinkCode(std::function<void(std::optional<DeviceLinkCode>)> done) override;
+
     void ShowLeaderboardUI() override;
     void ShowAchievementsUI() override;
     bool ScreenShown() const override;
@@ -129,6 +132,7 @@ class LocalOnlineService : public OnlineService {
     LocalUser user_;
     std::unique_ptr<Sprite> picture_;
     bool failing_ = false;
+    bool linksDevices_ = false;  // the store's answer, read before the worker starts
     View view_ = View::None;
     LaterAnswers answers_;  // its answers speak for the fields above
     ServiceWorker worker_;  // last: it ends (finishing its work) before anything it uses

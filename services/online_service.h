@@ -76,6 +76,12 @@ struct LocalUser {
     const Sprite* image = nullptr;  // may arrive some frames after the sign-in
 };
 
+// A one-time code that another device types (or starts with `--link`) to join this account.
+struct DeviceLinkCode {
+    std::string code;            // "ABCD-EFGH"
+    std::int64_t expiresAt = 0;  // unix seconds
+};
+
 struct UserProfile {
     std::string id;
     std::string userName;
@@ -133,6 +139,12 @@ class OnlineService {
     // The profiles of the ids that exist, each once.
     virtual void LoadUsers(std::vector<std::string> userIDs,
                            std::function<void(std::vector<UserProfile>)> done) = 0;
+
+    // Whether the signed-in account can take another device by a link code (a service on one
+    // machine has no codes: its devices share the account already).
+    virtual bool LinksDevices() const = 0;
+    // A fresh link code; none when the service has no codes, nobody is signed in or it failed.
+    virtual void CreateLinkCode(std::function<void(std::optional<DeviceLinkCode>)> done) = 0;
 
     // The service's own screens, drawn over the game.
     virtual void ShowLeaderboardUI() = 0;

@@ -246,10 +246,10 @@ std::optional<std::vector<AchievementState>> RemoteStore::Achievements(const std
     return states;
 }
 
-std::optional<std::pair<std::string, std::int64_t>> RemoteStore::LinkCode() {
+std::optional<DeviceLinkCode> RemoteStore::NewLinkCode() {
     auto code = Expect<WireLinkCode>(Send("POST", "/v1/link-codes", "{}", "application/json", false), 201);
     if (!code) return std::nullopt;
-    return std::pair{code->code, code->expiresAt};
+    return DeviceLinkCode{code->code, code->expiresAt};
 }
 
 }  // namespace fourteen

@@ -60,8 +60,9 @@ class RemoteStore : public ServiceStore {
     bool ReportProgress(const std::string& achievement, const std::string& account, double percent,
                         std::int64_t now) override;
     std::optional<std::vector<AchievementState>> Achievements(const std::string& account) override;
+    bool LinksDevices() const override { return true; }
     // A one-time code for another device to join this account, and until when it is valid.
-    std::optional<std::pair<std::string, std::int64_t>> LinkCode();
+    std::optional<DeviceLinkCode> NewLinkCode() override;
 
     std::string Error() const override { return error_; }
     bool Busy() const override { return busy_; }

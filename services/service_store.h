@@ -73,6 +73,11 @@ class ServiceStore {
                                 std::int64_t now) = 0;
     virtual std::optional<std::vector<AchievementState>> Achievements(const std::string& account) = 0;
 
+    // Whether another device joins the account by a one-time code, and a fresh one (the server's
+    // store only).
+    virtual bool LinksDevices() const { return false; }
+    virtual std::optional<DeviceLinkCode> NewLinkCode() { return std::nullopt; }
+
     virtual std::string Error() const = 0;
     virtual bool Busy() const = 0;
     virtual bool Missing() const = 0;

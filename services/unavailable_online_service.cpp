@@ -51,6 +51,10 @@ void UnavailableOnlineService::LoadUsers(std::vector<std::string>,
     if (done) answers_.Post([done = std::move(done)] { done({}); });
 }
 
+void UnavailableOnlineService::CreateLinkCode(std::function<void(std::optional<DeviceLinkCode>)> done) {
+    if (done) answers_.Post([done = std::move(done)] { done(std::nullopt); });
+}
+
 void UnavailableOnlineService::ShowLeaderboardUI() { Log::Message("online service: off; no leaderboards"); }
 
 void UnavailableOnlineService::ShowAchievementsUI() { Log::Message("online service: off; no achievements"); }

@@ -26,6 +26,8 @@ class UnavailableOnlineService : public OnlineService {
     void ShowLeaderboardUI() override;
     void ShowAchievementsUI() override;
     bool ScreenShown() const override { return false; }
+    bool LinksDevices() const override { return false; }
+    void CreateLinkCode(std::function<void(std::optional<DeviceLinkCode>)> done) override;
 
   private:
     void Fail(DoneCallback done);

@@ -60,10 +60,8 @@ const std::map<std::string_view, std::string Basic::*>& PlainKeys() {
 // Keys whose text is entry n of a BasicText list.
 const std::map<std::string_view, std::vector<std::string> Basic::*>& ListKeys() {
     static const std::map<std::string_view, std::vector<std::string> Basic::*> keys{
-        {"Title", &Basic::Title},
-        {"Description", &Basic::Description},
-        {"NotMoving", &Basic::NotMoving},
-        {"TutText", &Basic::TutText},
+        {"Title", &Basic::Title},     {"Description", &Basic::Description}, {"NotMoving", &Basic::NotMoving},
+        {"TutText", &Basic::TutText}, {"CloudStatus", &Basic::CloudStatus},
     };
     return keys;
 }

@@ -72,7 +72,9 @@ class QV_TextGame : public QV_Player {
         std::vector<std::string> NotMoving;
         // The cloud save's status in words: 0-1 signed in as "_" or not, 2-3 the last cloud save at
         // "_" or none, 4-5 the copy kept at start (this device's, the cloud's), 6-7 the details
-        // control (show, back).
+        // control (show, back), 8 a replaced record kept aside on "_", 9 its put-back button,
+        // 10-12 the link code's note (valid until "_"; none came; asking), 13 the link button and
+        // panel's title (labels "CloudStatus13_Text").
         std::vector<std::string> CloudStatus;
         // The keys overlay (F1), one line a key.
         std::vector<std::string> Keys;

@@ -19,8 +19,8 @@ inline constexpr std::string_view kPanels[] = {
     "Pause",   "Chance",   "NoChance",      "Win",         "Heart",           "Shop",
     "2Shop",   "Everyday", "LvlInfoGame",   "PlayLvlInfo", "Arcade_Lvl_Info", "Record_Lvl_Info",
     "Setting", "Tasks",    "GoogleServices"};
-inline constexpr std::string_view kMinorPanels[] = {"Restart", "ExitLvl", "GameOver", "Tutorials",
-                                                    "ServicesStatus"};
+inline constexpr std::string_view kMinorPanels[] = {"Restart",   "ExitLvl",        "GameOver",
+                                                    "Tutorials", "ServicesStatus", "LinkDevice"};
 
 // The skeleton of a panel, walked by position and name.
 inline constexpr std::string_view AnimPanelTag = "AnimPanel";
@@ -143,6 +143,11 @@ inline constexpr std::string_view DeleteCloudCopy = "DelData";
 // Shown while a record that a cloud copy replaced is kept: it puts that record back.
 inline constexpr std::string_view RestoreBackup = "RestoreBackup";
 inline constexpr std::string_view RestoreBackupText = "RestoreBackupText";
+// The profile panel's button for a code that joins another device (shown when the service has
+// codes), and its panel with the code and a note on its expiry.
+inline constexpr std::string_view LinkDevice = "LinkDevice";
+inline constexpr std::string_view LinkCode = "LinkCode";
+inline constexpr std::string_view LinkCodeNote = "LinkCodeNote";
 inline constexpr std::string_view RecordLvlPanel = "RecordLvlPanel";
 inline constexpr std::string_view DifficultyTabs = "DifficultyTabs";
 inline constexpr std::string_view DifficultyPrefix = "Difficulty";  // + the difficulty, from 1
@@ -197,6 +202,9 @@ inline constexpr Part kPanelParts[] = {{"Chance", ContinueOffer},
                                        {"ServicesStatus", DeleteCloudCopy},
                                        {"ServicesStatus", RestoreBackup},
                                        {"ServicesStatus", RestoreBackupText},
+                                       {"GoogleServices", LinkDevice},
+                                       {"LinkDevice", LinkCode},
+                                       {"LinkDevice", LinkCodeNote},
                                        {"Heart", HeartsOutTitle},
                                        {"Heart", HeartsTitle},
                                        {"Heart", HeartPrice}};

@@ -101,6 +101,7 @@ TEST_F(OnlinePanels, TheProfilePanelShowsThePlayerAndTheCloudCopyCanBeDeleted) {
     EXPECT_EQ(TextOf(N::UserName), Me());
     EXPECT_FALSE(Me().empty());
     EXPECT_TRUE(menu->FindUI(N::UserIcon)->Parent()->ActiveSelf()) << "the picture arrived and is shown";
+    EXPECT_FALSE(menu->FindBttn(N::LinkDevice)->ActiveSelf()) << "the file on this machine has no link codes";
 
     Tap("ServicesStatus");
     Wait(1);
@@ -175,6 +176,51 @@ TEST_F(OnlinePanels, WithNoReplacedRecordTheStatusPanelOffersNone) {
     EXPECT_FALSE(FindShown(*engine, std::string(N::RestoreBackup)));
     EXPECT_EQ(TextOf(N::CloudSummary).find("Progress replaced"), std::string::npos)
         << TextOf(N::CloudSummary);
+}
+
+// A store that joins other devices by a code, as the game's server does; its second code fails.
+class LinkingStore : public LocalStore {
+  public:
+    LinkingStore(std::filesystem::path file, std::int64_t expiresAt)
+        : LocalStore(std::move(file), 0), expiresAt_(expiresAt) {}
+    bool LinksDevices() const override { return true; }
+    std::optional<DeviceLinkCode> NewLinkCode() override {
+        if (++asked_ > 1) return std::nullopt;
+        return DeviceLinkCode{"KQ7M-3XPA", expiresAt_};
+    }
+
+  private:
+    std::int64_t expiresAt_;
+    int asked_ = 0;
+};
+
+TEST_F(OnlinePanels, TheProfilePanelShowsACodeForAnotherDeviceWhenTheServiceHasCodes) {
+    Played("a", testing_online::PlayerText(3, 100));
+    OnlineService::Install(nullptr);
+    service = std::make_unique<LocalOnlineService>(
+        LocalServiceSettings{Database(), "ann", "a", 0},
+        std::make_unique<LinkingStore>(Database(), clock.UnixSeconds() + 600));
+    OnlineService::Install(service.get());
+    OnMainMenu();
+    Tap("Open=GoogleServices");
+    Wait(1.5);
+    ASSERT_TRUE(menu->FindBttn(N::LinkDevice)->ActiveSelf());
+    Tap(std::string(N::LinkDevice));
+    Step(3);
+    EXPECT_TRUE(menu->PanelShown(std::string(N::LinkDevice)));
+    EXPECT_EQ(TextOf(N::LinkCode), "KQ7M-3XPA");
+    EXPECT_EQ(TextOf(N::LinkCodeNote),
+              "Enter this code on your other device before 2026-05-01 10:10. It works once.")
+        << "ten minutes from the device's 10:00";
+    Tap("LinkDeviceNo");
+    Wait(1);
+    EXPECT_FALSE(menu->PanelShown(std::string(N::LinkDevice)));
+
+    // No answer: no code, and the player is told.
+    Tap(std::string(N::LinkDevice));
+    Step(3);
+    EXPECT_EQ(TextOf(N::LinkCode), "");
+    EXPECT_EQ(TextOf(N::LinkCodeNote), "No code: the service did not answer. Try again later.");
 }
 
 // Escape on the service's leaderboard closes that screen alone: the profile panel under it stays open,

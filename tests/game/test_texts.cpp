@@ -390,7 +390,7 @@ TEST_P(TextFileTest, HoldsEveryFieldAndEveryEntryTheGameReads) {
         {"Description", c.BasicText.Description, 25},
         {"NotMoving", c.BasicText.NotMoving, 3},
         {"Keys", c.BasicText.Keys, 10},
-        {"CloudStatus", c.BasicText.CloudStatus, 8},
+        {"CloudStatus", c.BasicText.CloudStatus, 14},
         {"Goals", c.TasksText.Goals, 3},
         {"SkinName", c.ShopText.SkinName, 4},
         {"TypeTask", c.TasksText.TypeTask, 4},
@@ -448,7 +448,7 @@ TEST_P(TextFileTest, SearchListPutsContainedKeysFirst) {
         "Description", "NotMoving",       "TutText",     "SkinName",    "Buy",        "SkinU",
         "MyCoin",      "MyScore",         "MyHighScore", "Move",        "VideoCoin",  "AmountStars",
         "RewardDay",   "LevelTask",       "TaskText",    "Progress",    "Item_",      "CoinWays",
-        "GoalWords"};
+        "GoalWords",   "CloudStatus"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted, expected);
 }

@@ -145,6 +145,16 @@ TEST_P(ServerTest, ALinkCodeJoinsASecondDeviceOnceAndOnlyWhileValid) {
     const std::string late = http.LinkCode(phone);
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     EXPECT_EQ(http.Post("/v1/devices", nlohmann::json{{"code", late}}.dump()).first, 403);
+
+    // The game's client asks for the code its profile panel shows.
+    RemoteStore game({server->Url(), {}, dir / "token.json"});
+    ASSERT_TRUE(game.LinksDevices());
+    auto signedIn = game.SignIn("cid", 0);
+    ASSERT_TRUE(signedIn) << game.Error();
+    auto shown = game.NewLinkCode();
+    ASSERT_TRUE(shown) << game.Error();
+    EXPECT_GT(shown->expiresAt, 0);
+    EXPECT_EQ(http.Join(shown->code).account, signedIn->id);
     const std::string log = server->Log();
     EXPECT_EQ(log.find(phone.token), std::string::npos);
     EXPECT_EQ(log.find(tablet.token), std::string::npos);

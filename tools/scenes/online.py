@@ -35,12 +35,15 @@ def google_services():
     return anim_panel("GoogleServices", [
         profile(),
         best,
-        text_button("Leaderboards", row(0, 3, 0.46), BLUE, "Title17_Text", "ShowLeaderboardUI", None,
+        text_button("Leaderboards", row(0, 4, 0.46), BLUE, "Title17_Text", "ShowLeaderboardUI", None,
                     "icon_trophy"),
-        text_button("Achievements", row(1, 3, 0.46), GREEN, "Title18_Text", "ShowAchievementsUI", None, "star"),
+        text_button("Achievements", row(1, 4, 0.46), GREEN, "Title18_Text", "ShowAchievementsUI", None, "star"),
         # The status of the cloud copy, read afresh each time it opens.
-        text_button("ServicesStatus", row(2, 3, 0.46), PURPLE, "Title19_Text", "CloudStatus", None,
+        text_button("ServicesStatus", row(2, 4, 0.46), PURPLE, "Title19_Text", "CloudStatus", None,
                     "icon_settings"),
+        # Shown only when the service joins another device by a code (the game's server).
+        text_button("LinkDevice", row(3, 4, 0.46), DARK, "CloudStatus13_Text", "LinkDevice", None, "icon_trophy",
+                    active=False),
         close_icon("Close=GoogleServices"),
     ], badge="icon_trophy")
 
@@ -74,6 +77,16 @@ def services_status():
         toggle,
         close_icon("ServicesStatusNo", "CloseTwo", "ServicesStatus"),
     ], badge="icon_settings")
+
+
+def link_device():
+    """A fresh code for another device of the account, and until when it is valid."""
+    return minor_panel("LinkDevice", [
+        title("CloudStatus13_Text", 72),
+        label("LinkCode", rect((0.08, 0.5), (0.92, 0.72)), 120, INK),
+        label("LinkCodeNote", rect((0.08, 0.2), (0.92, 0.48)), 44, INK),
+        close_icon("LinkDeviceNo", "CloseTwo", "LinkDevice"),
+    ], badge="icon_trophy")
 
 
 def table_row(rank_name, k, mine=False, of=5, gap=0.03):

@@ -221,4 +221,4 @@ def black(name):
 def all_panels():
     return [pause(), chance(), no_chance(), win(), heart(), shop(), second_shop(), everyday(), level_info_game(),
             play_level_info(), arcade_level_info(), online.record_level_info(), setting(), tasks(), online.google_services(),
-            restart(), exit_level(), game_over(), tutorials(), online.services_status()]
+            restart(), exit_level(), game_over(), tutorials(), online.services_status(), online.link_device()]
