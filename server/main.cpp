@@ -13,6 +13,7 @@
 #include "server/server_log.h"
 #include "server/server_options.h"
 #include "server/store_factory.h"
+#include "server/wal_checkpointer.h"
 #include "services/service_wire.h"
 
 using namespace fourteen;
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
         std::cerr << "fourteen-server: the database cannot be used: " << DatabaseError(*pool) << "\n";
         return 1;
     }
+    std::unique_ptr<WalCheckpointer> checkpoints;
+    if (DatabaseKind(options->database) == std::string("sqlite"))
+        checkpoints = std::make_unique<WalCheckpointer>(options->database.substr(7));
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);

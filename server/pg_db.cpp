@@ -16,6 +16,7 @@ bool PgDb::Ready() {
     ClearError();
     if (conn_ && PQstatus(conn_) == CONNECTION_OK) return true;
     if (conn_) PQfinish(conn_);
+    prepared_.clear();
     conn_ = PQconnectdb(address_.c_str());
     if (PQstatus(conn_) == CONNECTION_OK) return true;
     // The address itself stays out of the message: it may hold a password.
@@ -40,6 +41,26 @@ bool PgDb::Exec(const char* sql) {
     if (!ok) Fail(PQerrorMessage(conn_), PQstatus(conn_) != CONNECTION_OK);
     PQclear(r);
     return ok;
+}
+
+// SQLSTATE classes worth a later try: serialization failures and deadlocks (40), lock waits (55P03),
+// lost connections (08) and a server shutting down (57P).
+bool Retriable(const std::string& code) {
+    return code.rfind("40", 0) == 0 || code == "55P03" || code.rfind("08", 0) == 0 ||
+           code.rfind("57P", 0) == 0;
+}
+
+const std::string* PgDb::Prepared(const std::string& sql, int params) {
+    if (auto found = prepared_.find(sql); found != prepared_.end()) return &found->second;
+    const std::string name = "q" + std::to_string(prepared_.size());
+    pg_result* r = PQprepare(conn_, name.c_str(), sql.c_str(), params, nullptr);
+    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok) {
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        Fail(PQerrorMessage(conn_), Retriable(state ? state : "") || PQstatus(conn_) != CONNECTION_OK);
+    }
+    PQclear(r);
+    return ok ? &prepared_.emplace(sql, name).first->second : nullptr;
 }
 
 PgQuery::~PgQuery() {
@@ -72,21 +93,16 @@ PgQuery& PgQuery::BindBytes(const Bytes& bytes) {
     return *this;
 }
 
-// SQLSTATE classes worth a later try: serialization failures and deadlocks (40), lock waits (55P03),
-// lost connections (08) and a server shutting down (57P).
-bool Retriable(const std::string& code) {
-    return code.rfind("40", 0) == 0 || code == "55P03" || code.rfind("08", 0) == 0 ||
-           code.rfind("57P", 0) == 0;
-}
-
 bool PgQuery::Run() {
     if (!db_.conn_) return db_.Fail("not connected to PostgreSQL", true), false;
     std::vector<const char*> values;
     std::vector<int> lengths;
     for (const std::string& v : values_)
         values.push_back(v.data()), lengths.push_back(static_cast<int>(v.size()));
-    result_ = PQexecParams(db_.conn_, sql_.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
-                           lengths.data(), formats_.data(), 0);
+    const std::string* name = db_.Prepared(sql_, static_cast<int>(values.size()));
+    if (!name) return false;
+    result_ = PQexecPrepared(db_.conn_, name->c_str(), static_cast<int>(values.size()), values.data(),
+                             lengths.data(), formats_.data(), 0);
     const ExecStatusType status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
     const char* state = result_ ? PQresultErrorField(result_, PG_DIAG_SQLSTATE) : nullptr;
@@ -94,6 +110,8 @@ bool PgQuery::Run() {
              Retriable(state ? state : "") || PQstatus(db_.conn_) != CONNECTION_OK);
     return false;
 }
+
+bool PgQuery::Null(int row, int column) const { return PQgetisnull(result_, row, column) == 1; }
 
 int PgQuery::Rows() const { return result_ ? PQntuples(result_) : 0; }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "services/online_service.h"
@@ -33,6 +34,7 @@ class PgQuery {
     int Rows() const;
     std::string Text(int row, int column) const;
     std::int64_t Int(int row, int column) const;
+    bool Null(int row, int column) const;
     double Real(int row, int column) const;
     Bytes Bytea(int row, int column) const;
 
@@ -65,8 +67,12 @@ class PgDb {
 
   private:
     friend class PgQuery;
+    // The name of the statement prepared on this connection for `sql`, preparing it the first
+    // time: each statement is parsed and planned once per connection, not once per request.
+    const std::string* Prepared(const std::string& sql, int params);
     std::string address_;
     pg_conn* conn_ = nullptr;
+    std::unordered_map<std::string, std::string> prepared_;
     std::string error_;
     bool busy_ = false;
 };

@@ -227,38 +227,40 @@ std::optional<SavedGameMetadata> PgServerStore::Commit(const std::string& accoun
                                                        std::int64_t now) {
     if (!Ready()) return std::nullopt;
     PgTransaction t(db_);
-    // The saved game's row is locked first: racing commits on it queue here. The newest version is
-    // read by a later statement, which sees what the commits before this one wrote.
-    PgQuery lock(db_, "SELECT 1 FROM saved_games WHERE account = $1 AND name = $2 FOR UPDATE");
+    // The saved game's row is locked first: racing commits on it queue here, and the lock's answer
+    // is the head as the commit before this one left it. The newest version and the base are read
+    // by a later statement, which sees what the commits before this one wrote.
+    PgQuery lock(db_, "SELECT head FROM saved_games WHERE account = $1 AND name = $2 FOR UPDATE");
     if (!t.ok() || !lock.Bind(account).Bind(base.filename).Run()) return std::nullopt;
     if (lock.Rows() == 0) {
         Miss("the saved game " + base.filename + " was never opened");
         return std::nullopt;
     }
-    PgQuery head(db_,
-                 "SELECT g.head, (SELECT MAX(version) FROM saved_game_versions v WHERE v.account = g.account"
-                 " AND v.name = g.name) FROM saved_games g WHERE g.account = $1 AND g.name = $2");
-    if (!head.Bind(account).Bind(base.filename).Run() || head.Rows() == 0) return std::nullopt;
-    const std::int64_t current = head.Int(0, 0), version = head.Int(0, 1) + 1;
-    auto previous = Version(account, base.filename, base.version);
-    if (!previous) {
-        if (db_.Error().empty()) Miss("no version " + std::to_string(base.version) + " to commit on");
+    const std::int64_t current = lock.Int(0, 0);
+    PgQuery on(db_,
+               "SELECT m.newest, b.description, b.played_ms FROM (SELECT MAX(version) AS newest FROM"
+               " saved_game_versions WHERE account = $1 AND name = $2) m LEFT JOIN saved_game_versions b"
+               " ON b.account = $1 AND b.name = $2 AND b.version = $3");
+    if (!on.Bind(account).Bind(base.filename).Bind(base.version).Run() || on.Rows() != 1) return std::nullopt;
+    if (on.Null(0, 1)) {
+        Miss("no version " + std::to_string(base.version) + " to commit on");
         return std::nullopt;
     }
-    SavedGameMetadata meta{base.filename, version, update.description.value_or(previous->meta.description),
-                           now, update.playedTimeMs.value_or(previous->meta.totalTimePlayedMs)};
+    const std::int64_t version = on.Int(0, 0) + 1;
+    SavedGameMetadata meta{base.filename, version, update.description.value_or(on.Text(0, 1)), now,
+                           update.playedTimeMs.value_or(on.Int(0, 2))};
     const bool onNewest = base.version == current;
+    // The new version, and the saved game's head moved to it when it was made on the newest.
     PgQuery add(
         db_,
-        "INSERT INTO saved_game_versions(account, name, version, base, state, data, description, played_ms,"
-        " device, committed_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)");
+        "WITH added AS (INSERT INTO saved_game_versions(account, name, version, base, state, data, "
+        "description,"
+        " played_ms, device, committed_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) RETURNING version)"
+        " UPDATE saved_games SET head = added.version FROM added WHERE account = $1 AND name = $2 AND $5 = " +
+            std::to_string(kKept));
     add.Bind(account).Bind(base.filename).Bind(version).Bind(base.version).Bind(onNewest ? kKept : kConflict);
     add.BindBytes(data).Bind(meta.description).Bind(meta.totalTimePlayedMs).Bind(device).Bind(now);
     if (!add.Run()) return std::nullopt;
-    if (onNewest) {
-        PgQuery move(db_, "UPDATE saved_games SET head = $3 WHERE account = $1 AND name = $2");
-        if (!move.Bind(account).Bind(base.filename).Bind(version).Run()) return std::nullopt;
-    }
     if (!Prune(account, base.filename) || !t.Commit()) return std::nullopt;
     return meta;
 }

@@ -65,6 +65,8 @@ bool SqliteServerStore::ServerReady() {
     if (!Ready()) return false;
     // Per connection, so set again on a connection opened after a failure.
     if (!durable_ && !db_.Exec("PRAGMA synchronous = NORMAL")) return Failed<bool>();
+    // The log is copied into the file by the server's checkpoint thread, never in a request.
+    if (!db_.Exec("PRAGMA wal_autocheckpoint = 0")) return Failed<bool>();
     if (prepared_) return true;
     // WAL stays set in the file; the tables are made once.
     {

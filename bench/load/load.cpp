@@ -6,6 +6,8 @@
 //
 //   fourteen-load --url http://127.0.0.1:8414 [--url ...] --devices 2000 --rounds 4 --threads 32
 //   fourteen-load --url ... --seconds 10 --threads 64     (throughput: rounds until the time is up)
+//   fourteen-load --url ... --trivial --seconds 5 --threads 64
+//       (the tool's own ceiling: a route the server refuses without its database, 404)
 //   fourteen-load --url ... --rank-of 1000000 --rank-step 997
 //       (the rank of every 997th of the accounts r1 ... rN that bench/load/run seeds in the database,
 //        each signed in by its token: "r" and its number, padded to 43 characters with "x" in front)
@@ -35,6 +37,7 @@ struct Args {
     double seconds = 0;  // > 0: rounds go on until then
     int rankOf = 0;      // > 0: only rank reads of the seeded accounts
     int rankStep = 997;
+    bool trivial = false;
     std::string leaderboard = "lb.fourteen.best_score";
 };
 
@@ -164,6 +167,10 @@ class Player {
 bool Parse(int argc, char** argv, Args* a) {
     for (int i = 1; i < argc; ++i) {
         const std::string k = argv[i];
+        if (k == "--trivial") {
+            a->trivial = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const std::string v = argv[++i];
         if (k == "--url")
@@ -205,6 +212,24 @@ int Ranks(const Args& a, Recorder& rec) {
     return report["all"]["failed"].get<std::size_t>() > 0 ? 1 : 0;
 }
 
+// Requests that reach no database, as fast as the threads can send them.
+int Trivial(const Args& a, Recorder& rec) {
+    const auto start = Clock::now();
+    const auto until = start + std::chrono::duration<double>(a.seconds);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < a.threads; ++t)
+        threads.emplace_back([&, t] {
+            Player player(a.urls[t % a.urls.size()], rec);
+            while (Clock::now() < until) player.Call("trivial", "GET", "/v1/none", "", "", 404);
+        });
+    for (auto& t : threads) t.join();
+    nlohmann::json report = rec.Report(std::chrono::duration<double>(Clock::now() - start).count());
+    report["servers"] = a.urls.size();
+    report["threads"] = a.threads;
+    std::cout << report.dump(2) << "\n";
+    return report["all"]["failed"].get<std::size_t>() > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,6 +241,7 @@ int main(int argc, char** argv) {
     }
     Recorder rec;
     if (a.rankOf > 0) return Ranks(a, rec);
+    if (a.trivial) return Trivial(a, rec);
     std::vector<Device> devices(a.devices);
     std::atomic<bool> broken = false;
     const auto start = Clock::now();

@@ -206,7 +206,7 @@ TEST_P(ServerTest, RacingCommitsMakeOneSavedGameAndKeepEveryOtherAsAConflict) {
     }
 }
 
-TEST_P(ServerTest, AServerKilledDuringACommitKeepsTheOldCopyOrTheNewOneWhole) {
+TEST_P(ServerTest, AServerKilledDuringACommitKeepsTheOldCopyOrTheNewOneWholeAndEveryAnsweredOne) {
     Serve();
     Device ann;
     {
@@ -219,15 +219,23 @@ TEST_P(ServerTest, AServerKilledDuringACommitKeepsTheOldCopyOrTheNewOneWhole) {
         Http http(server->Url());
         const std::int64_t base = http.Open(ann).version;
         const std::string fresh(2 << 20, static_cast<char>('b' + round));
-        std::thread commit([&] { http.Commit(ann, base, fresh); });
+        int answered = 0;
+        std::thread commit([&] { answered = http.Commit(ann, base, fresh).first; });
+        // The last kill comes right after the commit's answer.
+        if (round == 5) {
+            commit.join();
+            EXPECT_EQ(answered, 200);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2 + 4 * round));
         EXPECT_EQ(server->Stop(SIGKILL), 128 + SIGKILL);
-        commit.join();
+        if (commit.joinable()) commit.join();
         ASSERT_TRUE(server->Start());
         Http again(server->Url());
         const Http::Opened opened = again.Open(ann);
         EXPECT_TRUE(opened.data == old || opened.data == fresh)
             << "a torn copy of " << opened.data.size() << " bytes";
+        // A commit answered before the kill is kept.
+        if (answered == 200) EXPECT_TRUE(opened.data == fresh) << "an answered commit was lost";
         if (opened.data == fresh) old = fresh;
     }
 }
