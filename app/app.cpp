@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/demo.h"
+#include "app/frame_times.h"
 #include "app/record.h"
 #include "app/script.h"
 #include "app/window_place.h"
@@ -20,6 +21,7 @@
 #include "engine/scene_loader.h"
 #include "engine/sdl/sdl_backend.h"
 #include "online/close_upload.h"
+#include "online/qv_google_services.h"
 #include "services/advert_service.h"
 #include "services/local_online_service.h"
 #include "services/remote_store.h"
@@ -158,6 +160,8 @@ int RunApp(const Options& given) {
                                       .errandChance = o.botErrands ? kErrandChance : 0});
     const double started = backend->RealSeconds();
     FramePacer pacer(*backend);
+    FrameTimes frameTimes;
+    double nextCloudSave = o.cloudSaveEvery;
     for (long frame = 0;; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (script && !o.frames && runner.Finished() && engine.world().Total() > runner.LastTime() + 1) break;
@@ -168,9 +172,13 @@ int RunApp(const Options& given) {
         if (runner.Ended()) break;
         if (bot) {
             bot->BeforeFrame();
-            if (bot->OnBoard() && !std::exchange(botOnBoard, true)) Log::Message("bot: on the board");
+            if (bot->OnBoard() && !std::exchange(botOnBoard, true)) {
+                Log::Message("bot: on the board");
+                frameTimes.Mark("bot on the board");
+            }
             if (o.botMoves && bot->Stats().moves >= o.botMoves) {
                 Log::Message("bot: " + bot->Summary() + "; the board is yours");
+                frameTimes.Mark("the board is yours");
                 bot.reset();
             }
         }
@@ -180,7 +188,13 @@ int RunApp(const Options& given) {
         } else if (!o.headless) {
             dt = pacer.NextFrame(engine);
         }
+        if (o.cloudSaveEvery > 0 && engine.world().Total() >= nextCloudSave) {
+            nextCloudSave += o.cloudSaveEvery;
+            if (QV_GoogleServices* gs = QV_Player::GoogleServices_script.get()) gs->SaveData();
+        }
+        const double frameStart = backend->RealSeconds();
         const bool going = engine.Frame(dt, !o.headless);
+        frameTimes.Add(backend->RealSeconds() - frameStart);
         if (recording) recorder.AfterFrame(engine, *backend, clock.Offset());
         if (!recorder.Error().empty()) {
             code = Fail(recorder.Error());
@@ -194,6 +208,8 @@ int RunApp(const Options& given) {
     if (!recorder.Error().empty() && code == 0) code = Fail(recorder.Error());
     if (WindowPlace p; RemembersPlace(o, scripted) && backend->Place(p.x, p.y, p.width, p.height))
         if (!SaveWindowPlace(SaveDir(o), p, &error)) Log::Warning(error);
+    if (!o.frameTimes.empty() && !frameTimes.Write(o.frameTimes, &error) && code == 0)
+        code = Fail("frame times: " + error);
     if (!o.screenshot.empty() && code == 0 && !engine.Screenshot(o.screenshot, &error))
         code = Fail("screenshot: " + error);
     // A run whose progress never reached the disk is no success.

@@ -43,6 +43,11 @@ Options:
                       (default 180), and stops at the first frame where something that must
                       hold breaks; --record FILE then keeps the run, --script FILE replays one
   --arcade-level N    developer option: start on arcade level N of data/Adven.json
+  --frame-times FILE  developer option: at the end, write how long each frame took (update,
+                      drawing, present) to FILE, in milliseconds, one a line
+  --cloud-save-every S
+                      developer option: upload the cloud copy every S seconds of play (0.1 to
+                      3600), as leaving a board does
                       (levels 5 to 12 bring the special cells, one kind each: 5 up, 6 random,
                       7 down, 8 holes, 9 teleports, 10 delete, 11 a collector, 12 a lock)
   --adverts MODE      the advert service: local (default: short cards of our own, offline,
@@ -129,6 +134,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.bot = true;
         } else if (a == "--bot-errands") {
             o.botErrands = o.bot = true;
+        } else if (a == "--frame-times") {
+            if (!value(v) || v.empty()) return fail("--frame-times takes a file");
+            o.frameTimes = v;
+        } else if (a == "--cloud-save-every") {
+            if (!value(v) || !ParseWhole(v, o.cloudSaveEvery) ||
+                !(o.cloudSaveEvery >= 0.1 && o.cloudSaveEvery <= 3600))
+                return fail("--cloud-save-every takes seconds from 0.1 to 3600");
         } else if (a == "--arcade-level") {
             if (!value(v) || !ParseWhole(v, o.arcadeLevel) || o.arcadeLevel < 0 || o.arcadeLevel > 999)
                 return fail("--arcade-level takes a level number from 0 to 999");

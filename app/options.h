@@ -21,14 +21,16 @@ struct Options {
     std::filesystem::path record;  // write every input of the run here, as a script
     std::filesystem::path screenshot;
     bool demo = false;
-    bool bot = false;               // the bot plays (tools/bot)
-    bool explore = false;           // the explorer plays the interface (tools/explore)
-    int seeds = 20;                 // --explore: how many seeds, from --seed on (default 1)
-    double exploreSeconds = 180;    // --explore: game time a seed plays
-    long botMoves = 0;              // and stops after this many settled moves (0: never)
-    bool botErrands = false;        // and goes on errands off the board now and then
-    int arcadeLevel = 0;            // developer option: open this test arcade level instead of Infinity
-    std::string adverts = "local";  // the advert service: local, off, fail or skip
+    bool bot = false;                  // the bot plays (tools/bot)
+    bool explore = false;              // the explorer plays the interface (tools/explore)
+    int seeds = 20;                    // --explore: how many seeds, from --seed on (default 1)
+    double exploreSeconds = 180;       // --explore: game time a seed plays
+    long botMoves = 0;                 // and stops after this many settled moves (0: never)
+    bool botErrands = false;           // and goes on errands off the board now and then
+    int arcadeLevel = 0;               // developer option: open this test arcade level instead of Infinity
+    std::filesystem::path frameTimes;  // developer option: write each frame's time here at the end
+    double cloudSaveEvery = 0;         // developer option: upload the cloud copy this often (seconds)
+    std::string adverts = "local";     // the advert service: local, off, fail or skip
     // The online service: "" for its default database, "off", the database file to use, or the
     // address of the game's server (https://HOST:PORT).
     std::string service;

@@ -14,6 +14,15 @@
 //   still_MB           private memory after 5 s more with nothing moving, beside rss_MB the whole
 //                      resident set
 //   idle_core          CPU time over the next 4 s of the still board, as a fraction of a core
+// WindowedCloudSave: the game's frames while its cloud copy goes up to the game's server, against
+// the same play without uploads. fourteen-server runs on loopback (SQLite in a temporary folder);
+// the game plays with the bot in the window twice, once uploading its cloud copy every 0.25 s
+// (--cloud-save-every) and once not, and writes its frame times (--frame-times). Frames from the
+// bot's arrival on the board to its last move:
+//   p99_plain_ms, p99_saving_ms  the 99th percentile frame without and with uploads
+//   p50_plain_ms, p50_saving_ms  the medians
+//   ratio                        p99_saving_ms / p99_plain_ms (goal: at most 1)
+//   uploads                      commits the server answered during the run with uploads
 // WindowLaunch: launch to the first drawn frame of the game and, side by side in the same run, of
 //   bench/trivial_window.cpp (SDL started, the same window and renderer, one present), alternated.
 #include <benchmark/benchmark.h>
@@ -24,9 +33,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -195,6 +206,89 @@ void WindowedGame(benchmark::State& state) {
     }
 }
 BENCHMARK(WindowedGame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frames of a --frame-times file between the bot's arrival on the board and its last move.
+std::vector<double> PlayedFrames(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<double> frames;
+    bool playing = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "# bot on the board") playing = true;
+        if (line == "# the board is yours") break;
+        if (playing && !line.empty() && line[0] != '#') frames.push_back(std::stod(line));
+    }
+    return frames;
+}
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+void WindowedCloudSave(benchmark::State& state) {
+    if (!std::getenv("DISPLAY"))
+        return state.SkipWithError("no display: run through bench/run, which starts Xvfb");
+    const fs::path game = BesideUs("fourteen"), serverBin = BesideUs("fourteen-server");
+    if (!fs::exists(game) || !fs::exists(serverBin))
+        return state.SkipWithError("the game or fourteen-server is not built beside the benchmarks");
+    for (auto _ : state) {
+        ReturningSave save;
+        Launch server;
+        if (!Start(server, {serverBin.string(), "--listen", "127.0.0.1:0", "--db",
+                            "sqlite:" + (save.root / "server.sqlite").string(), "--rate", "1000"}))
+            return state.SkipWithError("fourteen-server did not start");
+        const std::optional<std::string> listening = server.WaitFor("\"listening\"");
+        const std::size_t port = listening ? listening->find("\"port\":") : std::string::npos;
+        if (port == std::string::npos) return state.SkipWithError("fourteen-server is not listening");
+        const std::string url =
+            "http://127.0.0.1:" + std::to_string(std::atoi(listening->c_str() + port + 7));
+        // The server's log is read as it comes (a full pipe would stop it), its commits counted.
+        std::atomic<int> commits{0};
+        std::thread reader([&] {
+            char line[4096];
+            while (std::fgets(line, sizeof line, server.log))
+                if (std::strstr(line, "/v1/saves/commit") && std::strstr(line, "\"status\":200")) ++commits;
+        });
+        auto stopServer = [&] {
+            kill(server.pid, SIGTERM);
+            reader.join();
+        };
+        std::vector<double> played[2];
+        int uploads = 0;
+        for (int saving = 0; saving < 2; ++saving) {
+            const fs::path times = save.root / ("frames-" + std::to_string(saving) + ".txt");
+            fs::remove_all(save.path);
+            fs::create_directories(save.path);
+            std::ofstream(save.path / "prefs.json") << R"({"Tutorial":1})";
+            const int before = commits;
+            {
+                Launch l;
+                std::vector<std::string> args = save.Args(game);
+                args.insert(args.end(), {"--seed", "7", "--bot-moves", "30", "--service", url,
+                                         "--frame-times", times.string()});
+                if (saving) args.insert(args.end(), {"--cloud-save-every", "0.25"});
+                if (!Start(l, args, save.Env()) || !l.WaitFor("the board is yours")) {
+                    stopServer();
+                    return state.SkipWithError("the bot did not play");
+                }
+            }
+            if (saving) uploads = commits - before;
+            played[saving] = PlayedFrames(times);
+        }
+        stopServer();
+        const double plain = Percentile(played[0], 0.99), saved = Percentile(played[1], 0.99);
+        state.counters["p99_plain_ms"] = plain;
+        state.counters["p99_saving_ms"] = saved;
+        state.counters["p50_plain_ms"] = Percentile(played[0], 0.5);
+        state.counters["p50_saving_ms"] = Percentile(played[1], 0.5);
+        state.counters["ratio"] = plain > 0 ? saved / plain : 0;
+        state.counters["uploads"] = uploads;
+        state.counters["frames"] = static_cast<double>(played[0].size() + played[1].size());
+        state.SetIterationTime(saved / 1000);
+    }
+}
+BENCHMARK(WindowedCloudSave)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Launch to the first drawn frame: the game (its logo) against the trivial SDL program, in turns.
 void WindowLaunch(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/app.h"
 #include "app/options.h"
@@ -13,6 +14,7 @@
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "services/local_store.h"
 
 namespace fourteen {
 namespace {
@@ -63,6 +65,64 @@ TEST(BotGame, TheBotStopsAfterItsMoves) {
     const int early = scoreAfter("600"), late = scoreAfter("900");
     EXPECT_GT(early, 0);
     EXPECT_EQ(early, late);
+    QV_Player::ResetStatics();
+    QV_Tile::ResetStatics();
+    std::filesystem::remove_all(dir);
+}
+
+// The benchmark's hooks: every frame's time with the marks of the bot's play, and uploads of the
+// cloud copy at a steady pace.
+TEST(BotGame, FrameTimesMarkTheBotsPlayAndUploadsComeAtTheirPace) {
+    const auto dir = std::filesystem::temp_directory_path() / ("fourteen-frames-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    Log::SetQuiet(true);
+    auto uploadsOf = [&](std::vector<std::string> more) {
+        std::vector<std::string> args{"--bot-moves",
+                                      "2",
+                                      "--headless",
+                                      "--frames",
+                                      "900",
+                                      "--seed",
+                                      "9",
+                                      "--service",
+                                      (dir / "service.sqlite").string(),
+                                      "--account",
+                                      "bench",
+                                      "--frame-times",
+                                      (dir / "frames.txt").string()};
+        args.insert(args.end(), more.begin(), more.end());
+        auto parsed = ParseOptions(args);
+        EXPECT_EQ(parsed.error, "");
+        parsed.options.saveDir = dir / "save";
+        QV_Player::ResetStatics();
+        QV_Tile::ResetStatics();
+        EXPECT_EQ(RunApp(parsed.options), 0);
+        LocalStore store(dir / "service.sqlite", 1000);
+        auto account = store.SignIn("bench", 0);
+        auto opened = account ? store.Open(account->id, "Player", 0) : std::nullopt;
+        EXPECT_TRUE(opened) << store.Error();
+        return opened ? opened->head.meta.version : 0;
+    };
+    const std::int64_t plain = uploadsOf({});
+    std::ifstream in(dir / "frames.txt");
+    int frames = 0, board = -1, yours = -1;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "# bot on the board") {
+            board = frames;
+        } else if (line == "# the board is yours") {
+            yours = frames;
+        } else {
+            EXPECT_GE(std::stod(line), 0.0) << line;
+            ++frames;
+        }
+    }
+    EXPECT_EQ(frames, 900);
+    EXPECT_GT(board, 0);
+    EXPECT_GT(yours, board);
+    // 15 s of play, an upload each second: the cloud copy's version climbs by about fifteen.
+    std::filesystem::remove_all(dir);
+    const std::int64_t paced = uploadsOf({"--cloud-save-every", "1"});
+    EXPECT_GE(paced - plain, 10) << plain << " then " << paced;
     QV_Player::ResetStatics();
     QV_Tile::ResetStatics();
     std::filesystem::remove_all(dir);
