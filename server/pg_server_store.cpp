@@ -277,7 +277,9 @@ bool PgServerStore::Prune(const std::string& account, const std::string& name) {
 bool PgServerStore::ReportScore(const std::string& leaderboard, const std::string& account,
                                 std::int64_t value, std::int64_t now) {
     if (!Ready()) return false;
-    PgTransaction t(db_);
+    // Every report of a range of values meets at its count rows: they must not stay locked through
+    // a sync of the log. A score is reported again with the next game; saved games always sync.
+    PgTransaction t(db_, PgTransaction::kBeginUnsynced);
     // A first report inserts; a later one locks the best and replaces it when beaten.
     PgQuery first(db_,
                   "INSERT INTO scores(leaderboard, account, value, achieved_at) VALUES($1, $2, $3, $4)"

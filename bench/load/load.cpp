@@ -200,6 +200,9 @@ int Ranks(const Args& a, Recorder& rec) {
     for (int t = 0; t < a.threads; ++t)
         threads.emplace_back([&, t] {
             Player player(a.urls[t % a.urls.size()], rec);
+            // The thread's connection and the server's database connection for it, made untimed.
+            player.Call("warm-up", "GET", "/v1/scores?leaderboard=lb.rank&limit=0", "",
+                        std::string(41, 'x') + "r1");
             for (int i = 1 + t * a.rankStep; i <= a.rankOf; i += a.threads * a.rankStep) {
                 std::string token = "r" + std::to_string(i);
                 token = std::string(43 - token.size(), 'x') + token;

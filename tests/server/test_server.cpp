@@ -240,6 +240,19 @@ TEST_P(ServerTest, AServerKilledDuringACommitKeepsTheOldCopyOrTheNewOneWholeAndE
     }
 }
 
+// The server copies its write-ahead log into the file as it goes: the log does not grow for ever.
+TEST_P(ServerTest, TheLogIsCopiedIntoTheFileWhileTheServerRuns) {
+    if (GetParam() != "sqlite") GTEST_SKIP() << "SQLite's own log";
+    Serve();
+    Http http(server->Url());
+    const Device ann = http.NewAccount();
+    ASSERT_EQ(http.Commit(ann, http.Open(ann).version, std::string(1 << 20, 'c')).first, 200);
+    const auto file = dir / "server.sqlite";
+    for (int i = 0; i < 100 && std::filesystem::file_size(file) < (1u << 20); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GE(std::filesystem::file_size(file), 1u << 20) << "the commit is still only in the log";
+}
+
 // A self-signed certificate for 127.0.0.1, made by openssl in the test's folder.
 bool MakeCertificate(const std::filesystem::path& dir) {
     const std::string cmd =
