@@ -235,7 +235,9 @@ TEST_P(ServerTest, AServerKilledDuringACommitKeepsTheOldCopyOrTheNewOneWholeAndE
         EXPECT_TRUE(opened.data == old || opened.data == fresh)
             << "a torn copy of " << opened.data.size() << " bytes";
         // A commit answered before the kill is kept.
-        if (answered == 200) EXPECT_TRUE(opened.data == fresh) << "an answered commit was lost";
+        if (answered == 200) {
+            EXPECT_TRUE(opened.data == fresh) << "an answered commit was lost";
+        }
         if (opened.data == fresh) old = fresh;
     }
 }
