@@ -100,9 +100,10 @@ void QV_ADS::HandleShowResultation(ShowResult result) {
 
 // ---- reward buttons ----------------------------------------------------------------------------
 
+// Asks the service itself: the button's flag follows it only in LateUpdate, after the routines, so
+// a routine checking in the frame a video becomes ready would read the frame before.
 bool QV_ADS::BttnReward::Ready() const {
-    auto* button = adButton ? adButton->GetComponent<Button>() : nullptr;
-    return button && button->interactable;
+    return adButton && adButton->GetComponent<Button>() && Adverts().IsReady(placementId);
 }
 
 void QV_ADS::BttnReward::ShowAd() const {

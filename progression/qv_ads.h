@@ -25,7 +25,7 @@ class QV_ADS : public QV_Player {
         // Plays a reward video of this placement; bound to the button's click at scene start.
         void ShowAd() const;
         void HandleShowResult(ShowResult result) const;
-        bool Ready() const;  // the button takes clicks (a video of its placement is ready)
+        bool Ready() const;  // a video of its placement is ready in this very frame
     };
 
     // Set in the scene: "adButtons" and "placementIds", entry by entry.

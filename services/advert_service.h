@@ -59,7 +59,9 @@ std::optional<AdvertMode> ParseAdvertMode(std::string_view text);
 // How long the local service takes (seconds of game time).
 struct AdvertTiming {
     double readyAfterInit = 3;  // a placement's first video
-    double readyAfterShow = 4;  // the next one, after a showing ends
+    // The next one, after a showing ends: ready by the third of the coin repeat's four checks a second
+    // apart, so the last check never races the video it waits for.
+    double readyAfterShow = 3;
     double videoSeconds = 6;
     double skipAfter = 2;  // the skip control appears (and the skip mode skips) after this
 };

@@ -280,24 +280,35 @@ TEST_F(Videos, TenCoinVideosOnTheBoardBringOutItsCoinVideoButton) {
 }
 
 // From the fourth press of the sound button on, each finished coin video starts the next one; the
-// repeat gives up after four checks a second apart that find no video ready.
+// repeat gives up after four checks a second apart that find no video ready. The game's own timing
+// chains too: its next video is ready before the last check, not on that check's frame.
 TEST_F(Videos, CoinVideosRepeatByThemselvesOnceSwitchedOn) {
-    for (double readyAfterShow : {1.0, 4.5}) {
-        SCOPED_TRACE(readyAfterShow);
+    struct Case {
+        const char* name;
+        AdvertTiming timing;
+        bool chains;
+    };
+    AdvertTiming late = kTiming;
+    late.readyAfterShow = 4.5;
+    AdvertTiming quick = kTiming;
+    quick.readyAfterShow = 1;
+    for (const Case& c : {Case{"quick", quick, true}, Case{"the game's own", AdvertTiming{}, true},
+                          Case{"later than the checks", late, false}}) {
+        SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        AdvertTiming timing = kTiming;
-        timing.readyAfterShow = readyAfterShow;
-        Start(AdvertMode::Local, timing);
+        Start(AdvertMode::Local, c.timing);
         ToMainMenu();
         for (int press = 0; press < 4; ++press) menu->SndOnOff();
         ASSERT_TRUE(menu->videoAuto);
         const int coins = QV_Player::Player.Coin;
+        Wait(c.timing.readyAfterInit);
         ButtonOf(UiNames::GameCoinVideo)->Click();
+        ASSERT_TRUE(Adverts().Showing());
         WatchVideo();
-        // Each later one takes at most a second and the check after it, two more and the video.
-        Wait(3 * (2 + 2 + kTiming.videoSeconds) + 1);
-        if (readyAfterShow < 2) {
+        // Each later one takes at most the four checks, two seconds more and the video.
+        Wait(3 * (4 + 2 + c.timing.videoSeconds) + 1);
+        if (c.chains) {
             EXPECT_GE(QV_Player::Player.Coin, coins + 4);
         } else {
             EXPECT_EQ(QV_Player::Player.Coin, coins + 1) << "no video was ready in four checks";
