@@ -687,14 +687,22 @@ void Painter::DrawSprite(const DrawItem& d) {
     if (!d.sprite) return DrawRect(d);
     const SDL_Color c = ToSdl(d.color);
     const bool radial = d.fillAmount < 1 && d.fillMethod == Image::FillMethod::Radial360;
+    SDL_FRect dst{d.center.x - d.size.x / 2, d.center.y - d.size.y / 2, d.size.x, d.size.y};
+    // A whole upright picture is made at the size of its box on whole pixels, which may be a pixel
+    // more or less than its size rounded: so it fills that box, as a box beside it does, and the
+    // corner of a panel's frame meets its edges without a seam.
+    Vec2 size{std::fabs(d.size.x), std::fabs(d.size.y)};
+    if (std::fabs(d.angle) < 0.01f && !d.flipX && d.fillAmount >= 1) {
+        const SDL_Rect at = Snapped(dst);
+        size = {static_cast<float>(std::max(1, at.w)), static_cast<float>(std::max(1, at.h))};
+    }
     // A fan takes its colour from its vertices: its picture stays white.
-    const Pick p = SpritePick(*d.sprite, std::fabs(d.size.x), std::fabs(d.size.y), radial ? kWhite : c);
+    const Pick p = SpritePick(*d.sprite, size.x, size.y, radial ? kWhite : c);
     if (!p.tex) return;
     picked_ = p.tex;
     if (plan_) plan_->pick = p;
     if (radial) return DrawRadial(d, p.tex, c);
     const Tex* t = p.tex;
-    SDL_FRect dst{d.center.x - d.size.x / 2, d.center.y - d.size.y / 2, d.size.x, d.size.y};
     SDL_Rect src{0, 0, t->w, t->h};
     SDL_FPoint pivot{d.size.x / 2, d.size.y / 2};
     if (d.fillAmount < 1) {

@@ -6,6 +6,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/sdl/sdl_backend.h"
 #include "picture.h"
 
@@ -71,6 +72,41 @@ TEST_F(DrawEdges, BoxesThatShareAFractionalEdgeLeaveNoSeam) {
                     ADD_FAILURE() << "a seam at " << x << ", " << y;
                     return;
                 }
+    }
+}
+
+// A panel's frame: a corner picture beside plain boxes on fractional edges fills its box on whole
+// pixels as they do, so no line of what is behind shows between them.
+TEST_F(DrawEdges, ACornerPictureBesideBoxesLeavesNoSeam) {
+    Sprite corner;
+    corner.name = "UI/frame_tl";
+    corner.file = std::string(FOURTEEN_DATA_DIR) + "/UI/frame_tl.svg";
+    corner.svg = true;
+    for (const float edge : {50.4f, 50.5f, 50.6f, 83.16f, 41.7f}) {
+        SCOPED_TRACE("edge " + std::to_string(edge));
+        const Color white{1, 1, 1, 1};
+        const float x0 = 10.6f, y0 = 5.4f, x1 = 150.7f, y1 = 90.6f, mid = edge / 2 + 3.3f;
+        DrawList list = Black();
+        DrawItem piece = Box(x0, y0, edge, mid, white);  // the corner's quarter disc, round at top left
+        piece.kind = DrawItem::Kind::Sprite;
+        piece.sprite = &corner;
+        list.items = {piece, Box(edge, y0, x1, mid, white), Box(x0, mid, edge, y1, white),
+                      Box(edge, mid, x1, y1, white)};
+        const auto shot = Draw(list);
+        ASSERT_TRUE(shot->Loaded());
+        const Rgb inside = shot->At(120, 60);
+        ASSERT_GT(inside.r, 200) << "the boxes are drawn";
+        for (int y = 8; y <= 88; ++y)
+            for (int x = 13; x <= 148; ++x) {
+                // The quarter disc (round at the top left, with its centre at the box's lower right)
+                // leaves the corner open; its rim is smoothed.
+                const float u = (edge - x) / (edge - x0), v = (mid - y) / (mid - y0);
+                const bool open = u > 0 && v > 0 && u * u + v * v > 0.8f;
+                if (!open && !Near(shot->At(x, y), inside, 2)) {
+                    ADD_FAILURE() << "a seam at " << x << ", " << y;
+                    return;
+                }
+            }
     }
 }
 
