@@ -19,6 +19,7 @@ OUT = os.path.join(HERE, "..", "data", "scenes", "0.json")
 
 ACCENT = [0.36, 0.75, 0.45, 1]
 SOFT_INK = [0.35, 0.3, 0.45, 1]
+HINT = [0.16, 0.56, 0.3, 1]
 
 # The lesson screens in order, with the lesson text each shows (the TutText entry of the
 # language files) and the button it carries, if any: (name, call or None, its label's text key).
@@ -54,6 +55,7 @@ def lesson(name, entry, bttn):
     if has_button:
         bname, call, key = bttn
         children.append(button(bname, key, ACCENT, call))
+        children.append(hint_spot(rect((0.015, 0.08), (0.11, 0.29))))
     card = ui("Card", rect((0.05, 0.66), (0.95, 0.93)), [image("UI/panel", PAPER, raycast=False)], children)
     return ui(name, rect((0, 0), (1, 1)), [], [card], active=False)
 
@@ -64,6 +66,7 @@ def title():
         label("Title0", rect((0.1, 0.52), (0.9, 0.61)), 140, WHITE),
         label("LoadText", rect((0.1, 0.4), (0.9, 0.46)), 64, [0.8, 0.8, 0.9, 1]),
         button("Open=Tutorial", "Tutorial", ACCENT, "TutorialNewBox", rect((0.2, 0.3), (0.8, 0.38))),
+        hint_spot(rect((0.08, 0.3), (0.18, 0.38))),  # the lesson is what a new player is shown to
         button("Open=Game", "Play", [0.95, 0.55, 0.3, 1], None, rect((0.2, 0.2), (0.8, 0.28))),
     ]
     return ui("Load", rect((0, 0), (1, 1)), [image(None, [0.13, 0.14, 0.2, 1])],
@@ -103,9 +106,15 @@ def combo_display():
               [label("ComboText", rect((0.05, 0.05), (0.95, 0.95)), 64, [1, 0.85, 0.3, 1])], active=False)
 
 
+def hint_spot(r):
+    """Where the pointer hint points from, left of a screen's button; the menu moves the hint here."""
+    return ui("HintSpot", r)
+
+
 def pointer_hint():
-    return ui("TutorClick", rect((0.84, 0.6), (0.94, 0.655)),
-              [image("UI/icon_play", [1, 1, 1, 0.9], raycast=False, preserveAspect=True)], active=False)
+    # It fills the spot it is moved to; green like the buttons it points at, on the cards and the dark.
+    return ui("TutorClick", rect(), [image("UI/icon_play", HINT, raycast=False, preserveAspect=True)],
+              active=False)
 
 
 def scene():

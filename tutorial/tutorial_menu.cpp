@@ -320,6 +320,12 @@ void QV_TutorialMenu::ActivBttns(const std::string& ActivBttn) {
 
 Routine QV_TutorialMenu::ActivBttnTrue() {
     if (Obj hint = FindObj(T::PointerHint)) {
+        // Beside the button of the screen now shown (the last spot in drawing order), so that it
+        // points at what can be pressed.
+        Obj spot;
+        for (Obj o : CanvasChild)
+            if (o && o->name == T::HintSpot && o->ActiveInHierarchy()) spot = o;
+        if (spot) hint->SetParent(spot);
         hint->SetActive(true);
         StartRoutine(Grow(hint));
     }

@@ -20,6 +20,8 @@ inline constexpr std::string_view LoadText = "LoadText";
 // The title's two buttons, shown only to a player who has not played yet, once they can be pressed.
 inline constexpr std::string_view kTitleButtons[] = {"Open=Tutorial", "Open=Game"};
 inline constexpr std::string_view PointerHint = "TutorClick";
+// Where the pointer hint goes on a screen that shows it: beside the button it points at.
+inline constexpr std::string_view HintSpot = "HintSpot";
 inline constexpr std::string_view Numbers = "N";  // the level-numbers button
 inline constexpr std::string_view kObjects[] = {Combo, ItemButtons, Bottom,   ComboText,   ScoreText,
                                                 Logo,  Title,       LoadText, PointerHint, Numbers};

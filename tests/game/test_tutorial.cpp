@@ -1,5 +1,6 @@
 // The tutorial scene: the title and the way to the game, the lessons' reactions, the 3 × 3 board's
 // differences from the game's board, and the whole tutorial played through the pointer.
+#include "tutorial/tutorial_names.h"
 #include "tutorial_fixture.h"
 #include "ui/board_keys.h"
 #include "ui/keys_overlay.h"
@@ -79,6 +80,29 @@ TEST_F(TutorialTest, FirstStartShowsTheTitleButtonsAndRaisesTheMusicSlowly) {
     EXPECT_FALSE(Shown("LoadText")) << "the waiting text goes once the attempt has ended";
     EXPECT_FALSE(prefs().HasKey(PrefKeys::Tutorial)) << "the tutorial scene never writes the key";
     EXPECT_FALSE(prefs().HasKey(PrefKeys::Player)) << "nor the player record";
+}
+
+// The pointer hint points at the button that can be pressed: on the title at the lesson's button,
+// on a lesson card at its button, left of it on its row.
+TEST_F(TutorialTest, ThePointerHintStandsLeftOfTheButtonItPointsAt) {
+    auto expectBeside = [&](const std::string& button) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(Until([&] { return static_cast<bool>(ReadyButton(*engine, button)); }));
+        Step(40);  // the hint has grown in
+        Obj hint = FindShown(*engine, std::string(TutorialNames::PointerHint));
+        Obj target = FindShown(*engine, button);
+        ASSERT_TRUE(hint && target);
+        engine->EnsureLayout();
+        const Rect h = hint->Rect().canvasRect, b = target->Rect().canvasRect;
+        EXPECT_LE(h.x1, b.x0 + 1) << "left of the button";
+        EXPECT_GT(h.x1, b.x0 - b.Width() / 4) << "close beside it";
+        const float mid = (h.y0 + h.y1) / 2;
+        EXPECT_TRUE(mid > b.y0 && mid < b.y1) << "on its row";
+    };
+    Load();
+    expectBeside("Open=Tutorial");
+    ASSERT_TRUE(TapWhenReady(*engine, "Open=Tutorial"));
+    expectBeside("Close=");
 }
 
 // The lesson's board plays from the keyboard as the game's does: the arrows move the cursor, Space
