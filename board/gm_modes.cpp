@@ -171,7 +171,10 @@ void QV_GameManager::GrantHearts(int i, Cause cause) {
 
 bool QV_GameManager::PayOrShop(int coins) {
     if (Player.Coin >= coins) return true;
-    if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->OpenTwo("Shop");
+    if (QV_MenuInGame* menu = MenuInGame_script.get()) {
+        menu->OpenTwo("Shop");
+        menu->ShortOfCoins(coins);
+    }
     return false;
 }
 

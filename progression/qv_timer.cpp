@@ -69,8 +69,7 @@ void QV_Timer::Countdown(int period, std::int64_t elapsed, const std::string& la
 void QV_Timer::Schet() {
     std::int64_t e = 0;
     if (!Tick(Player.Date_Everyday, ss, e)) return;
-    // A clock set back by a whole period counts like one gone forward.
-    const std::int64_t n = std::llabs(e / DaySecond);
+    const std::int64_t n = DaysSinceClaim();
     if (n == 0) {
         Countdown(DaySecond, e, "TimeNextReward");
         ShowButton(std::string(UiNames::RewardEverydayBttn), false);
@@ -80,6 +79,10 @@ void QV_Timer::Schet() {
     ShowButton(std::string(UiNames::RewardEverydayBttn), true);
     SchetActiv = false;
 }
+
+std::int64_t QV_Timer::DaysSinceClaim() const { return std::llabs(Span(Player.Date_Everyday) / DaySecond); }
+
+int QV_Timer::TodaysDay() const { return DaysSinceClaim() == 0 ? Player.DayReward - 1 : Player.DayReward; }
 
 void QV_Timer::SchetTask() {
     std::int64_t e = 0;
@@ -142,12 +145,12 @@ void QV_Timer::Tip() {
 void QV_Timer::RewardEveryDay() {
     if (QV_MenuInGame* menu = MenuInGame_script.get()) menu->SoundPlay();
     Tip();
+    Player.Date_Everyday = SaveDate();  // first, so the days drawn mark this one as today's
     if (QV_MenuInGame* menu = MenuInGame_script.get()) {
         menu->JJJ();
         // The day's reward once more, for a video.
         menu->BttnSerialize(std::string(UiNames::VideoRewardEverydayBttn));
     }
-    Player.Date_Everyday = SaveDate();
     SaveProgress();
     SchetActiv = true;
     // At once, not at the clock's next tick up to a second later: a second press would pay again.

@@ -46,6 +46,9 @@ class QV_Timer : public QV_Player {
     // Claims the daily reward; and grants the reward just claimed once more (after a video).
     void RewardEveryDay();
     void TipVideo();
+    // Today's daily reward, by its place in the table: the one to claim while it waits, else the
+    // one claimed today.
+    int TodaysDay() const;
     // Settles hearts after an arcade game ends or restarts.
     void NewheartTimer();
     // Moves the date of the task clock to today ("Now") or to yesterday (any other value).
@@ -57,6 +60,9 @@ class QV_Timer : public QV_Player {
     void SchetHeart();
     // Seconds from i to now (negative when i lies in the future).
     static std::int64_t Span(const Date& i);
+    // Whole days since the last claim (a clock set back counts like one gone forward): none means
+    // the day's reward has been claimed.
+    std::int64_t DaysSinceClaim() const;
 
   private:
     // Grants a reward day: coins or items, shown and stored.

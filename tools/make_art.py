@@ -1803,8 +1803,10 @@ def theme_icon(theme):
         parts = [("f", "M22 66 A28 28 0 0 1 78 66 Z"), ("s", "M12 74 L88 74", 7), ("s", "M26 86 L74 86", 7)]
         cut = [path("M30 62 A20 20 0 0 1 70 62 Z", fill="#ff8a50")]
     elif theme == "dusk":
-        parts = [("f", "M62 14 A36 36 0 1 0 86 62 A28 28 0 1 1 62 14 Z"),
-                 ("f", poly_d(star_pts(4, 10, 3.5, 72, 30)))]
+        # The last sliver of the sun under the horizon and the first stars: no moon yet, so it is
+        # never taken for the night.
+        parts = [("f", "M28 68 A30 30 0 0 1 72 68 Z"), ("s", "M12 74 L88 74", 7), ("s", "M26 86 L74 86", 7),
+                 ("f", poly_d(star_pts(4, 11, 3.8, 32, 30))), ("f", poly_d(star_pts(4, 7, 2.5, 66, 22)))]
     else:
         parts = [("f", "M58 12 A38 38 0 1 0 88 60 A30 30 0 1 1 58 12 Z")]
         for x, y, r in ((70, 24, 8), (84, 42, 5), (64, 44, 4)):
@@ -1897,6 +1899,13 @@ def panel_doc():
     doc = Doc()
     doc.add(rect(2, 4, 96, 94, 16, fill="#d9dce3"))
     doc.add(rect(2, 2, 96, 92, 16, fill="#ffffff", stroke="#e3e6ec", stroke_width="1.5"))
+    return doc
+
+
+def ring_doc():
+    """A white outline of the panel's shape: a mark drawn round a slab (today's reward)."""
+    doc = Doc()
+    doc.add(rect(4, 4, 92, 92, 15, fill="none", stroke="#ffffff", stroke_width="7"))
     return doc
 
 
@@ -2096,7 +2105,7 @@ def main():
     for name, doc in (("heart", heart_doc()), ("coin", coin_doc()),
                       ("star", star_doc(False)), ("star_empty", star_doc(True)),
                       ("key", key_doc()), ("chest", chest_doc()),
-                      ("panel", panel_doc()), ("button", button_doc()),
+                      ("panel", panel_doc()), ("ring", ring_doc()), ("button", button_doc()),
                       ("bar_back", bar_doc(False)), ("bar_fill", bar_doc(True)),
                       ("sheen", sheen_doc()),
                       ("logo", logo_doc()), ("disc", disc_doc()), ("shade", shade_doc()),

@@ -272,18 +272,13 @@ void QV_MenuInGame::ColourGroups(Obj b) {
     static constexpr std::string_view red[] = {"GameOver",        "BackToMenu",    "VideoRewardEveryday_Bttn",
                                                "Coin_Video_Bttn", "GameCoinVideo", "BackToGame"};
     if (Contains(n, "Exit=") || Contains(n, "Close=") || IsOneOf(n, red)) bttnRed.push_back(b);
-    static constexpr std::string_view green[] = {"Reset=Play",
-                                                 "RewardEveryday_Bttn",
-                                                 "Video",
-                                                 "Buy",
-                                                 "ShowLeaderboard",
-                                                 "ShowAchievements",
-                                                 "LvlInfo",
-                                                 "SaveData",
-                                                 "BackToLevel",
-                                                 "Play_Close=LvlInfoGame",
-                                                 "Close=Arcade_Lvl_Play",
-                                                 "Close=Record_Lvl_Play"};
+    static constexpr std::string_view green[] = {
+        "Reset=Play", "RewardEveryday_Bttn", "Video", "Buy", "ShowLeaderboard", "ShowAchievements", "LvlInfo",
+        "SaveData", "BackToLevel", "Play_Close=LvlInfoGame", "Close=Arcade_Lvl_Play", "Close=Record_Lvl_Play",
+        // "Continue" on the pause and the win panel: green
+        // over the red of their names' "Close=" (green
+        // is coloured last), not the red of "Exit".
+        "Close=Pause", "Close=Win"};
     if (Contains(n, "RecordGame") || Contains(n, "PlayLvlInfo") || IsOneOf(n, green)) bttnGreen.push_back(b);
     if (n == N::MinimalismOnOff || n == N::BlackOnOff || Contains(n, "Load") || n == "N" || n == "WhatMerge")
         bttnBlack.push_back(b);
@@ -364,6 +359,7 @@ void QV_MenuInGame::DefineActions() {
     UiAction::Define(*this, "WhatMerge", [this] { WhatMerge(); });
     UiAction::Define(*this, "WhatLvl", [this] { WhatLvl(); });
     UiAction::Define(*this, "OpenTwo", [this](const std::string& i) { OpenTwo(i); });
+    UiAction::Define(*this, "SettingOverPause", [this] { SettingOverPause(); });
     UiAction::Define(*this, "CloseTwo", [this](const std::string& i) { CloseTwo(i); });
     UiAction::Define(*this, "KlickLvl", [this](const std::string& n) { KlickLvl(std::atoi(n.c_str())); });
     UiAction::Define(*this, "KlickRcrd", [this](const std::string& n) { KlickRcrd(std::atoi(n.c_str())); });

@@ -177,10 +177,13 @@ void QV_MenuInGame::ShowAchievements() {
 void QV_MenuInGame::Url() {
     SoundPlay();
     if (!Engine::HasCurrent() || privacyUrl.empty()) return;
-    std::string url = privacyUrl;
-    if (url.find("://") == std::string::npos)
-        url = "file://" + std::filesystem::absolute(Resources::DataDir() / url).lexically_normal().string();
-    Engine::Current().OpenUrl(url);
+    const bool file = privacyUrl.find("://") == std::string::npos;
+    const std::string where =
+        file ? std::filesystem::absolute(Resources::DataDir() / privacyUrl).lexically_normal().string()
+             : privacyUrl;
+    Engine::Current().OpenUrl(file ? "file://" + where : where);
+    // Whether a browser came up is not known here (the opener runs apart): always say where it is.
+    if (QV_TextGame* t = TextGame_script.get()) Notice(t->NoticeLine(2, where));
 }
 
 }  // namespace fourteen

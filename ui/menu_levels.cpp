@@ -30,10 +30,6 @@ constexpr float kPagesPerSecond = 2;  // speed 2 W a second: half a second a pag
 // strip (at the rule's own size the buttons were small islands in the middle of the screen).
 constexpr float kCellGrowth = 1.3f;
 
-void Refresh(const char* key) {
-    if (QV_TextGame* t = QV_Player::TextGame_script.get()) t->TextUpdate(key);
-}
-
 // Child k of a level button's face (number, stars, lock, second number).
 Obj FacePart(Obj button, int k) {
     Obj face = button ? button->Child(0) : Obj{};

@@ -6,6 +6,7 @@
 // `Transitions` for its length, so no tap or key reaches the interface or the board in between;
 // the buttons come back when the last hold is given back. One screen change runs at a time.
 #include <algorithm>
+#include <utility>
 
 #include "board/qv_game_manager.h"
 #include "board/qv_grid.h"
@@ -24,10 +25,6 @@ namespace N = UiNames;
 
 namespace {
 QV_GameManager* GM() { return QV_Player::GameManager_script.get(); }
-
-void Refresh(const char* key) {
-    if (QV_TextGame* t = QV_Player::TextGame_script.get()) t->TextUpdate(key);
-}
 
 bool IsArcade() { return GM() && GM()->Game_Mode == GameMode::Arcade; }
 
@@ -204,12 +201,12 @@ void QV_MenuInGame::ShowResult(Obj content) {
 
 void QV_MenuInGame::Close(const std::string& i) {
     SoundPlay();
-    if ((i == "Shop" || i == "2Shop") && shopOver_) {
+    if (!over_.empty() && (i == over_ || (over_ == "Shop" && i == "2Shop"))) {
         // The coin shop that a purchase opened over its panel (or the booster shop over the level's
-        // start panel) closes alone: the panel under it stays, with its lock and darkening.
-        shopOver_ = false;
+        // start panel, or the settings over the pause) closes alone: the panel under it stays, with
+        // its lock and darkening.
         ActivBttn(false);
-        CloseANIM("Shop");
+        CloseANIM(std::exchange(over_, {}));
         return;
     }
     if (statusMain == StatusMain::Open) {
@@ -349,7 +346,8 @@ void QV_MenuInGame::OpenTwo(const std::string& i) {
         Refresh("Item_");
         Refresh("VideoCoin");
         Darken(Black, true);
-        shopOver_ = AnyPanelShownBut("Shop");  // the panel whose purchase needs coins stays under it
+        over_ =
+            AnyPanelShownBut("Shop") ? "Shop" : "";  // the panel whose purchase needs coins stays under it
     } else if (i == N::MainMenu) {
         Darken(Black, false);
     } else if (i == "GameOver") {
@@ -373,8 +371,8 @@ void QV_MenuInGame::OpenTwo(const std::string& i) {
 void QV_MenuInGame::CloseTwo(const std::string& i) {
     SoundPlay();
     ActivBttn(false);
-    if (i == "Shop" && shopOver_) {
-        shopOver_ = false;
+    if (i == "Shop" && over_ == "Shop") {
+        over_.clear();
         CloseANIM("Shop");
     } else if (i == "Shop") {
         if (!OpenPanel.empty())
@@ -423,11 +421,17 @@ void QV_MenuInGame::OpenShopOver(const std::string& page) {
     OpenShopPanel(page);
     Refresh("Item_");
     Refresh("VideoCoin");
-    shopOver_ = true;
+    over_ = "Shop";
     Obj shop = FindPanel("Shop"), info = FindPanel("LvlInfoGame");
     if (shop && info && shop->SiblingIndex() < info->SiblingIndex())
         shop->SetSiblingIndex(info->SiblingIndex());  // drawn (and hit) right over the start panel
     OpenANIM("Shop");
+}
+
+void QV_MenuInGame::SettingOverPause() {
+    if (!PanelShown("Pause") || !over_.empty()) return;
+    OpenTwo("Setting");
+    over_ = "Setting";
 }
 
 bool QV_MenuInGame::PanelShown(std::string_view panel) const {

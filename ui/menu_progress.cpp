@@ -111,10 +111,15 @@ Routine QV_MenuInGame::Nnntask(int i) {
 
 void QV_MenuInGame::JJJ() {
     if (!RewardEveryday_Panel) return;
+    const int today = Timer_script ? Timer_script->TodaysDay() : -1;
     for (int k = 0; k < RewardEveryday_Panel->ChildCount(); ++k) {
         Obj day = RewardEveryday_Panel->Child(k);
-        TwoStates(day ? day->Child(1) : Obj{}, k < Player.DayReward);
+        const bool taken = k < Player.DayReward;
+        TwoStates(day ? day->Child(1) : Obj{}, taken);
         JJJJ(day ? day->Child(2) : Obj{}, k);
+        // A day taken fades under its check; today's wears the ring.
+        if (auto* slab = day ? day->GetComponent<Image>() : nullptr) slab->color.a = taken ? 0.2f : 0.55f;
+        SetShown(FindUnder(day, N::TodayMark), k == today);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render2d.h"
 #include "engine/world.h"
 #include "ui/qv_menu_in_game.h"
+#include "ui/qv_text_game.h"
 #include "ui/theme_colors.h"
 #include "ui/ui_names.h"
 
@@ -56,6 +57,10 @@ Image* ButtonSlab(Obj b) {
     return b->GetComponent<Image>();
 }
 
+void Refresh(std::string_view key) {
+    if (QV_TextGame* t = QV_Player::TextGame_script.get()) t->TextUpdate(std::string(key));
+}
+
 Image* ButtonIcon(Obj b) {
     Obj first = b ? b->Child(0) : Obj{};
     Obj icon = first ? first->Child(0) : Obj{};
@@ -84,6 +89,7 @@ void QV_MenuInGame::SoundOnOff() {
         Enable(b, false);
         SetIcon(b, Snd(on ? "On" : "Off").sprite);
     }
+    Refresh(N::SoundState);  // on or off in words, beside the icon
     StopRoutine(volume_);
     volume_ = StartRoutine(on ? VolumeUp() : VolumeDown());
 }
@@ -201,6 +207,7 @@ void QV_MenuInGame::ColourMinimalist(Color c) {
     if (Obj stars = FindObj("AllStars"))
         Colour(stars->Child(0) ? stars->Child(0)->GetComponent<Image>() : nullptr, c);
     if (Combos && Combos->Child(0)) Colour(Combos->Child(0)->GetComponent<Image>(), c);
+    for (std::string_view n : {N::SwitchLanguage, N::PrivacyButton}) Colour(FindBttn(n), c);
 }
 
 void QV_MenuInGame::ColourNormal() {
@@ -229,6 +236,8 @@ void QV_MenuInGame::ColourNormal() {
         Colour(b, T::kGreen);
     }
     if (Combos && Combos->Child(0)) Colour(Combos->Child(0)->GetComponent<Image>(), T::kGreen);
+    Colour(FindBttn(N::SwitchLanguage), T::kLanguage);
+    Colour(FindBttn(N::PrivacyButton), T::kPrivacy);
 }
 
 Routine QV_MenuInGame::MinimalismOnOff(Obj panel, Color Scale) {

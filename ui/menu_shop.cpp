@@ -19,10 +19,6 @@ namespace fourteen {
 namespace N = UiNames;
 
 namespace {
-void Refresh(const char* key) {
-    if (QV_TextGame* t = QV_Player::TextGame_script.get()) t->TextUpdate(key);
-}
-
 void Reskin() {
     if (QV_GameManager* gm = QV_Player::GameManager_script.get()) gm->NewSkinInGame();
 }
@@ -134,6 +130,7 @@ void QV_MenuInGame::BuyItem(const std::string& i) {
 void QV_MenuInGame::Buying(const std::string& nameit, int kol, int Price) {
     if (Player.Coin < Price) {
         OpenShopPanel("Coins");
+        ShortOfCoins(Price);
         return;
     }
     // The price and the goods are stored together, in the same frame.
@@ -164,10 +161,13 @@ void QV_MenuInGame::UseBuySkin(int i) {
                 s.Buy = true;
                 SaveSkins();
                 Reskin();
+            } else if (QV_TextGame* t = TextGame_script.get()) {
+                Notice(t->NoticeLine(1, std::to_string(s.Price)));
             }
         } else if (s.WhatPay == BuyPay::Coin) {
             if (Player.Coin < s.Price || !CoinMinus(s.Price, Cause::Purchase)) {
                 OpenShopPanel("Coins");
+                ShortOfCoins(s.Price);
             } else {
                 Player.SkinActiv = i;
                 Ledger::Grant(Player, Goods::Skin, 1, Cause::Purchase, i);

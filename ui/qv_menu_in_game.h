@@ -260,6 +260,13 @@ class QV_MenuInGame : public QV_Player {
     void ShowLeaderboard();
     void ShowAchievements();
     void Url();
+    // A short notice over every screen and panel for a few seconds: why a tap did not do what it
+    // seemed to, or where something is. A new one replaces the one shown.
+    void Notice(const std::string& text);
+    // The coins page opened for lack of coins: the notice says how many are missing.
+    void ShortOfCoins(int price);
+    // The settings opened over the pause by its corner gear; they close alone, the pause stays.
+    void SettingOverPause();
 
     // The board shadow of the delete and swap items: fades in to 0.9 with the shop button "Open=Shop"
     // off, or out to 0 with it on again. A new fade replaces one still running.
@@ -411,6 +418,8 @@ class QV_MenuInGame : public QV_Player {
     void ColourNormal();
     Routine LegibleNextFrame();
     RoutineRef volume_;
+    RoutineRef notice_;  // hides the notice when its time is up
+    Routine HideNotice(Obj notice);
     std::unordered_map<std::uint64_t, Color> designedInk_;
 
     // Display.
@@ -423,7 +432,8 @@ class QV_MenuInGame : public QV_Player {
 
     Transitions screenChanges_;  // held by each running screen change
     bool wasUnderWay_ = false;   // a transition was under way at the last LateUpdate
-    bool shopOver_ = false;      // the shop is open over another panel, and closes alone
+    // The panel open over another one ("Shop", or "Setting" over the pause), which closes alone.
+    std::string over_;
     void OpenShopOver(const std::string& page);
     bool AnyPanelShownBut(std::string_view panel) const;
     void LockCoveredPanels();
@@ -442,5 +452,7 @@ Obj FindUnder(Obj root, std::string_view name);
 Image* ButtonSlab(Obj button);
 // The image that shows a button's icon: its first child's first child.
 Image* ButtonIcon(Obj button);
+// Refreshes the labels whose names hold this text key (the text behaviour's TextUpdate).
+void Refresh(std::string_view key);
 
 }  // namespace fourteen

@@ -180,6 +180,8 @@ std::string QV_TextGame::JJJ(const std::string& jk, const std::string& name) {
     if (jk == "Progress") return Progress(name);
     if (jk == "Item_") return ItemName(name.size() < 5 ? std::string() : name.substr(5));
     if (jk == "RewardDay") return RewardDay(n);
+    if (jk == "SoundState")
+        return Entry(Laya.BasicText.OnOff, PlayerPrefs().GetString(PrefKeys::Sound) == "On" ? 0 : 1, "OnOff");
     return NumberText(jk);
 }
 
@@ -272,8 +274,17 @@ std::string QV_TextGame::TaskLine(int typeTask, int targetTask, bool completed) 
     return Entry(t.TypeTask, typeTask, "TypeTask") + target;
 }
 
+std::string QV_TextGame::Filled(const std::vector<std::string>& list, int n, const std::string& what,
+                                const std::string& value) {
+    return ReplaceAll(Entry(list, n, what), "_", value);
+}
+
 std::string QV_TextGame::CloudLine(int n, const std::string& value) {
-    return ReplaceAll(Entry(Laya.BasicText.CloudStatus, n, "CloudStatus"), "_", value);
+    return Filled(Laya.BasicText.CloudStatus, n, "CloudStatus", value);
+}
+
+std::string QV_TextGame::NoticeLine(int n, const std::string& value) {
+    return Filled(Laya.BasicText.Notices, n, "Notices", value);
 }
 
 std::string QV_TextGame::ProgressLine(int progress, int max) {

@@ -78,6 +78,11 @@ class QV_TextGame : public QV_Player {
         std::vector<std::string> CloudStatus;
         // The keys overlay (F1), one line a key.
         std::vector<std::string> Keys;
+        // The short notices, "_" filled: 0 coins short by "_", 1 a look that a best score of "_"
+        // unlocks, 2 where the privacy policy is.
+        std::vector<std::string> Notices;
+        // A switch's state in words: 0 on, 1 off (the sound's, beside its label).
+        std::vector<std::string> OnOff;
     };
     struct ShopText {
         std::string Buy;
@@ -140,6 +145,8 @@ class QV_TextGame : public QV_Player {
     static std::string ProgressLine(int progress, int max);
     // Line n of the cloud save's status, "_" filled with `value`.
     std::string CloudLine(int n, const std::string& value = {});
+    // Notice n, "_" filled with `value`.
+    std::string NoticeLine(int n, const std::string& value);
 
   private:
     static constexpr std::size_t kKeptUpdates = 64;
@@ -162,6 +169,9 @@ class QV_TextGame : public QV_Player {
     bool LongerKeyIn(const std::string& name, const std::string& why) const;
     // Entry n of a list of the file; out of range: the empty text, with one warning.
     const std::string& Entry(const std::vector<std::string>& list, int n, const std::string& what);
+    // That entry with "_" filled with `value`.
+    std::string Filled(const std::vector<std::string>& list, int n, const std::string& what,
+                       const std::string& value);
     void WarnOnce(const std::string& what);
 
     std::set<std::string> warned_;
@@ -171,7 +181,7 @@ FOURTEEN_RECORD(QV_TextGame::BasicText, Play, Everyday, Tasks, Exit, Shop, Day, 
                 Setting, Tutorial, Booster, Block, Continue, TextExt, Hearts, GameOver, Winner, NewRecord,
                 Moves, Pause, Load, Restart, StartOver, LevelTargetTask, TimeNextTask, LevelNow, LevelMove,
                 TimeNextReward, TimeHeart, FullHeart, ClickToPlay, ClickToCont, ComingSoon, TutText, Title,
-                Description, NotMoving, CloudStatus, Keys)
+                Description, NotMoving, CloudStatus, Keys, Notices, OnOff)
 FOURTEEN_RECORD(QV_TextGame::ShopText, Buy, Use, Used, SkinName, CoinWays)
 FOURTEEN_RECORD(QV_TextGame::TasksText, TypeTask, Target_Task, Completed, Task, All, Lvl, Goals)
 FOURTEEN_RECORD(QV_TextGame::AdvertText, Heading, Skip, Tips)

@@ -29,6 +29,9 @@ inline constexpr Color kYellow{1, 0.746f, 0.228f, 1};
 inline constexpr Color kArcade{0.082f, 0.384f, 0.455f, 1};
 inline constexpr Color kRecord{0.255f, 0.624f, 0.451f, 1};
 inline constexpr Color kGreen{0, 0.827f, 0.212f, 1};  // also the combo display
+// The settings' language and privacy buttons (the minimalist look paints them like the rest).
+inline constexpr Color kLanguage{0.25f, 0.42f, 0.85f, 1};
+inline constexpr Color kPrivacy{0.16f, 0.17f, 0.26f, 1};
 
 // Relative luminance (components clamped to 0..1) and the contrast ratio of two colours.
 float Luminance(Color c);

@@ -66,6 +66,7 @@ inline constexpr std::string_view TasksPanel = "Tasks_Panel";
 inline constexpr std::string_view TasksWinPanel = "TasksWin_Panel";
 inline constexpr std::string_view LockPanel = "Lock_Panel";
 inline constexpr std::string_view RewardEverydayPanel = "RewardEveryday_Panel";
+inline constexpr std::string_view TodayMark = "Today";                    // the ring round today's reward day
 inline constexpr std::string_view TaskProgressFill = "TaskProgressFill";  // + the task's number, from 0
 inline constexpr std::string_view PrevTask = "PrevTask";
 inline constexpr std::string_view NexTask = "NexTask";
@@ -94,6 +95,17 @@ inline constexpr std::string_view ContinueBttn = "ContinueBttn";  // the continu
 inline constexpr std::string_view kVideoButtons[] = {GameCoinVideo, ContinueBttn, VideoRewardEverydayBttn};
 inline constexpr std::string_view BlackOnOff = "BlackOnOff";
 inline constexpr std::string_view MinimalismOnOff = "MinimalismOnOff";
+// The settings' buttons that keep a colour of their own in the normal look, and the sound's state
+// in words beside its label.
+inline constexpr std::string_view SwitchLanguage = "SwitchLanguage";
+inline constexpr std::string_view PrivacyButton = "Url";
+inline constexpr std::string_view SoundState = "SoundState";
+// The pause panel's corner gear: the settings over the pause.
+inline constexpr std::string_view PauseSetting = "PauseSetting";
+// The short notice over every screen and panel that says why a tap did not do what it seemed to
+// (coins short, a look locked by score) or where something is (the privacy file); and its line.
+inline constexpr std::string_view Notice = "Notice";
+inline constexpr std::string_view NoticeLine = "NoticeLine";
 // "Open" buttons of these panels are only where the window grows from: the game opens them.
 inline constexpr std::string_view kOriginOnly[] = {"Arcade_Lvl_Info", "Win", "Chance", "Heart"};
 

@@ -5,6 +5,7 @@
 
 namespace fourteen::testing_menu {
 namespace {
+namespace N = UiNames;
 
 Vec2 AnchorMin(Obj o) { return o->Rect().anchorMin; }
 Vec2 AnchorMax(Obj o) { return o->Rect().anchorMax; }
@@ -315,6 +316,50 @@ TEST_F(Navigation, ClosingTheCoinShopOnlyAnimatesButTheOpenedShopResumesPlay) {
     EXPECT_FALSE(menu->PanelShown("Shop"));
     EXPECT_FALSE(menu->Black->ActiveSelf());
     EXPECT_EQ(gm->Game_status, GameStatus::Play) << "the board has cells: play resumes";
+}
+
+// The pause panel's corner gear opens the settings over it; they close alone by their close button
+// or Escape, and the pause stays, paused and taking taps again. Its "Continue" is not "Exit"'s red,
+// and the exit confirmation shows the way back, not the restart's arrow.
+TEST_F(Navigation, ThePausesGearOpensTheSettingsOverItAndTheyCloseAlone) {
+    Load();
+    ToInfinityBoard();
+    Tap("Open=Pause");
+    Settle();
+    ASSERT_TRUE(menu->PanelShown("Pause"));
+    EXPECT_FALSE(ButtonSlab(menu->FindBttn("Close=Pause"))->color ==
+                 ButtonSlab(menu->FindBttn(N::PauseBackToMenu))->color)
+        << "Continue and Exit in two colours";
+    for (const char* close : {"Close=Setting", "Escape"}) {
+        SCOPED_TRACE(close);
+        Tap(std::string(N::PauseSetting));
+        Settle();
+        ASSERT_TRUE(menu->PanelShown("Setting"));
+        ASSERT_TRUE(menu->PanelShown("Pause"));
+        EXPECT_FALSE(menu->FindBttn("Close=Pause")->GetComponent<Button>()->interactable) << "covered";
+        EXPECT_TRUE(FindShown(*engine, "Sound")) << "the settings themselves take taps";
+        if (std::string(close) == "Escape")
+            Key("Escape");
+        else
+            Tap(close);
+        Settle();
+        EXPECT_FALSE(menu->PanelShown("Setting"));
+        EXPECT_TRUE(menu->PanelShown("Pause")) << "the pause stays";
+        EXPECT_TRUE(menu->Black->ActiveSelf()) << "with its darkening";
+        EXPECT_EQ(menu->statusMain, QV_MenuInGame::StatusMain::Open);
+        EXPECT_EQ(gm->Game_status, GameStatus::Pausa) << "the board waits";
+        EXPECT_TRUE(menu->FindBttn("Close=Pause")->GetComponent<Button>()->interactable);
+    }
+    Tap("Close=Pause");
+    Settle();
+    Wait(1.5);
+    EXPECT_EQ(gm->Game_status, GameStatus::Play);
+
+    auto badge = [&](const char* panel) {
+        Obj content = WindowContent(PanelWindow(menu->FindPanel(panel)));
+        return content->Child(3)->GetComponent<Image>()->sprite;
+    };
+    EXPECT_NE(badge("ExitLvl"), badge("Restart"));
 }
 
 TEST_F(Navigation, TheFirstStartGoesStraightOntoTheBoard) {

@@ -106,8 +106,13 @@ TEST_F(ProgressPanels, ClaimingMarksTheDaysTakenAndThePanelStartsAgainAfterTheLa
         const int coins = QV_Player::Player.Coin;
         ASSERT_TRUE(UiAction::Run("RewardEveryDay"));  // the claim button's action
         ASSERT_EQ(QV_Player::Player.DayReward, before + 1);
-        for (int k = 0; k < days; ++k)
-            EXPECT_EQ(Second(menu->RewardEveryday_Panel->Child(k)->Child(1)), k <= before) << k;
+        for (int k = 0; k < days; ++k) {
+            Obj day = menu->RewardEveryday_Panel->Child(k);
+            EXPECT_EQ(Second(day->Child(1)), k <= before) << k;
+            // The day just claimed is today's: it wears the ring, and the days taken are faded.
+            EXPECT_EQ(FindUnder(day, N::TodayMark)->ActiveSelf(), k == before) << k;
+            EXPECT_EQ(day->GetComponent<Image>()->color.a < 0.5f, k <= before) << k;
+        }
         EXPECT_TRUE(menu->FindBttn(N::VideoRewardEverydayBttn)->ActiveSelf()) << "the day's reward once more";
         if (QV_Player::Timer_script->rewardDays.RewardDays[static_cast<std::size_t>(before)].Typereward ==
             "Coin") {
@@ -161,6 +166,12 @@ TEST_F(RewardClock, TheCountdownShowsUntilTheRewardCanBeClaimed) {
     EXPECT_TRUE(Active(N::RewardEverydayBttn));
     EXPECT_TRUE(Active(N::ExclamationEveryday));
     EXPECT_FALSE(Active(N::TimeNextRewardText));
+    // The reward waiting is today's: its day wears the ring.
+    menu->JJJ();
+    for (int k = 0; k < menu->RewardEveryday_Panel->ChildCount(); ++k)
+        EXPECT_EQ(FindUnder(menu->RewardEveryday_Panel->Child(k), N::TodayMark)->ActiveSelf(),
+                  k == QV_Player::Player.DayReward)
+            << k;
 }
 
 TEST_F(RewardClock, AClaimHidesItsButtonAtOnceSoAPressAgainPaysNothing) {

@@ -1,15 +1,19 @@
 // The settings in the real main scene, frame by frame: the sound and its music fade, the fourth
 // press, the colour themes with their fade and stars, the two looks, and the fitting of the board
 // and the screens to the window, again after a resize.
+#include <filesystem>
+
 #include "engine/render2d.h"
 #include "menu_fixture.h"
 #include "tutorial/qv_tutorial.h"
 #include "tutorial/qv_tutorial_grid.h"
+#include "ui/qv_text_game.h"
 #include "ui/theme_colors.h"
 
 namespace fourteen::testing_menu {
 namespace {
 namespace T = ThemeColors;
+namespace N = UiNames;
 
 class Settings : public MenuTest {
   protected:
@@ -144,6 +148,37 @@ TEST_F(Settings, AStoredValueThatIsNoThemeKeepsTheColourAndHidesTheStars) {
     EXPECT_EQ(Pref(PrefKeys::Color), "Morning") << "an unknown value steps to the first theme";
 }
 
+// The sound's state reads in words beside its label, in the game's language, as it is toggled.
+TEST_F(Settings, TheSoundButtonSaysWhetherTheSoundIsOn) {
+    Load();
+    Text* state = FindUnder(menu->FindBttn("Sound"), N::SoundState)->GetComponent<Text>();
+    EXPECT_EQ(state->text, "Off") << "no key stored: off";
+    menu->SndOnOff();
+    EXPECT_EQ(state->text, "On");
+    QV_Player::TextGame_script->SwitchLanguage();
+    EXPECT_EQ(state->text, "Вкл.");
+    menu->SndOnOff();
+    EXPECT_EQ(state->text, "Выкл.");
+}
+
+// The privacy button says where the policy's file is, whether or not a browser comes up for it.
+TEST_F(Settings, ThePrivacyButtonSaysWhereTheFileIs) {
+    Load();
+    ToMainMenu();
+    Tap("Open=Setting");
+    Settle();
+    Tap(std::string(N::PrivacyButton));
+    Obj line = FindShown(*engine, std::string(N::NoticeLine));
+    ASSERT_TRUE(line) << "a notice";
+    const std::string text = line->GetComponent<Text>()->text;
+    const std::string prefix = "Privacy policy: ";
+    ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
+    const std::filesystem::path file = text.substr(prefix.size());
+    EXPECT_TRUE(file.is_absolute()) << file;
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    EXPECT_EQ(Count("open address: file://" + file.string()), 1) << "and the browser is asked for it";
+}
+
 TEST_F(Settings, TheMinimalistLookFollowsTheThemeHalfASecondAfterItsFade) {
     Load();
     engine->prefs().SetString(PrefKeys::Minimalism, "On");
@@ -162,6 +197,8 @@ TEST_F(Settings, TheMinimalistLookFollowsTheThemeHalfASecondAfterItsFade) {
     ExpectColor(Slab("Restart"), dusk, "a yellow button");
     ExpectColor(Ornament("Setting"), dusk, "a panel's frame");
     ExpectColor(Ornament("Shop"), dusk, "the shop's frame");
+    ExpectColor(Slab("SwitchLanguage"), dusk, "the language button too");
+    ExpectColor(Slab("Url"), dusk, "and the privacy button");
     EXPECT_EQ(ButtonIcon(menu->bttnminimalism)->sprite, menu->Mnmm("On").sprite);
 }
 
@@ -178,7 +215,10 @@ TEST_F(Settings, TheNormalLookColoursPanelsAndButtonsByTheirTables) {
     ExpectColor(Ornament("Shop"), {1.037f, 0.389f, 0.392f, 1}, "the shop's red is kept above 1");
     ExpectColor(Slab("Sound"), T::kSound, "sound");
     ExpectColor(Slab("BlackOnOff"), T::kBlack, "theme button");
-    ExpectColor(Slab("Close=Pause"), T::kRed, "closing");
+    ExpectColor(Slab("Close=Pause"), T::kGreen, "the pause's continue, not its exit's red");
+    ExpectColor(Slab("Close=PauseBackToMenu"), T::kRed, "closing");
+    ExpectColor(Slab("SwitchLanguage"), T::kLanguage, "the language button keeps its own");
+    ExpectColor(Slab("Url"), T::kPrivacy, "and so does the privacy button");
     ExpectColor(Slab("Restart"), T::kYellow, "restart");
     ExpectColor(Slab("Open=Play_Lvl"), T::kArcade, "arcade");
     ExpectColor(Slab("Open=Record_Lvl"), T::kRecord, "record");

@@ -130,6 +130,12 @@ class Shop : public MenuTest {
         EXPECT_TRUE(r.ok());
         return r.ok() ? r.value() : SkinList{};
     }
+    // The notice's line while it is shown, else nothing.
+    std::string Notice() {
+        Obj line = FindShown(*engine, std::string(UiNames::NoticeLine));
+        auto* text = line ? line->GetComponent<Text>() : nullptr;
+        return text ? text->text : std::string();
+    }
     // The page of that name is shown in the open shop.
     bool PageShown(const std::string& page) { return static_cast<bool>(FindShown(*engine, page + "_Panel")); }
     bool Interactable(Obj b) { return b->GetComponent<Button>()->interactable; }
@@ -201,6 +207,8 @@ TEST_F(Shop, APackIsBoughtWithEnoughCoinsAndOpensTheCoinsPageWithout) {
         EXPECT_EQ(P().*c.item, before + c.gained);
         EXPECT_EQ(PageShown("Coins"), c.gained == 0) << "short of coins, the coins page opens";
         EXPECT_EQ(PageShown("Items"), c.gained != 0);
+        // ... and says why, with the coins missing.
+        EXPECT_EQ(Notice(), c.gained == 0 ? "Not enough coins: 1 more needed." : "");
         if (c.gained) {
             EXPECT_EQ(Stored().Coin, c.coinsAfter) << "the purchase is stored";
             EXPECT_EQ(Stored().*c.item, before + c.gained);
@@ -247,6 +255,9 @@ TEST_F(Shop, CoinsShortElsewhereOpenTheCoinsPage) {
     EXPECT_FALSE(PageShown("Items"));
     EXPECT_EQ(P().Coin, 4);
     EXPECT_TRUE(FindShown(*engine, std::string(UiNames::CoinVideoBttn))) << "with the coin video at hand";
+    EXPECT_EQ(Notice(), "Not enough coins: 1 more needed.");
+    Wait(4);
+    EXPECT_EQ(Notice(), "") << "the notice goes by itself";
 }
 
 TEST_F(Shop, ChoosingAnOwnedSkinAgainStoresItAndReskinsTheBoard) {
@@ -276,6 +287,7 @@ TEST_F(Shop, AScoreSkinUnlocksAtItsBestScoreAndACoinSkinAtItsPrice) {
     EXPECT_FALSE(Skin(kScoreSkin).Buy);
     EXPECT_EQ(P().SkinActiv, 3);
     EXPECT_TRUE(PageShown("Skins")) << "a score skin never sends to the coins page";
+    EXPECT_EQ(Notice(), "This look unlocks with a best score of 5000.") << "but says why it stays locked";
     P().HighScore = 5000;
     Tap("Skin" + std::to_string(kScoreSkin));
     EXPECT_TRUE(Skin(kScoreSkin).Buy);
@@ -289,6 +301,13 @@ TEST_F(Shop, AScoreSkinUnlocksAtItsBestScoreAndACoinSkinAtItsPrice) {
     EXPECT_EQ(P().Coin, price - 1);
     EXPECT_EQ(P().SkinActiv, kScoreSkin);
     ASSERT_TRUE(PageShown("Coins"));
+    EXPECT_EQ(Notice(), "Not enough coins: 1 more needed.");
+    // The same words in Russian after a language switch.
+    QV_Player::TextGame_script->SwitchLanguage();
+    Tap("Skins_Bttn");
+    Tap("Skin" + std::to_string(kCoinSkin));
+    EXPECT_EQ(Notice(), "Не хватает монет: нужно ещё 1.");
+    QV_Player::TextGame_script->SwitchLanguage();
     Tap("Skins_Bttn");
     P().Coin = price;
     Tap("Skin" + std::to_string(kCoinSkin));

@@ -391,6 +391,8 @@ TEST_P(TextFileTest, HoldsEveryFieldAndEveryEntryTheGameReads) {
         {"NotMoving", c.BasicText.NotMoving, 3},
         {"Keys", c.BasicText.Keys, 10},
         {"CloudStatus", c.BasicText.CloudStatus, 14},
+        {"Notices", c.BasicText.Notices, 3},
+        {"OnOff", c.BasicText.OnOff, 2},
         {"Goals", c.TasksText.Goals, 3},
         {"SkinName", c.ShopText.SkinName, 4},
         {"TypeTask", c.TasksText.TypeTask, 4},
@@ -411,6 +413,8 @@ TEST_P(TextFileTest, HoldsEveryFieldAndEveryEntryTheGameReads) {
     }
     EXPECT_FALSE(c.AdvertText.Heading.empty() || c.AdvertText.Skip.empty()) << name << " advert card";
     EXPECT_NE(c.BasicText.LevelMove.find('_'), std::string::npos);
+    for (const std::string& notice : c.BasicText.Notices)
+        EXPECT_NE(notice.find('_'), std::string::npos) << name << " " << notice;
     EXPECT_NE(c.TasksText.Target_Task.at(2).find('_'), std::string::npos);
 
     const bool russian = name == "Ru-ru";
@@ -448,7 +452,7 @@ TEST_P(TextFileTest, SearchListPutsContainedKeysFirst) {
         "Description", "NotMoving",       "TutText",     "SkinName",    "Buy",        "SkinU",
         "MyCoin",      "MyScore",         "MyHighScore", "Move",        "VideoCoin",  "AmountStars",
         "RewardDay",   "LevelTask",       "TaskText",    "Progress",    "Item_",      "CoinWays",
-        "GoalWords",   "CloudStatus"};
+        "GoalWords",   "CloudStatus", "SoundState"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted, expected);
 }

@@ -44,7 +44,7 @@ def behaviours(tree):
 def canvas():
     screens = [menus.title_screen(), menus.main_menu(), menus.arcade_list(), menus.record_list(),
                game_screen.screen(), menus.between()]
-    layers = [panels.black("Black")] + panels.all_panels() + [display.reward_layer()]
+    layers = [panels.black("Black")] + panels.all_panels() + [display.reward_layer(), panels.notice()]
     menu = {"type": "QV_MenuInGame", "Combos": "Canvas/Game/ComboDisplay/Combos",
             "Filled": "Canvas/Game/HideSerizObj/TopBar/LevelPanel/LevelBar/Filled",
             "HeartPanels": ["Canvas/Game/HideSerizObj/TopBar/HeartPanel", "Canvas/Play_Lvl/HideSerizObj/HeartPanel",

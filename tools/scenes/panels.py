@@ -29,17 +29,17 @@ def pause():
         text_button("ExitLvl", row(2, 3, 0.72), RED, "Exit_Text", "OpenTwo", "ExitLvl", "icon_back"),
         # In Infinity the board is stored as it is and the game goes on next time.
         text_button("Close=PauseBackToMenu", row(2, 3, 0.72), RED, "Exit_Text", "BackSave", None, "icon_back"),
-    ], badge="icon_settings")
+    ], badge="icon_settings", badge_button=("PauseSetting", "SettingOverPause"))  # the gear opens the settings
 
 
-def confirm(name, heading, texts, yes, no_call_arg):
+def confirm(name, heading, texts, yes, no_call_arg, badge):
     """A minor confirmation panel: its texts, a yes button and a no button."""
     return minor_panel(name, [
         title(heading, 80),
         *texts,
         yes,
         close_icon(name + "No", "CloseTwo", no_call_arg),
-    ], badge="icon_restart")
+    ], badge=badge)
 
 
 def restart():
@@ -47,7 +47,7 @@ def restart():
         group("RestInf", [note("Description11_Text", rect((0.1, 0.45), (0.9, 0.75)))]),
         group("RestLvl", [note("Description12_Text", rect((0.1, 0.45), (0.9, 0.75)))], active=False)],
         text_button("Close=Restart", row(0, 1, 0.38), YELLOW, "Restart_Text", "Restarted", None, "icon_restart"),
-        "Restart")
+        "Restart", "icon_restart")
 
 
 def exit_level():
@@ -55,7 +55,7 @@ def exit_level():
         group("StartOver", [note("StartOver_Text", rect((0.1, 0.45), (0.9, 0.75)))]),
         group("TextExt", [note("TextExt_Text", rect((0.1, 0.45), (0.9, 0.75)))], active=False)],
         text_button("Close=ExitLvlMenu", row(0, 1, 0.38), RED, "Exit_Text", "ExitLevel", None, "icon_back"),
-        "ExitLvl")
+        "ExitLvl", "icon_back")
 
 
 def chance():
@@ -212,6 +212,14 @@ def tasks():
         *progress.tasks_body(),
         close_icon("Close=Tasks"),
     ], badge="icon_tasks")
+
+
+def notice():
+    """The short notice over every screen and panel: a line of white on a dark slab, in the column's
+    middle whatever the window's width; it takes no taps."""
+    return ui("Notice", rect((0.5, 0.05), (0.5, 0.15), (-480, 0), (480, 0)),
+              [image("UI/button", [0.1, 0.09, 0.16, 0.94], raycast=False)],
+              [label("NoticeLine", rect((0.06, 0.1), (0.94, 0.9)), 46, WHITE)], active=False)
 
 
 def black(name):

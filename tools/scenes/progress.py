@@ -15,6 +15,7 @@
         State               child 0 while the day is to come, child 1 once taken
         Reward              the reward's colour, its first child the reward's picture
         RewardDay<k>        "+" and the amount
+        Today               the ring round today's day
 """
 from widgets import (INK, WHITE, Align, Fill, ImageType, icon, icon_button, image, label, rect,
                      square_at, text_button, ui)
@@ -22,7 +23,8 @@ from widgets import (INK, WHITE, Align, Fill, ImageType, icon, icon_button, imag
 DARK = [0.2, 0.2, 0.3, 0.9]
 GREEN = [0.36, 0.75, 0.45, 1]
 KEY_OFF = [0.45, 0.43, 0.52, 0.45]
-SLAB = [1, 1, 1, 0.55]
+SLAB = [1, 1, 1, 0.55]  # a day to come (the menu fades a day taken)
+TODAY = [1, 0.8, 0.2, 1]
 DAYS = 7
 KEYS = 8
 TASK_WIDTH = 756  # of the 1080 reference width: the window shows one task at a time
@@ -72,12 +74,14 @@ def tasks_body():
 def day_entry(k):
     return ui("Day%d" % k, rect(), [image("UI/panel", SLAB, raycast=False)], [
         label("Day_%d_Text" % (k + 1), rect((0.04, 0.75), (0.96, 0.99)), 44, INK),
-        ui("State", rect((0.5, 0.5), (1.02, 0.98)), [], [
+        # Drawn under the reward's disc: the check stands at its right, where the disc leaves room.
+        ui("State", rect((0.7, 0.22), (1.04, 0.58)), [], [
             ui("Open", rect()),
-            dict(icon("icon_check", rect(), [0.4, 0.85, 0.5, 1], name="Taken"), active=False)]),
+            dict(icon("icon_check", rect(), [0.18, 0.62, 0.3, 1], name="Taken"), active=False)]),
         ui("Reward", rect((0.16, 0.27), (0.84, 0.73)), [image("UI/disc", WHITE, raycast=False, preserveAspect=True)], [
             ui("Picture", rect((0.2, 0.2), (0.8, 0.8)), [image("UI/coin", raycast=False, preserveAspect=True)])]),
         label("RewardDay%d" % k, rect((0.04, 0.01), (0.96, 0.26)), 48, INK),
+        ui("Today", rect((-0.05, -0.04), (1.05, 1.04)), [image("UI/ring", TODAY, raycast=False)], active=False),
     ])
 
 

@@ -13,9 +13,13 @@ THEMES = ("Morning", "Day", "Evening", "Dusk", "Night")
 
 
 def setting_button(name, r, key, sprite, call, arg=None, color=SLAB):
-    slab = ui("Color", rect(), [image("UI/button", color, raycast=False)], [
-        ui("Icon", rect((0.04, 0.12), (0.2, 0.88)), [image("UI/" + sprite, raycast=False, preserveAspect=True)]),
-        label(key, rect((0.23, 0.1), (0.95, 0.9)), 60, WHITE)])
+    parts = [ui("Icon", rect((0.04, 0.12), (0.2, 0.88)), [image("UI/" + sprite, raycast=False, preserveAspect=True)])]
+    if name == "Sound":  # its state in words at the right end, not only in the icon
+        parts += [label(key, rect((0.23, 0.1), (0.7, 0.9)), 60, WHITE),
+                  label("SoundState", rect((0.72, 0.1), (0.95, 0.9)), 52, WHITE)]
+    else:
+        parts.append(label(key, rect((0.23, 0.1), (0.95, 0.9)), 60, WHITE))
+    slab = ui("Color", rect(), [image("UI/button", color, raycast=False)], parts)
     comps = [image(None, [1, 1, 1, 0]), {"type": "Button"}, action(call, arg)]
     return ui(name, r, comps, [slab])
 

@@ -143,7 +143,8 @@ def tabs():
         tab = text_button(name + "_Bttn", rect((x0 + 0.01, 0), (x0 + 1 / 3 - 0.01, 1)), color,
                           PAGE_TITLES[name], "OpenShopPanel", name, sprite)
         # The open tab cannot be pressed: it shows in full colour, the others a little darker.
-        tab["children"][1]["components"][0]["wrap"] = False  # one word a tab: smaller, never broken
+        # One word a tab, never broken (the menu gives the three labels one size).
+        tab["children"][1]["components"][0]["wrap"] = False
         tab["components"][1].update({"normalColor": [0.5, 0.5, 0.56, 1], "pressedColor": [0.38, 0.38, 0.42, 1],
                                      "disabledColor": [1, 1, 1, 1]})
         kids.append(tab)

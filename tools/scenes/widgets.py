@@ -138,21 +138,32 @@ def ornaments(group, color, shift=(0, 0)):
     return ui(group, rect((0, 0), (1, 1), shift, shift), [], kids)
 
 
-def window(body, color=PAPER, badge="star", extra=()):
+def badge_part(badge, badge_button=None):
+    """The small element in the window's upper left corner: a picture, or with `badge_button`
+    (name, call) a button that does what its picture says."""
+    if not badge_button:
+        return ui("Badge", rect((0.2, 0.2), (0.8, 0.8)), [image("UI/" + badge, WHITE, raycast=False, preserveAspect=True)])
+    name, call = badge_button
+    return ui(name, rect((0.2, 0.2), (0.8, 0.8)),
+              [image("UI/" + badge, WHITE, preserveAspect=True), {"type": "Button"}, action(call)])
+
+
+def window(body, color=PAPER, badge="star", extra=(), badge_button=None):
     """The window "Button": it starts collapsed (its anchors are moved by the animations)."""
     content = ui("Content", rect(), [], [
         ornaments("Drop", SHADE, (10, -14)),
         ornaments("Frame", color),
         ui("Panel", rect(), [], list(body), active=False),  # shown once the window is open
-        ui("Badge", rect((0.2, 0.2), (0.8, 0.8)), [image("UI/" + badge, WHITE, raycast=False, preserveAspect=True)]),
+        badge_part(badge, badge_button),
     ])
     return ui("Button", rect((0.5, 0.5), (0.5, 0.5)), [], [ui("Body", rect((0.03, 0.03), (0.97, 0.97)), [], [content])] + list(extra),
               active=False)
 
 
-def anim_panel(name, body, color=PAPER, badge="star", extra=(), children=()):
+def anim_panel(name, body, color=PAPER, badge="star", extra=(), children=(), badge_button=None):
     """A panel over the whole screen: its window grows out of the button "Open=<name>"."""
-    return ui(name, rect(), [], [window(body, color, badge, extra)] + list(children), tag="AnimPanel")
+    return ui(name, rect(), [], [window(body, color, badge, extra, badge_button)] + list(children),
+              tag="AnimPanel")
 
 
 def minor_panel(name, body, color=PAPER, badge="star", shown_while_open=None):
