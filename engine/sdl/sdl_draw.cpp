@@ -359,9 +359,12 @@ void Painter::DrawArea(const DrawList& list, const std::vector<Plan>& plans,
             moved = false;
             for (std::size_t i = 0; i < plans.size(); ++i) {
                 const SDL_Rect& b = boxes[i];
-                if (plans[i].how == Plan::How::Renderer && b.y < end && b.y + b.h > end &&
+                // Only a move that lowers the end counts: an item reaching past the area's bottom
+                // leaves the end there, and counting it as moved looped for ever.
+                const int to = std::min(b.y + b.h, bottom);
+                if (plans[i].how == Plan::How::Renderer && b.y < end && to > end &&
                     SDL_HasIntersection(&b, &area)) {
-                    end = std::min(b.y + b.h, bottom);
+                    end = to;
                     moved = true;
                 }
             }
