@@ -31,17 +31,6 @@ int LargestSize(std::string_view name, float W) {
     return static_cast<int>(in(kLargeLabels) ? W / 10 : in(kSmallLabels) ? W / 27 : W / 20);
 }
 
-// The shop's tab labels share one size, the one the longest of them fits in either language, so that
-// no tab stands out from the others.
-constexpr float kShopTabTextShare = 32;  // of the column's width
-bool OnShopTab(const GameObject& label) {
-    Obj tab = label.Parent();
-    if (!tab) return false;
-    for (std::string_view page : N::kShopPages)
-        if (tab->name == std::string(page) + std::string(N::ShopTabSuffix)) return true;
-    return false;
-}
-
 void CellSize(Obj grid, Vec2 size) {
     if (auto* g = grid ? grid->GetComponent<GridLayout>() : nullptr) g->cellSize = size;
 }
@@ -106,8 +95,7 @@ void QV_MenuInGame::Fitting() {
         for (const Ref<Text>& label : t->AllTextGame) {
             Text* x = label.get();
             if (!x) continue;
-            x->maxSize = OnShopTab(x->gameObject()) ? static_cast<int>(W / kShopTabTextShare)
-                                                    : LargestSize(x->gameObject().name, W);
+            x->maxSize = LargestSize(x->gameObject().name, W);
         }
     Aspecting();
 }

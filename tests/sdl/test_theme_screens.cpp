@@ -3,16 +3,13 @@
 // colour, and every text on screen reaches its contrast against what is drawn behind it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/pref_keys.h"
 #include "game_shots.h"
 #include "tests/game/menu_fixture.h"
-#include "ui/qv_text_game.h"
 #include "ui/theme_colors.h"
 
 namespace fourteen {
@@ -135,18 +132,7 @@ TEST_P(ThemeScreens, TheGameScreensSkyButtonsAndTextsAreAsTheThemeAndLookSay) {
     ExpectReadableTexts(4);  // the level, score, best score and coin texts at least
 }
 
-// The first row of a box (window pixels, inclusive) where a pixel stands out from the box's colour:
-// the top of its text's ink.
-int FirstInkRow(const Picture& shot, int x0, int y0, int x1, int y1) {
-    const Rgb behind = Dominant(shot, x0, y0, x1, y1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (T::Contrast(Linear(shot.At(x, y)), Linear(behind)) >= 3) return y;
-    return -1;
-}
-
-// The shop's three pages over the darkened menu: their own texts read. The three tabs' labels
-// stand at one size in both languages: their capitals start on one row.
+// The shop's three pages over the darkened menu: their own texts read.
 TEST_P(ThemeScreens, TheShopsPagesTextsRead) {
     testing_menu::TapShown(*engine, "Open=2Shop");
     Wait(0.5);
@@ -156,28 +142,6 @@ TEST_P(ThemeScreens, TheShopsPagesTextsRead) {
         Wait(0.2);
         Shoot(std::string("shop_") + page);
         ExpectReadableTexts(8, "Canvas/2Shop/");
-    }
-    for (const char* language : {"en", "ru"}) {
-        SCOPED_TRACE(language);
-        if (std::string(language) == "ru") QV_Player::TextGame_script->SwitchLanguage();
-        Wait(0.2);
-        Shoot(std::string("shop_tabs_") + language);
-        std::vector<int> tops;
-        int x0, y0, x1, y1;
-        for (auto& e : ScreenDump(*engine)) {
-            const std::string path = e["path"];
-            if (path.rfind("Canvas/2Shop/", 0) != 0 || !e.contains("text") ||
-                path.find("_Bttn/") == std::string::npos)
-                continue;
-            ASSERT_TRUE(Box(e, x0, y0, x1, y1));
-            // Inside the slab's rounded ends and its top edge, which the label's box reaches.
-            const int inset = (x1 - x0) / 10;
-            tops.push_back(FirstInkRow(*shot, x0 + inset, y0 + 3, x1 - inset, y1 - 3));
-            EXPECT_GE(tops.back(), 0) << path;
-        }
-        ASSERT_EQ(tops.size(), 3u) << "three tab labels";
-        EXPECT_LE(*std::max_element(tops.begin(), tops.end()) - *std::min_element(tops.begin(), tops.end()),
-                  1);
     }
 }
 
