@@ -52,6 +52,7 @@ void QV_GameManager::Cancellation() {
 
 void QV_GameManager::DelNum() {
     if (Game_status != GameStatus::Play || Player.Item_Del < 1) return OpenShop();
+    QV_Tile::LetGoHeldPress();
     Shade(1);  // also disables the shop button while the item is armed
     if (Task_script) Task_script->ItemUsed(Target_Task::Item_Del);
     Game_status = GameStatus::DelNum;
@@ -65,6 +66,7 @@ void QV_GameManager::DelNum() {
 
 void QV_GameManager::SwipeNum() {
     if (Game_status == GameStatus::Play && Player.Item_Swap >= 1) {
+        QV_Tile::LetGoHeldPress();
         Shade(1);
         if (Task_script) Task_script->ItemUsed(Target_Task::Item_Swap);
         Game_status = GameStatus::Swap;
@@ -84,6 +86,7 @@ void QV_GameManager::UPNum() {
     if (Game_status != GameStatus::Play || Player.Item_UP < 1 || !g) {
         OpenShop();
     } else {
+        QV_Tile::LetGoHeldPress();  // before the ones are counted: a held preview shows a merged level
         int ones = 0;
         for (const auto& t : g->Tiles) ones += t && t->MyObj && t->MyObj->Lvl() == 1;
         if (ones >= 1) {
@@ -138,6 +141,7 @@ Routine QV_GameManager::Booster() {
     const QV_MenuInGame* m = MenuInGame_script.get();
     if (onBoard && (!m || m->ShownScreen() != "Game")) co_return;
     if (Game_status != GameStatus::Play && Game_status != GameStatus::Pausa) co_return;
+    QV_Tile::LetGoHeldPress();
     if (Grid_script) Grid_script->Booster(i);
 }
 

@@ -180,6 +180,10 @@ class QV_Tile : public QV_Grid::Tile {
 
     // The preview of a press that will not merge goes back (the piece, its neighbours, the flags).
     void CancelPreview();
+    // An item or a booster takes the board out of play: a press still held on a cell is let go
+    // first, as its cell's later pointer exit would stop every routine of that cell, the item's
+    // shrink or the booster's refill among them, and leave the board waiting for ever.
+    static void LetGoHeldPress();
 
   protected:
     // The board this cell belongs to; the game's cells reach the game's grid.

@@ -100,6 +100,11 @@ void QV_Tile::CancelPreview() {
     merge = false;
 }
 
+void QV_Tile::LetGoHeldPress() {
+    if (QV_Tile* held = MouseDown.get()) held->CancelPreview();
+    MouseDown = {};
+}
+
 void QV_Tile::MYAnimNormal() {
     if (!MouseDown) return;
     const bool faces = Rules().previewFaces;

@@ -172,6 +172,29 @@ TEST_F(Items, LevelUpRaisesEveryLevelOneToTheLowestLevelThatMerges) {
     EXPECT_FLOAT_EQ(Cell(6, 6)->MyObj->gameObject().localScale.x, 0.9f) << "grown back";
 }
 
+// A press held on a level-1 piece (its preview shown, then the pointer off it and back) while the
+// level-up starts: the pointer's later moves leave the item's shrink alone and play resumes (the
+// cell's pointer exit once stopped it, and the board waited paused for ever).
+TEST_F(Items, LevelUpWithAPressHeldFinishes) {
+    Ready({{2, 2, 1}, {2, 3, 1}, {1, 2, 4}, {3, 2, 6}, {2, 1, 6}, {1, 3, 6}, {3, 3, 4}, {2, 4, 6}});
+    MoveTo(2, 2);
+    Press(2, 2);
+    Step(3);
+    MoveTo(5, 5);  // off the pressed cell: its preview goes back, the press is still held
+    Step(2);
+    gm->UPNum();
+    MoveTo(2, 2);
+    Step(1);
+    Release(2, 2);
+    Step(1);
+    MoveTo(5, 5);
+    Step(1);
+    RunUntilIdle();
+    EXPECT_EQ(gm->Game_status, GameStatus::Play);
+    EXPECT_EQ(Level(2, 2), 4);
+    EXPECT_EQ(Level(2, 3), 4);
+}
+
 TEST_F(Items, LevelUpWithoutATargetOrWithoutLevelOnesChangesNothing) {
     // Level-1 pieces with only 1s and empty cells around them: no level to raise them to.
     Ready({{1, 1, 1}, {1, 2, 1}, {2, 1, 0}, {2, 2, 0}, {1, 3, 0}});
