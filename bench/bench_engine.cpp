@@ -91,16 +91,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const std::string& name = r.run_name.function_name;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 perIteration[name] = r.GetAdjustedRealTime();
+                cpuPerIteration[name] = r.GetAdjustedCPUTime();
                 counters[name] = r.counters;
                 fromMedian.insert(name);
             } else if (r.run_type == Run::RT_Iteration && !fromMedian.count(name)) {
                 perIteration[name] = r.GetAdjustedRealTime();
+                cpuPerIteration[name] = r.GetAdjustedCPUTime();
                 counters[name] = r.counters;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> perIteration;
+    std::map<std::string, double> perIteration, cpuPerIteration;
     std::map<std::string, benchmark::UserCounters> counters;
 
   private:
@@ -127,6 +129,14 @@ int main(int argc, char** argv) {
     };
     ratio("demo: software frame / bare clear and present", "SoftwareFrame", "ClearAndPresent");
     ratio("game: software frame / bare clear and present", "GameSoftwareFrame", "GameClearAndPresent");
+    // The same in CPU time: on a shared machine the wall time holds the time the scheduler gave to
+    // others, which a frame that waits for nothing does not spend.
+    const auto& cpu = reporter.cpuPerIteration;
+    auto cpuRatio = [&](const char* a, const char* b) -> std::optional<double> {
+        auto x = cpu.find(a), y = cpu.find(b);
+        if (x == cpu.end() || y == cpu.end() || y->second <= 0) return std::nullopt;
+        return x->second / y->second;
+    };
     // The goals, each as the measured figure over its bound (at most 1 meets it), for docs/PERFORMANCE.md.
     auto counter = [&](const std::string& bench, const std::string& key) -> std::optional<double> {
         auto b = reporter.counters.find(bench);
@@ -156,16 +166,26 @@ int main(int argc, char** argv) {
     const bool floor = clr != t.end() && clr->second > 0;
     if (sw != t.end() && floor)
         row("software frame of the game / bare clear and present", sw->second / clr->second, 2, "x", false);
+    row("software frame of the game / bare clear and present, CPU time",
+        cpuRatio("GameSoftwareFrame", "GameClearAndPresent"), 2, "x", false);
     if (auto p99 = counter("GameSoftwareFrameSettling", "p99_us"); p99 && floor)
         row("software frame while settling, p99 / bare clear and present", *p99 / clr->second, 3, "x", false);
+    if (auto p99 = counter("GameSoftwareFrameSettling", "p99_cpu_us");
+        p99 && cpu.count("GameClearAndPresent") && cpu.at("GameClearAndPresent") > 0)
+        row("software frame while settling, p99 / bare clear and present, CPU time",
+            *p99 / cpu.at("GameClearAndPresent"), 3, "x", false);
     if (auto p99 = counter("PanelFrames", "p99_us"))
         row("pause panel frames at 540 x 960, p99", *p99 / 1000, 8, "ms", false);
+    if (auto p99 = counter("PanelFrames", "p99_cpu_us"))
+        row("pause panel frames at 540 x 960, p99, CPU time", *p99 / 1000, 8, "ms", false);
     row("settling frame p99, store on disk", counter("GameFrameWhileSettlingOnDisk", "p99_us"), 167, "us",
         false);
     row("settled moves a second, store on disk", counter("SettledMovesPerSecondOnDisk", "moves_per_s"), 3000,
         "/s", true);
     row("settled moves a second, a returning player's save",
         counter("SettledMovesPerSecondReturning", "moves_per_s"), 3000, "/s", true);
+    row("durable writes a settled move at the pace of play (each move on disk)",
+        counter("DurableWritesAtPlayPace", "writes_per_move"), 1.01, "", false);
     if (auto fps = counter("FramePacing", "fps"), hz = counter("FramePacing", "display_hz"); fps && hz)
         row("paced frames a second, off the display's rate", std::fabs(*fps - *hz), 0.5, "fps", false);
     row("launch to the first drawn frame / the trivial SDL program's", counter("WindowLaunch", "ratio"), 1.5,

@@ -201,16 +201,24 @@ struct GameRigAt : bench::RigBase {
             const QV_GameManager* gm = QV_Player::GameManager_script.get();
             if (gm && gm->Game_status == GameStatus::Play && ++inGame > 120) break;
         }
-        for (int i = 0; i < 3; ++i) backend.RenderSoftware(engine.BuildDrawList());
+        // A second of the board at rest, drawn as a window draws it, as a player looks at it before
+        // the first move: the still frames make the pictures the board may show next.
+        for (int f = 0; f < 60; ++f) {
+            engine.Frame(kFrame, false);
+            backend.RenderSoftware(engine.BuildDrawList());
+        }
     }
     ~GameRigAt() override {
         QV_Player::ResetStatics();
         QV_Tile::ResetStatics();
     }
-    // The frame as a window draws it (only what changed), in microseconds.
-    double DrawnFrame() {
+    // The frame as a window draws it (only what changed), in microseconds of wall time, and of the
+    // thread's CPU time in `cpu` (what the frame costs, whatever else the machine runs meanwhile).
+    double DrawnFrame(double* cpu = nullptr) {
         const auto t0 = Clock::now();
+        const double c0 = ThreadCpu();
         backend.RenderSoftware(engine.BuildDrawList());
+        if (cpu) *cpu = (ThreadCpu() - c0) * 1e6;
         return Micros(Clock::now() - t0);
     }
 };
@@ -227,17 +235,20 @@ BENCHMARK(GameClearAndPresent)->Unit(benchmark::kMicrosecond);
 void GameSoftwareFrameSettling(benchmark::State& state) {
     GameRig& rig = bench::UseRig<GameRig>();
     Bot bot(rig.engine, Config());
-    std::vector<double> us;
+    std::vector<double> us, cpu;
     for (auto _ : state) {
         const long end = bot.Stats().moves + 30, limit = bot.Stats().frames + 30 * 1200;
         while (bot.Stats().moves < end && bot.Faults().empty() && bot.Stats().frames < limit) {
             bot.BeforeFrame();
             rig.engine.Frame(kFrame, false);
-            us.push_back(rig.DrawnFrame());
+            double c = 0;
+            us.push_back(rig.DrawnFrame(&c));
+            cpu.push_back(c);
         }
     }
     state.counters["p50_us"] = Percentile(us, 0.5);
     state.counters["p99_us"] = Percentile(us, 0.99);
+    state.counters["p99_cpu_us"] = Percentile(cpu, 0.99);
     state.counters["frames"] = static_cast<double>(us.size());
     bench::DropRig();  // the bot has moved the rig's board on
 }
@@ -247,7 +258,7 @@ BENCHMARK(GameSoftwareFrameSettling)->Iterations(1)->Unit(benchmark::kMillisecon
 // at the window's size as the window draws them, pictures made on the way included.
 void PanelFrames(benchmark::State& state) {
     WindowRig& rig = bench::UseRig<WindowRig>();
-    std::vector<double> us;
+    std::vector<double> us, cpu;
     int opened = 0;
     for (auto _ : state) {
         for (int cycle = 0; cycle < 20; ++cycle) {
@@ -255,7 +266,9 @@ void PanelFrames(benchmark::State& state) {
             rig.engine.input().QueueKeyUp("Escape");
             for (int f = 0; f < 72; ++f) {  // 1.2 s: the panel is in (or gone) and at rest
                 rig.engine.Frame(kFrame, false);
-                us.push_back(rig.DrawnFrame());
+                double c = 0;
+                us.push_back(rig.DrawnFrame(&c));
+                cpu.push_back(c);
             }
             const QV_MenuInGame* menu = QV_Player::MenuInGame_script.get();
             if (cycle % 2 == 0 && menu && menu->PanelShown("Pause")) ++opened;
@@ -264,6 +277,7 @@ void PanelFrames(benchmark::State& state) {
     if (opened != 10) state.SkipWithError("Escape did not open the pause panel every time");
     state.counters["p50_us"] = Percentile(us, 0.5);
     state.counters["p99_us"] = Percentile(us, 0.99);
+    state.counters["p99_cpu_us"] = Percentile(cpu, 0.99);
     state.counters["frames"] = static_cast<double>(us.size());
     bench::DropRig();
 }
@@ -398,8 +412,10 @@ void DurableWritesAtPlayPace(benchmark::State& state) {
             g.Frame();
             g.engine.prefs().Flush();
         }
+        const double moves = static_cast<double>(g.bot.Stats().moves - moves0);
         state.counters["writes"] = g.engine.prefs().WritesDone() - writes0;
-        state.counters["moves"] = static_cast<double>(g.bot.Stats().moves - moves0);
+        state.counters["moves"] = moves;
+        state.counters["writes_per_move"] = moves > 0 ? (g.engine.prefs().WritesDone() - writes0) / moves : 0;
     }
 }
 BENCHMARK(DurableWritesAtPlayPace)->Iterations(1)->Unit(benchmark::kMillisecond);

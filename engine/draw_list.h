@@ -13,9 +13,12 @@ namespace fourteen {
 struct DrawItem {
     enum class Kind { Sprite, Rect, Text } kind = Kind::Sprite;
     const Sprite* sprite = nullptr;  // Sprite
-    Vec2 center;                     // window pixels
-    Vec2 size;                       // window pixels, before rotation
-    float angle = 0;                 // degrees, counter-clockwise
+    // The sprites its animator may switch to (none without one): the backend may make their
+    // pictures ahead, at the size this one is drawn, while the screen is still.
+    const std::vector<const Sprite*>* family = nullptr;
+    Vec2 center;      // window pixels
+    Vec2 size;        // window pixels, before rotation
+    float angle = 0;  // degrees, counter-clockwise
     bool flipX = false;
     Color color = Color::White();
     // Filled images.

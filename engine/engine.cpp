@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/animator.h"
 #include "engine/log.h"
 #include "engine/render2d.h"
 #include "engine/scene_loader.h"
@@ -129,6 +130,7 @@ void CollectWorld(GameObject& o, const View& v, const SortingGroup* group, std::
         DrawItem d;
         d.kind = DrawItem::Kind::Sprite;
         d.sprite = r->sprite;
+        if (auto* a = o.GetComponent<Animator>(); a && a->controller) d.family = &a->controller->Sprites();
         d.center = v.ToScreen(m.Apply({0, 0}));
         d.size = {size.x * scale.x * v.pixelsPerUnit, size.y * scale.y * v.pixelsPerUnit};
         d.angle = m.Rotation();

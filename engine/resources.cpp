@@ -1,5 +1,6 @@
 #include "engine/resources.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,17 @@ namespace fs = std::filesystem;
 const AnimState* AnimController::Find(std::string_view state) const {
     auto it = states.find(state);
     return it == states.end() ? nullptr : &it->second;
+}
+
+const std::vector<const Sprite*>& AnimController::Sprites() const {
+    if (!listed_) {
+        listed_ = true;
+        for (const auto& [name, state] : states)
+            for (const Sprite* s : state.frames)
+                if (s && std::find(sprites_.begin(), sprites_.end(), s) == sprites_.end())
+                    sprites_.push_back(s);
+    }
+    return sprites_;
 }
 
 namespace Resources {

@@ -41,6 +41,12 @@ struct AnimController {
     std::map<std::string, std::string, std::less<>> triggers;
     std::string defaultState;
     const AnimState* Find(std::string_view state) const;
+    // Every sprite a state of it shows, each once, in state order: what an animator may switch to.
+    const std::vector<const Sprite*>& Sprites() const;
+
+  private:
+    mutable std::vector<const Sprite*> sprites_;
+    mutable bool listed_ = false;
 };
 
 struct AudioClip {

@@ -20,6 +20,9 @@
 namespace fourteen {
 
 namespace {
+// What a still frame may spend making pictures ahead.
+constexpr double kPrepareSeconds = 0.004;
+
 // Whether a good part of the window (its title bar's reach) lies on one of the displays.
 bool OnSomeDisplay(int x, int y, int w, int h) {
     const SDL_Rect window{x, y, w, h};
@@ -257,8 +260,10 @@ void SdlBackend::Render(const DrawList& list) {
 bool SdlBackend::NeedsRedraw() const { return impl_->redraw; }
 
 void SdlBackend::Quiet() {
-    // A few times a second is enough for pictures kept for seconds.
     Impl& m = *impl_;
+    // The pictures the screen may show next are made meanwhile, a few milliseconds a frame.
+    if (m.painter) m.painter->Prepare(kPrepareSeconds);
+    // A few times a second is enough for trimming pictures kept for seconds.
     const double now = static_cast<double>(SDL_GetTicks64()) / 1000;
     if (now - m.trimmed < 0.5) return;
     m.trimmed = now;
@@ -283,6 +288,8 @@ int SdlBackend::TextPixels(const DrawItem& text) { return sdl::FittedTextPx(impl
 void SdlBackend::RenderSoftware(const DrawList& list, bool whole) {
     Impl& m = *impl_;
     m.MakeSoftware(list.width, list.height);
+    // Nothing changed: a still frame, which a window spends making the pictures it may show next.
+    if (!whole && m.softwarePainter->Shows(list)) m.softwarePainter->Prepare(kPrepareSeconds);
     if (whole) m.softwarePainter->Invalidate();
     m.softwarePainter->Draw(list);
     SDL_RenderPresent(m.software);

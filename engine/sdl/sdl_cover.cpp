@@ -4,62 +4,10 @@
 #include <utility>
 
 namespace fourteen::sdl {
-namespace {
-
-struct Span {
-    int x0 = 0, x1 = 0;  // the row's longest stretch of opaque pixels, x0 .. x1 - 1
-};
-
-// The largest rectangle of rows first .. end - 1 inside every row's span (empty when none fits).
-SDL_Rect Largest(const std::vector<Span>& rows, int first, int end) {
-    SDL_Rect best{0, 0, 0, 0};
-    long bestArea = 0;
-    for (int a = first; a < end; ++a) {
-        int lo = rows[a].x0, hi = rows[a].x1;
-        for (int b = a; b < end; ++b) {
-            lo = std::max(lo, rows[b].x0);
-            hi = std::min(hi, rows[b].x1);
-            // Narrower with every row: stop once no taller rectangle can beat the best.
-            if (hi - lo < kMinCore || static_cast<long>(hi - lo) * (end - a) <= bestArea) break;
-            const long area = static_cast<long>(hi - lo) * (b - a + 1);
-            if (b - a + 1 >= kMinCore && area > bestArea) {
-                bestArea = area;
-                best = {lo, a, hi - lo, b - a + 1};
-            }
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
-std::vector<SDL_Rect> SolidCores(const Uint32* pixels, int pitchPixels, int w, int h) {
-    std::vector<Span> rows(static_cast<std::size_t>(std::max(h, 0)));
-    for (int y = 0; y < h; ++y) {
-        const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
-        for (int x = 0; x < w;) {
-            if (row[x] >> 24 != 255) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < w && row[end] >> 24 == 255) ++end;
-            if (end - x > rows[y].x1 - rows[y].x0) rows[y] = {x, end};
-            x = end;
-        }
-    }
-    std::vector<SDL_Rect> cores;
-    const SDL_Rect main = Largest(rows, 0, h);
-    if (main.w == 0) return cores;
-    cores.push_back(main);
-    for (const SDL_Rect r : {Largest(rows, 0, main.y), Largest(rows, main.y + main.h, h)})
-        if (r.w > 0) cores.push_back(r);
-    return cores;
-}
 
 void Uncovered(const SDL_Rect& r, std::span<const SDL_Rect> cuts, std::vector<SDL_Rect>& out) {
     if (r.w <= 0 || r.h <= 0) return;
-    // Scratch kept from call to call: the painter asks this for every item of every band.
+    // Scratch kept from call to call: the painter asks this for every area it clears.
     static thread_local std::vector<SDL_Rect> in;
     static thread_local std::vector<int> ys;
     static thread_local std::vector<std::pair<int, int>> xs;

@@ -327,6 +327,7 @@ void Painter::Draw(const DrawList& list) {
             if (!planned[i] && SDL_HasIntersection(&boxes[i], &area)) plan(i);
     const SDL_Color c = ToSdl(list.clear);
     FindCovers(list, plans, boxes, planned, c);
+    WantFamilies(list);
     if (!again && !direct_) {
         // A renderer of its own (a GPU's): one clear, then every item in order.
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -347,105 +348,50 @@ void Painter::Draw(const DrawList& list) {
 
 void Painter::DrawArea(const DrawList& list, const std::vector<Plan>& plans,
                        const std::vector<SDL_Rect>& boxes, const SDL_Rect& area, SDL_Color clear) {
-    // On our own surface the area goes in bands a few dozen rows high, each cleared and drawn whole
-    // before the next: a band's pixels stay in the processor's cache while every item over them is
-    // blended, instead of each item reading the whole screen's pixels back from memory.
-    // A band never cuts through what the renderer draws: SDL scales a clipped picture from a source
-    // rectangle rounded apart, which would leave a seam at the cut.
-    const int bottom = area.y + area.h;
-    auto bandEnd = [&](int y) {
-        int end = direct_ ? std::min(y + kBandRows, bottom) : bottom;
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (std::size_t i = 0; i < plans.size(); ++i) {
-                const SDL_Rect& b = boxes[i];
-                // Only a move that lowers the end counts: an item reaching past the area's bottom
-                // leaves the end there, and counting it as moved looped for ever.
-                const int to = std::min(b.y + b.h, bottom);
-                if (plans[i].how == Plan::How::Renderer && b.y < end && to > end &&
-                    SDL_HasIntersection(&b, &area)) {
-                    end = to;
-                    moved = true;
-                }
-            }
-        }
-        return end;
-    };
+    // The clear where no opaque colour of the frame goes (a bar over nothing but the clear, say).
+    // Leaving out the pixels under opaque pictures too was tried: the bookkeeping of their solid
+    // parts, and drawing in bands to keep pixels in the cache, cost more than the pixels saved.
+    cuts_.clear();
+    for (const SDL_Rect& k : covers_)
+        if (SDL_HasIntersection(&k, &area)) cuts_.push_back(k);
+    pieces_.clear();
+    Uncovered(area, cuts_, pieces_);
     const Uint32 opaque = 0xff000000u | Uint32{clear.r} << 16 | Uint32{clear.g} << 8 | clear.b;
-    for (int y = area.y, end = 0; y < bottom; y = end) {
-        end = bandEnd(y);
-        const SDL_Rect rows{area.x, y, area.w, end - y};
-        // The clear where no opaque rectangle of the band goes.
-        cuts_.clear();
-        for (const Cover& k : covers_)
-            if (SDL_HasIntersection(&k.at, &rows)) cuts_.push_back(k.at);
-        pieces_.clear();
-        Uncovered(rows, cuts_, pieces_);
-        for (const SDL_Rect& piece : pieces_) {
-            if (direct_) {
-                FillDirect(opaque, piece, piece);
-                continue;
-            }
-            SDL_RenderSetClipRect(renderer_, &piece);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-            SDL_RenderFillRect(renderer_, &piece);
+    for (const SDL_Rect& piece : pieces_) {
+        if (direct_) {
+            FillDirect(opaque, piece, piece);
+            continue;
         }
-        for (std::size_t i = 0; i < list.items.size(); ++i) {
-            SDL_Rect part;
-            if (!SDL_IntersectRect(&boxes[i], &rows, &part)) continue;
-            // What the renderer draws is drawn whole (see above); the rest only where nothing
-            // opaque drawn later goes.
-            if (plans[i].how == Plan::How::Renderer || Hidden(i).empty()) {
-                DrawPlanned(list.items[i], plans[i], &rows);
-                continue;
-            }
-            pieces_.clear();
-            Uncovered(part, Hidden(i), pieces_);
-            for (const SDL_Rect& piece : pieces_) DrawPlanned(list.items[i], plans[i], &piece);
-        }
+        SDL_RenderSetClipRect(renderer_, &piece);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(renderer_, &piece);
     }
+    for (std::size_t i = 0; i < list.items.size(); ++i)
+        if (SDL_HasIntersection(&boxes[i], &area)) DrawPlanned(list.items[i], plans[i], &area);
 }
 
 void Painter::FindCovers(const DrawList& list, std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
                          const std::vector<bool>& planned, SDL_Color clear) {
     covers_.clear();
-    hidden_.clear();
-    hiddenAt_.assign(list.items.size() + 1, 0);
     if (!direct_) return;
     const Uint32 opaque = 0xff000000u | Uint32{clear.r} << 16 | Uint32{clear.g} << 8 | clear.b;
     for (std::size_t i = 0; i < list.items.size(); ++i) {
-        if (!planned[i]) continue;
+        if (!planned[i] || plans[i].how != Plan::How::Fill) continue;
         Plan& p = plans[i];
-        if (p.how == Plan::How::Fill && p.colour >> 24 != 255) {
-            // A translucent colour over nothing but the clear is one opaque colour: the blend of
-            // the two, worked out once.
-            bool bare = true;
-            for (std::size_t j = 0; j < i && bare; ++j) bare = !SDL_HasIntersection(&boxes[j], &p.at);
-            if (bare) {
-                Uint32 under = opaque;
-                BlendRowSolid(p.colour, &under, 1);
-                p.colour = under;
-            }
+        // Nothing drawn before it reaches it: only the clear lies under it.
+        bool bare = true;
+        for (std::size_t j = 0; j < i && bare; ++j) bare = !SDL_HasIntersection(&boxes[j], &p.at);
+        if (!bare) continue;
+        if (p.colour >> 24 != 255) {
+            // A translucent colour over the clear alone is one opaque colour: the blend of the
+            // two, worked out once.
+            Uint32 under = opaque;
+            BlendRowSolid(p.colour, &under, 1);
+            p.colour = under;
         }
-        if (p.how == Plan::How::Fill && p.colour >> 24 == 255) covers_.push_back({i, p.at});
-        if (p.how == Plan::How::Blend)
-            for (const SDL_Rect& core : p.pick.tex->cores) {
-                SDL_Rect in;
-                if (!SDL_IntersectRect(&core, &p.src, &in)) continue;
-                covers_.push_back({i, {in.x + p.at.x - p.src.x, in.y + p.at.y - p.src.y, in.w, in.h}});
-            }
+        covers_.push_back(p.at);
     }
-    // Covers come in item order: those of the items after i are the tail from the first one past i.
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-        hiddenAt_[i] = hidden_.size();
-        while (from < covers_.size() && covers_[from].item <= i) ++from;
-        if (!planned[i] || plans[i].how == Plan::How::Renderer) continue;
-        for (std::size_t k = from; k < covers_.size(); ++k)
-            if (SDL_HasIntersection(&covers_[k].at, &boxes[i])) hidden_.push_back(covers_[k].at);
-    }
-    hiddenAt_[list.items.size()] = hidden_.size();
 }
 
 void Painter::DrawPlanned(const DrawItem& d, const Plan& p, const SDL_Rect* clip) {
@@ -455,6 +401,8 @@ void Painter::DrawPlanned(const DrawItem& d, const Plan& p, const SDL_Rect* clip
             return;
         case Plan::How::Blend:
             return BlendDirect(*p.pick.tex, p.src, p.at, clip ? *clip : all);
+        case Plan::How::Scale:
+            return ScaleDirect(*p.pick.tex, p.src, p.at, clip ? *clip : all);
         case Plan::How::Fill:
             return FillDirect(p.colour, p.at, clip ? *clip : all);
         case Plan::How::Renderer:
@@ -536,8 +484,18 @@ std::vector<SDL_Rect> Painter::Merged(std::vector<SDL_Rect> rects, int w, int h)
     return out;
 }
 
-bool Painter::Settled(const Key& k, const Key& source) {
+bool Painter::Settled(const Key& k, const Key& source, bool standIn) {
     if (!exact_) return false;
+    if (standIn) {
+        // Asked for in every one of the last kRestFrames frames: a size that passes is not worth it.
+        Run& run = rest_[k];
+        if (run.last + 1 < frame_) run.first = frame_;
+        run.last = frame_;
+        if (frame_ - run.first + 1 < kRestFrames) return false;
+        rest_.erase(k);
+        lastMiss_[source] = frame_;
+        return true;
+    }
     const auto asked = asked_.find(k);
     const auto miss = lastMiss_.find(source);
     const bool again = asked != asked_.end() && asked->second + 1 >= frame_;
@@ -568,8 +526,6 @@ Painter::Tex* Painter::Make(const Key& k, SDL_Surface* plain, SDL_Color tint, bo
             t.premultiplied = plain;
             t.runs = std::make_shared<PixelRuns>(static_cast<const Uint32*>(plain->pixels), plain->pitch / 4,
                                                  plain->w, plain->h);
-            t.cores =
-                SolidCores(static_cast<const Uint32*>(plain->pixels), plain->pitch / 4, plain->w, plain->h);
             t.bytes = 2 * t.bytes + t.runs->Bytes();
         } else {
             SDL_FreeSurface(plain);
@@ -622,6 +578,86 @@ void Painter::BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at,
     SDL_UnlockSurface(direct_);
 }
 
+void Painter::ScaleDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip) {
+    SDL_Rect to;
+    if (!DirectArea(at, clip, to)) return;
+    const SDL_Surface& picture = *t.premultiplied;
+    scaled_.resize(static_cast<std::size_t>(to.w));
+    auto nearest = [](int i, int from, int n, int of) {  // the source index whose centre is nearest
+        return from + static_cast<int>((2 * static_cast<long>(i) + 1) * n / (2 * static_cast<long>(of)));
+    };
+    SDL_LockSurface(direct_);
+    for (int y = to.y; y < to.y + to.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) +
+                                            nearest(y - at.y, src.y, src.h, at.h) * picture.pitch);
+        for (int x = 0; x < to.w; ++x) scaled_[x] = row[nearest(to.x + x - at.x, src.x, src.w, at.w)];
+        BlendRow(scaled_.data(),
+                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x,
+                 to.w);
+    }
+    SDL_UnlockSurface(direct_);
+}
+
+Painter::Tex* Painter::Nearby(const Sprite& s, int w, int h, std::uint32_t tint) {
+    // The smallest at least as large, or else the largest not much smaller (a piece that pops up a
+    // little past its size at rest is drawn from that one, scaled up).
+    Tex *larger = nullptr, *smaller = nullptr;
+    for (auto it = textures_.lower_bound(Key{&s, 0, 0, 0}); it != textures_.end() && it->first.sprite == &s;
+         ++it) {
+        const Key& k = it->first;
+        if (k.tint != tint || !k.text.empty() || !it->second.texture) continue;
+        if (k.w >= w && k.h >= h) {
+            if (!larger || k.w * k.h < larger->w * larger->h) larger = &it->second;
+        } else if (4 * k.w >= 3 * w && 4 * k.h >= 3 * h) {
+            if (!smaller || k.w * k.h > smaller->w * smaller->h) smaller = &it->second;
+        }
+    }
+    Tex* best = larger ? larger : smaller;
+    if (best) {
+        best->used = frame_;
+        best->usedAt = now_;
+    }
+    return best;
+}
+
+void Painter::WantFamilies(const DrawList& list) {
+    families_.clear();
+    for (const DrawItem& d : list.items) {
+        if (!d.family || !d.sprite || !d.sprite->svg || d.fillAmount < 1) continue;
+        const FamilyAt f{d.family, std::max(1, static_cast<int>(std::lround(std::fabs(d.size.x)))),
+                         std::max(1, static_cast<int>(std::lround(std::fabs(d.size.y)))),
+                         Pack(ToSdl(d.color))};
+        if (std::find(families_.begin(), families_.end(), f) == families_.end()) families_.push_back(f);
+    }
+    // A family counts once it is drawn at one size in two frames running: a piece growing passes
+    // through sizes that need no family.
+    std::vector<FamilyAt> stable;
+    for (const FamilyAt& f : families_)
+        if (std::find(lastFamilies_.begin(), lastFamilies_.end(), f) != lastFamilies_.end())
+            stable.push_back(f);
+    std::swap(families_, lastFamilies_);
+    if (stable == stable_) return;
+    stable_ = std::move(stable);
+    wanted_.clear();
+    for (const FamilyAt& f : stable_)
+        for (const Sprite* s : *f.family)
+            if (s->svg) wanted_.insert(Key{s, f.w, f.h, f.tint});
+}
+
+bool Painter::Prepare(double seconds) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (const Key& k : wanted_) {
+        if (textures_.count(k)) continue;
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) / tick >= seconds) return true;
+        const SDL_Color tint{static_cast<Uint8>(k.tint >> 24), static_cast<Uint8>(k.tint >> 16),
+                             static_cast<Uint8>(k.tint >> 8), static_cast<Uint8>(k.tint)};
+        Make(k, SpriteSurface(*k.sprite, k.w, k.h), tint, true);
+    }
+    return false;
+}
+
 SDL_Surface* Painter::SpriteSurface(const Sprite& s, int w, int h) {
     SDL_Surface* surf = nullptr;
     if (s.svg) {
@@ -645,8 +681,13 @@ Painter::Pick Painter::SpritePick(const Sprite& s, float w, float h, SDL_Color t
     const Key exact{&s, s.svg ? std::max(1, static_cast<int>(std::lround(w))) : 0,
                     s.svg ? std::max(1, static_cast<int>(std::lround(h))) : 0, Pack(tint)};
     if (Tex* t = Find(exact)) return {t->texture ? t : nullptr, kWhite};
-    if (Settled(exact, Key{&s})) return {Make(exact, SpriteSurface(s, exact.w, exact.h), tint, true), kWhite};
-    // Its size or tint is changing: a white picture on the size ladder, scaled and tinted as drawn.
+    // While its size or tint changes it is drawn from a picture of it with that tint already made,
+    // scaled down (a piece growing into its place, say, from its picture at rest), until it keeps a
+    // size; without one, from a white picture on the size ladder, scaled and tinted as drawn.
+    Tex* near = s.svg ? Nearby(s, exact.w, exact.h, exact.tint) : nullptr;
+    if (Settled(exact, Key{&s}, near != nullptr))
+        return {Make(exact, SpriteSurface(s, exact.w, exact.h), tint, true), kWhite};
+    if (near) return {near, kWhite};
     const Key ladder{&s, s.svg ? Bucket(w) : 0, s.svg ? Bucket(h) : 0};
     Tex* t = Find(ladder);
     if (!t) t = Make(ladder, SpriteSurface(s, ladder.w, ladder.h), kWhite, false);
@@ -675,6 +716,14 @@ void Painter::Copy(const Pick& p, const SDL_Rect& src, SDL_FRect dst, float angl
             }
             if (Planning()) return;
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &same);
+        } else if (direct_ && p.tex->premultiplied && Pack(p.mod) == Pack(kWhite) && at.w > 0 && at.h > 0) {
+            if (plan_) {
+                plan_->how = Plan::How::Scale;
+                plan_->src = src;
+                plan_->at = at;
+                return;
+            }
+            ScaleDirect(*p.tex, src, at, SDL_Rect{0, 0, direct_->w, direct_->h});
         } else {
             if (Planning()) return;
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &at);
@@ -876,7 +925,7 @@ void Painter::Evict(double now) {
         return !shown.count(&t) && (frame_ - t.used > kKeepFrames || now - t.usedAt >= kKeepSeconds);
     };
     for (auto it = textures_.begin(); it != textures_.end();)
-        if (stale(it->second)) {
+        if (stale(it->second) && !wanted_.count(it->first)) {
             Free(it->second);
             it = textures_.erase(it);
         } else {
@@ -884,11 +933,13 @@ void Painter::Evict(double now) {
         }
     for (auto* seen : {&asked_, &lastMiss_})
         std::erase_if(*seen, [&](const auto& e) { return frame_ - e.second > kKeepFrames; });
+    std::erase_if(rest_, [&](const auto& e) { return frame_ - e.second.last > kKeepFrames; });
     // Over the budget: the least recently used go first, never one that this frame draws.
     if (bytes_ > budget_) {
         std::vector<std::map<Key, Tex>::iterator> old;
         for (auto it = textures_.begin(); it != textures_.end(); ++it)
-            if (it->second.used != frame_ && !shown.count(&it->second)) old.push_back(it);
+            if (it->second.used != frame_ && !shown.count(&it->second) && !wanted_.count(it->first))
+                old.push_back(it);
         std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.used < b->second.used; });
         for (auto it : old) {
             if (bytes_ <= budget_) break;

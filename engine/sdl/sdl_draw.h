@@ -9,7 +9,7 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <span>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -61,6 +61,9 @@ class Painter {
     void Trim(double now);
     // Bytes of pixels the pictures hold (textures and premultiplied copies).
     std::size_t PictureBytes() const { return bytes_; }
+    // Makes pictures the screen is likely to show next (the other sprites of an animator shown at
+    // rest, at its size) for up to `seconds`: a still screen has the time. Whether any is left.
+    bool Prepare(double seconds);
     // Pictures that the screen does not show are freed once unused for this many frames, or
     // seconds; and the least recently used beyond a budget of this many screens' worth of pixels.
     static constexpr int kKeepFrames = 120;
@@ -72,7 +75,6 @@ class Painter {
         SDL_Texture* texture = nullptr;
         SDL_Surface* premultiplied = nullptr;   // a translucent picture's pixels, for BlendInto
         std::shared_ptr<const PixelRuns> runs;  // and its runs of solid and translucent pixels
-        std::vector<SDL_Rect> cores;            // and where it is opaque (SolidCores)
         int w = 0, h = 0;
         std::uint64_t used = 0;  // the frame it was last drawn in
         double usedAt = 0;       // and when, in real seconds
@@ -96,13 +98,12 @@ class Painter {
     // own size blended straight into our surface, a colour filled straight in, or through the
     // renderer (scaled, rotated, fans; everything on a renderer of its own).
     struct Plan {
-        enum class How { None, Blend, Fill, Renderer } how = How::None;
+        enum class How { None, Blend, Scale, Fill, Renderer } how = How::None;
         Pick pick;
-        SDL_Rect at{}, src{};  // Blend: src of the picture to at, the same size; Fill: at
+        SDL_Rect at{}, src{};  // Blend: src of the picture to at, the same size; Scale: to at; Fill: at
         Uint32 colour = 0;     // Fill: premultiplied
     };
-    // Rows of the surface drawn at a time (about 140 kB at 1080 pixels a row).
-    static constexpr int kBandRows = 32;
+
     // Draws one item; the picture it drew from, if any.
     const Tex* DrawItemNow(const DrawItem& d);
     // How the item is to be drawn (its picture picked, nothing drawn yet).
@@ -113,15 +114,13 @@ class Painter {
         return plan_ != nullptr;
     }
     void DrawPlanned(const DrawItem& d, const Plan& p, const SDL_Rect* clip);
-    // The area cleared and drawn again, band by band, leaving out what later opaque pixels hide.
+    // The area cleared (but under opaque colours over nothing else) and drawn again.
     void DrawArea(const DrawList& list, const std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
                   const SDL_Rect& area, SDL_Color clear);
-    // What each planned item of the frame hides (Cover) and what hides each item (hidden_).
+    // The opaque colours of the frame over nothing but the clear, under which the clear is left
+    // out; a translucent one there becomes the opaque colour the two make.
     void FindCovers(const DrawList& list, std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
                     const std::vector<bool>& planned, SDL_Color clear);
-    std::span<const SDL_Rect> Hidden(std::size_t item) const {
-        return {hidden_.data() + hiddenAt_[item], hiddenAt_[item + 1] - hiddenAt_[item]};
-    }
     // The pixels an item may touch.
     SDL_Rect Bounds(const DrawItem& d);
     static std::vector<SDL_Rect> Merged(std::vector<SDL_Rect> rects, int w, int h);
@@ -134,11 +133,19 @@ class Painter {
     Pick TextPick(const DrawItem& d, SDL_Color tint);
     // Whether a picture not yet made is to be made now with its tint and exact size, or stood in for
     // by one already made and drawn scaled and tinted: its size or tint is changing.
-    bool Settled(const Key& k, const Key& source);
+    // Without a stand-in, a picture asked for in two frames running, or the first time while its
+    // source has not been made of late, is made; with one (`standIn`), once asked for kRestFrames
+    // frames running.
+    bool Settled(const Key& k, const Key& source, bool standIn = false);
+    static constexpr std::uint64_t kRestFrames = 6;
     // A texture of the white picture with the tint multiplied in (the surface is used up). Only
     // exact pictures (`direct`: drawn at their own size, untinted) keep a premultiplied copy.
     Tex* Make(const Key& k, SDL_Surface* plain, SDL_Color tint, bool direct);
     Tex* Find(const Key& k);
+    // A picture already made of the sprite with this tint, near enough w x h to stand in for it.
+    Tex* Nearby(const Sprite& s, int w, int h, std::uint32_t tint);
+    // The pictures of the families of this frame's items drawn at rest, at their size.
+    void WantFamilies(const DrawList& list);
     SDL_Surface* SpriteSurface(const Sprite& s, int w, int h);
     SDL_Surface* TextSurface(const DrawItem& d);
     // Frees the pictures past their frames or time, then the least recently used beyond the budget.
@@ -149,6 +156,8 @@ class Painter {
     // Copies a premultiplied picture's `src` area to `at` (same size) on the target, blended, within
     // `clip`.
     void BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip);
+    // The same scaled to `at` of another size, each pixel the source pixel nearest its centre.
+    void ScaleDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip);
     // Blends one premultiplied colour over `at` on the target within `clip` (an opaque one replaces).
     void FillDirect(Uint32 premultiplied, const SDL_Rect& at, const SDL_Rect& clip);
 
@@ -162,22 +171,29 @@ class Painter {
     const Tex* picked_ = nullptr;      // the one the item being drawn takes
     Plan* plan_ = nullptr;             // the plan being made: nothing is drawn meanwhile
     const Pick* reuse_ = nullptr;      // the picture planned for the item being drawn
-    // This frame's opaque rectangles (the item that draws each, where) and, item by item, those of
-    // the items drawn after it that overlap it; kept from frame to frame for their memory.
-    struct Cover {
-        std::size_t item = 0;
-        SDL_Rect at{};
-    };
-    std::vector<Cover> covers_;
-    std::vector<SDL_Rect> hidden_;
-    std::vector<std::size_t> hiddenAt_;  // item i's are hidden_[hiddenAt_[i]] .. hidden_[hiddenAt_[i + 1]]
+    std::vector<SDL_Rect> covers_;     // this frame's (FindCovers), kept from frame to frame for their memory
     std::vector<SDL_Rect> cuts_, pieces_;
+    std::vector<Uint32> scaled_;  // a row of a picture being scaled
+    // A family drawn at a size, and the pictures wanted of them: kept while their family is on screen
+    // at rest (in two frames running), made while the screen is still.
+    struct FamilyAt {
+        const std::vector<const Sprite*>* family = nullptr;
+        int w = 0, h = 0;
+        std::uint32_t tint = 0;
+        bool operator==(const FamilyAt&) const = default;
+    };
+    std::vector<FamilyAt> families_, lastFamilies_, stable_;
+    std::set<Key> wanted_;
     std::uint64_t frame_ = 0;
     double now_ = 0;          // real seconds at the start of the last frame
     std::size_t bytes_ = 0;   // what the pictures hold
     std::size_t budget_ = 0;  // and may hold: kBudgetScreens of the last frame's size
     std::map<Key, Tex> textures_;
-    std::map<Key, std::uint64_t> asked_;     // pictures stood in for, by the frame last asked
+    std::map<Key, std::uint64_t> asked_;  // pictures stood in for, by the frame last asked
+    struct Run {
+        std::uint64_t first = 0, last = 0;  // asked for in every frame from first to last
+    };
+    std::map<Key, Run> rest_;
     std::map<Key, std::uint64_t> lastMiss_;  // sources by the frame a picture of one was last made
     std::unordered_map<std::string, std::string> svgBytes_;
 };

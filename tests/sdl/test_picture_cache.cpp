@@ -7,6 +7,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/sdl/sdl_backend.h"
 #include "picture.h"
 
@@ -112,6 +113,42 @@ TEST_F(PictureCache, TranslucentRectanglesBlendExactlyAndKeepNoPicture) {
         for (int x = 0; x < kW; x += 5)
             ASSERT_TRUE(Near(part->At(x, y), again->At(x, y), 0)) << x << "," << y;
     EXPECT_TRUE(Near(part->At(40, 25), Rgb{0, 0, 255}, 0)) << "the box's old place is cleared";
+}
+
+// A piece at rest whose animator may switch it to the other sprites of its controller: a still
+// screen makes their pictures at its size, so the switch draws without making one, and they go once
+// no piece of the family is on screen.
+TEST_F(PictureCache, AStillScreenMakesTheOtherPicturesOfAFamilyAtRestAndKeepsThemWhileItShows) {
+    const Sprite* one = Resources::GetSprite("Skins/3/Lvl1");
+    const Sprite* two = Resources::GetSprite("Skins/3/Lvl2");
+    ASSERT_TRUE(one && two && one->svg && two->svg);
+    const std::vector<const Sprite*> family{one, two};
+    auto piece = [&](const Sprite* s, float size) {
+        DrawList list = Screen();
+        DrawItem d;
+        d.sprite = s;
+        d.family = &family;
+        d.center = {100, 100};
+        d.size = {size, size};
+        list.items.push_back(d);
+        return list;
+    };
+    const std::size_t picture = std::size_t{8} * 60 * 60;  // one at 60 x 60 with its premultiplied copy
+    // Growing: sizes that pass make no family.
+    for (float size = 20; size < 60; size += 5) backend.RenderSoftware(piece(one, size));
+    // At rest: its own picture is made, and while the screen stays still the other level's too.
+    for (int f = 0; f < 8; ++f) backend.RenderSoftware(piece(one, 60));
+    backend.TrimPictures(10);
+    const std::size_t kept = backend.PictureBytes();
+    EXPECT_GE(kept, 2 * picture) << "both levels' pictures at the piece's size, kept while it shows";
+    EXPECT_LT(kept, 3 * picture);
+    backend.RenderSoftware(piece(two, 60));
+    EXPECT_EQ(backend.PictureBytes(), kept) << "the switch finds its picture made";
+    DrawList empty = Screen();
+    backend.RenderSoftware(empty);
+    backend.RenderSoftware(empty);
+    backend.TrimPictures(10);
+    EXPECT_EQ(backend.PictureBytes(), 0u) << "gone with the family";
 }
 
 }  // namespace
