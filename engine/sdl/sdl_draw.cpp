@@ -701,9 +701,10 @@ void Painter::Copy(const Pick& p, const SDL_Rect& src, SDL_FRect dst, float angl
         SDL_SetTextureAlphaMod(p.tex->texture, p.mod.a);
     }
     if (std::fabs(angle) < 0.01f && !flip) {
-        // On whole pixels: a picture of the drawn size is copied as it is, never resampled.
+        // On whole pixels: a picture of the drawn size is copied as it is, never resampled; a
+        // stand-in a pixel off is scaled, so it still fills its box and leaves no seam beside it.
         const SDL_Rect at = Snapped(dst);
-        if (std::abs(at.w - src.w) <= 1 && std::abs(at.h - src.h) <= 1) {
+        if (at.w == src.w && at.h == src.h) {
             const SDL_Rect same{at.x, at.y, src.w, src.h};
             if (direct_ && p.tex->premultiplied && Pack(p.mod) == Pack(kWhite)) {
                 if (plan_) {
