@@ -12,8 +12,30 @@ namespace fourteen::sdl {
 
 #ifdef FOURTEEN_X86
 
-__attribute__((target("avx2"))) int BlendRowAvx2(const Uint32* src, Uint32* dst, int count, int x) {
+namespace {
+__attribute__((target("avx2"), always_inline)) inline __m256i At(const Uint32* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Eight premultiplied pixels over eight of the target.
+__attribute__((target("avx2"), always_inline)) inline __m256i Over8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi32(255), half = _mm256_set1_epi16(128);
+    // Within each half: the four inverse alphas as 16 bits, then each spread over its pixel.
+    const __m256i inv16 = _mm256_packs_epi32(_mm256_sub_epi32(all, _mm256_srli_epi32(s, 24)), zero);
+    const __m256i inv = _mm256_unpacklo_epi16(inv16, inv16);
+    __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(inv, inv));
+    __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inv, inv));
+    // ÷ 255 of the 16-bit products, rounded: (v + 128 + ((v + 128) >> 8)) >> 8.
+    lo = _mm256_add_epi16(lo, half);
+    hi = _mm256_add_epi16(hi, half);
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+    return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
+}
+}  // namespace
+
+__attribute__((target("avx2"))) int BlendRowAvx2(const Uint32* src, Uint32* dst, int count, int x) {
+    const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi32(255);
     for (; x + 8 <= count; x += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
         const __m256i a = _mm256_srli_epi32(s, 24);
@@ -23,18 +45,7 @@ __attribute__((target("avx2"))) int BlendRowAvx2(const Uint32* src, Uint32* dst,
             _mm256_storeu_si256(out, s);
             continue;
         }
-        const __m256i d = _mm256_loadu_si256(out);
-        // Within each half: the four inverse alphas as 16 bits, then each spread over its pixel.
-        const __m256i inv16 = _mm256_packs_epi32(_mm256_sub_epi32(all, a), zero);
-        const __m256i inv = _mm256_unpacklo_epi16(inv16, inv16);
-        // ÷ 255 of the 16-bit products, rounded: (v + 128 + ((v + 128) >> 8)) >> 8.
-        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(inv, inv));
-        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inv, inv));
-        lo = _mm256_add_epi16(lo, half);
-        hi = _mm256_add_epi16(hi, half);
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
-        _mm256_storeu_si256(out, _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
+        _mm256_storeu_si256(out, Over8(s, _mm256_loadu_si256(out)));
     }
     return x;
 }
@@ -57,23 +68,6 @@ __attribute__((target("avx2"))) int BlendSolidAvx2(Uint32 src, Uint32* dst, int 
 }
 
 namespace {
-__attribute__((target("avx2"), always_inline)) inline __m256i At(const Uint32* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-// Eight premultiplied pixels over eight of the target, as BlendRowAvx2 blends them.
-__attribute__((target("avx2"), always_inline)) inline __m256i Over8(__m256i s, __m256i d) {
-    const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi32(255), half = _mm256_set1_epi16(128);
-    const __m256i inv16 = _mm256_packs_epi32(_mm256_sub_epi32(all, _mm256_srli_epi32(s, 24)), zero);
-    const __m256i inv = _mm256_unpacklo_epi16(inv16, inv16);
-    __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(inv, inv));
-    __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inv, inv));
-    lo = _mm256_add_epi16(lo, half);
-    hi = _mm256_add_epi16(hi, half);
-    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
-    return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
-}
 
 // A translucent stretch blended eight at a time, and its last eight pixels blended from the target
 // as it was before, so that they may overlap the ones before them: one loop with nothing called, as
