@@ -370,7 +370,8 @@ TEST_F(Fitting, AResizedWindowIsFittedAgainAndKeepsButtonsInProportion) {
     const float widest = menu->gameObject().GetComponent<Canvas>()->WidestShape();
     EXPECT_GT(widest, 1080.f / 1920) << "a wide window widens the column";
     EXPECT_LT(widest, 1920.f / 1080);
-    EXPECT_NEAR(screen.Width() / screen.Height(), widest, 1e-3) << "the screens keep the column's widest shape";
+    EXPECT_NEAR(screen.Width() / screen.Height(), widest, 1e-3)
+        << "the screens keep the column's widest shape";
     auto centre = engine->ScreenCenter(menu->FindObj("MainMenu"));
     ASSERT_TRUE(centre);
     EXPECT_NEAR(centre->x, 960, 1) << "centred in the window";

@@ -452,7 +452,7 @@ TEST_P(TextFileTest, SearchListPutsContainedKeysFirst) {
         "Description", "NotMoving",       "TutText",     "SkinName",    "Buy",        "SkinU",
         "MyCoin",      "MyScore",         "MyHighScore", "Move",        "VideoCoin",  "AmountStars",
         "RewardDay",   "LevelTask",       "TaskText",    "Progress",    "Item_",      "CoinWays",
-        "GoalWords",   "CloudStatus", "SoundState"};
+        "GoalWords",   "CloudStatus",     "SoundState"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted, expected);
 }
