@@ -68,8 +68,7 @@ Color PanelColor(std::string_view p) {
     if (p == "PlayLvlInfo" || p == "Arcade_Lvl_Info" || p == "LvlInfoGame")
         return {0.082f, 0.384f, 0.455f, 1};
     if (p == "Record_Lvl_Info") return {0.255f, 0.624f, 0.451f, 1};
-    // The profile and its status and link code panels over it: opaque, so nothing of the menu shows through.
-    if (p == "GoogleServices") return {0.28f, 0.36f, 0.62f, 1};
+    // The profile's status and link code panels over it: opaque, so nothing of the profile shows through.
     if (p == "ServicesStatus" || p == "LinkDevice") return {0.96f, 0.93f, 0.86f, 1};
     return {1, 1, 1, 0};
 }
