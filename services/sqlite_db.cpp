@@ -36,8 +36,36 @@ bool SqliteDb::Open(const std::filesystem::path& file, int busyMs) {
 }
 
 void SqliteDb::Close() {
+    for (auto& [sql, stmt] : kept_) sqlite3_finalize(stmt);
+    kept_.clear();
+    // Statements still in use finalize themselves; the connection closes after the last of them.
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    ++opening_;
+}
+
+bool SqliteDb::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+sqlite3_stmt* SqliteDb::Take(const char* sql) {
+    if (const auto kept = kept_.find(std::string_view(sql)); kept != kept_.end()) {
+        // Taken out while in use, so that the same SQL run meanwhile gets a statement of its own.
+        sqlite3_stmt* stmt = kept->second;
+        kept_.erase(kept);
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (code == SQLITE_OK) return stmt;
+    Fail(sql, code);
+    sqlite3_finalize(stmt);
+    return nullptr;
+}
+
+void SqliteDb::Give(sqlite3_stmt* stmt, std::uint64_t opening) {
+    if (!stmt) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (opening != opening_ || !db_ || !kept_.emplace(sqlite3_sql(stmt), stmt).second) sqlite3_finalize(stmt);
 }
 
 bool SqliteDb::Exec(const char* sql) {
@@ -56,15 +84,12 @@ void SqliteDb::Fail(std::string_view what, int code) {
     error_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
 }
 
-SqlStatement::SqlStatement(SqliteDb& db, const char* sql) : db_(db) {
-    if (!db.IsOpen()) {
-        ok_ = false;
-        return;
-    }
-    Check(sqlite3_prepare_v2(db.Handle(), sql, -1, &stmt_, nullptr), sql);
+SqlStatement::SqlStatement(SqliteDb& db, const char* sql) : db_(db), opening_(db.opening_) {
+    stmt_ = db.IsOpen() ? db.Take(sql) : nullptr;
+    ok_ = stmt_ != nullptr;
 }
 
-SqlStatement::~SqlStatement() { sqlite3_finalize(stmt_); }
+SqlStatement::~SqlStatement() { db_.Give(stmt_, opening_); }
 
 void SqlStatement::Check(int code, const char* what) {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;

@@ -1,10 +1,14 @@
 #pragma once
 // A small owner of one SQLite connection and its prepared statements. Values only ever reach SQL
 // through bound parameters. Errors are kept as the connection's last error, never thrown.
+//
+// A statement is prepared once per connection and kept for the next use of the same SQL text:
+// preparing (parsing and planning) cost more than running most of the store's statements.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -39,9 +43,23 @@ class SqliteDb {
     void Fail(std::string_view what, int code);
 
     sqlite3* Handle() const { return db_; }
+    // Whether a transaction is open on the connection.
+    bool InTransaction() const;
 
   private:
+    friend class SqlStatement;
+    // A prepared statement of `sql`: a kept one, or prepared now; null (with the error kept) on failure.
+    sqlite3_stmt* Take(const char* sql);
+    // Keeps a statement taken on this opening of the connection, reset, for its next use.
+    void Give(sqlite3_stmt* stmt, std::uint64_t opening);
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     sqlite3* db_ = nullptr;
+    std::uint64_t opening_ = 0;  // counts the connection's openings: statements of an older one are not kept
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> kept_;
     std::string error_;
     bool busy_ = false;
 };
@@ -76,15 +94,20 @@ class SqlStatement {
     void Check(int code, const char* what);
     SqliteDb& db_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::uint64_t opening_ = 0;
     bool ok_ = true;
 };
 
-// BEGIN IMMEDIATE ... COMMIT; rolled back unless committed.
+// BEGIN IMMEDIATE ... COMMIT; rolled back unless committed. Inside a transaction already open (a
+// batch of writes run together) it is a savepoint of its own: rolling it back leaves the rest.
 class SqlTransaction {
   public:
-    explicit SqlTransaction(SqliteDb& db) : db_(db), open_(db.Exec("BEGIN IMMEDIATE")) {}
+    explicit SqlTransaction(SqliteDb& db)
+        : db_(db),
+          nested_(db.InTransaction()),
+          open_(db.Exec(nested_ ? "SAVEPOINT one" : "BEGIN IMMEDIATE")) {}
     ~SqlTransaction() {
-        if (open_) db_.Exec("ROLLBACK");
+        if (open_) db_.Exec(nested_ ? "ROLLBACK TO one; RELEASE one" : "ROLLBACK");
     }
     SqlTransaction(const SqlTransaction&) = delete;
     SqlTransaction& operator=(const SqlTransaction&) = delete;
@@ -92,11 +115,12 @@ class SqlTransaction {
     bool Commit() {
         if (!open_) return false;
         open_ = false;
-        return db_.Exec("COMMIT");
+        return db_.Exec(nested_ ? "RELEASE one" : "COMMIT");
     }
 
   private:
     SqliteDb& db_;
+    bool nested_;
     bool open_;
 };
 
