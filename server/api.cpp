@@ -15,6 +15,8 @@ namespace {
 
 thread_local std::string requestAccount;  // for the request's log line
 
+constexpr std::size_t kDevicesKept = 16384;
+
 void Send(httplib::Response& res, int status, const std::string& json) {
     res.status = status;
     res.set_content(json, "application/json");
@@ -79,7 +81,8 @@ Api::Api(StorePool& pool, Limits limits, std::function<std::int64_t()> now)
       limits_(limits),
       now_(std::move(now)),
       perDevice_(limits.requestsPerSecond, limits.requestBurst),
-      perAddress_(limits.signupsPerMinute / 60, limits.signupBurst) {}
+      perAddress_(limits.signupsPerMinute / 60, limits.signupBurst),
+      devices_(kDevicesKept) {}
 
 void Api::Install(httplib::Server& server) {
     // A route for a signed-in device: its token, its rate, then the handler.
@@ -92,13 +95,18 @@ void Api::Install(httplib::Server& server) {
             if (!perDevice_.Allow(hash)) return Refuse(res, 429, "too many requests; slow down");
             auto store = pool_.Take();
             StoredAccount account;
-            switch (store->DeviceAccount(hash, &account)) {
-                case Found::No:
-                    return Refuse(res, 401, "unknown device token");
-                case Found::Failed:
-                    return StoreRefused(res, store->Games(), "finding a device");
-                case Found::Yes:
-                    break;
+            if (auto kept = devices_.Find(hash)) {
+                account = std::move(*kept);
+            } else {
+                switch (store->DeviceAccount(hash, &account)) {
+                    case Found::No:
+                        return Refuse(res, 401, "unknown device token");
+                    case Found::Failed:
+                        return StoreRefused(res, store->Games(), "finding a device");
+                    case Found::Yes:
+                        devices_.Keep(hash, account);
+                        break;
+                }
             }
             requestAccount = account.id;
             handler(Call{req, res, *store, account});

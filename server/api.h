@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "server/device_cache.h"
 #include "server/rate_limit.h"
 #include "server/server_store.h"
 
@@ -35,6 +36,7 @@ class Api {
     std::function<std::int64_t()> now_;
     RateLimit perDevice_;
     RateLimit perAddress_;
+    DeviceCache devices_;
 };
 
 }  // namespace fourteen::server

@@ -70,6 +70,7 @@ PgQuery::~PgQuery() {
 PgQuery& PgQuery::Bind(std::int64_t value) {
     values_.push_back(std::to_string(value));
     formats_.push_back(0);
+    nulls_.push_back(false);
     return *this;
 }
 
@@ -78,18 +79,28 @@ PgQuery& PgQuery::Bind(double value) {
     std::snprintf(text, sizeof text, "%.17g", value);
     values_.push_back(text);
     formats_.push_back(0);
+    nulls_.push_back(false);
     return *this;
 }
 
 PgQuery& PgQuery::Bind(std::string_view text) {
     values_.emplace_back(text);
     formats_.push_back(0);
+    nulls_.push_back(false);
     return *this;
 }
 
 PgQuery& PgQuery::BindBytes(const Bytes& bytes) {
     values_.emplace_back(bytes.begin(), bytes.end());
     formats_.push_back(1);
+    nulls_.push_back(false);
+    return *this;
+}
+
+PgQuery& PgQuery::BindNull() {
+    values_.emplace_back();
+    formats_.push_back(0);
+    nulls_.push_back(true);
     return *this;
 }
 
@@ -97,8 +108,10 @@ bool PgQuery::Run() {
     if (!db_.conn_) return db_.Fail("not connected to PostgreSQL", true), false;
     std::vector<const char*> values;
     std::vector<int> lengths;
-    for (const std::string& v : values_)
-        values.push_back(v.data()), lengths.push_back(static_cast<int>(v.size()));
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        values.push_back(nulls_[i] ? nullptr : values_[i].data());
+        lengths.push_back(static_cast<int>(values_[i].size()));
+    }
     const std::string* name = db_.Prepared(sql_, static_cast<int>(values.size()));
     if (!name) return false;
     result_ = PQexecPrepared(db_.conn_, name->c_str(), static_cast<int>(values.size()), values.data(),

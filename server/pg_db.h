@@ -29,6 +29,7 @@ class PgQuery {
     PgQuery& Bind(double value);
     PgQuery& Bind(std::string_view text);
     PgQuery& BindBytes(const Bytes& bytes);
+    PgQuery& BindNull();
     // Runs it; false on an error (the connection's Error() says which).
     bool Run();
     int Rows() const;
@@ -43,6 +44,7 @@ class PgQuery {
     std::string sql_;
     std::vector<std::string> values_;
     std::vector<int> formats_;
+    std::vector<bool> nulls_;
     pg_result* result_ = nullptr;
 };
 

@@ -42,6 +42,74 @@ CREATE TABLE IF NOT EXISTS link_codes(
   used BOOLEAN NOT NULL DEFAULT FALSE);
 )";
 
+// The saved-game transactions that run often, as functions of the database: each is one statement,
+// one round trip in its own transaction, where its statements sent one by one took six.
+std::string GameFunctions() {
+    const std::string kept = std::to_string(kKept), conflict = std::to_string(kConflict);
+    return R"(
+-- The versions past the newest kept ones go, but never the head nor a waiting conflict.
+CREATE OR REPLACE FUNCTION fourteen_prune(p_account TEXT, p_name TEXT) RETURNS VOID LANGUAGE sql AS $$
+  DELETE FROM saved_game_versions WHERE account = p_account AND name = p_name AND state != )" +
+           conflict + R"(
+    AND version != (SELECT head FROM saved_games WHERE account = p_account AND name = p_name)
+    AND version NOT IN (SELECT version FROM saved_game_versions WHERE account = p_account
+      AND name = p_name AND state != )" +
+           conflict + " ORDER BY version DESC LIMIT " + std::to_string(LocalStore::kKeptHistory) + R"()
+$$;
+-- A new saved game starts as one empty version; the head and the first waiting conflict.
+CREATE OR REPLACE FUNCTION fourteen_open(p_account TEXT, p_name TEXT, p_now BIGINT)
+RETURNS TABLE(o_conflict BOOLEAN, o_version BIGINT, o_description TEXT, o_committed_at BIGINT,
+  o_played_ms BIGINT, o_data BYTEA) LANGUAGE plpgsql AS $$
+DECLARE
+  current_head BIGINT;
+BEGIN
+  INSERT INTO saved_games(account, name, head) VALUES(p_account, p_name, 1) ON CONFLICT DO NOTHING;
+  IF FOUND THEN
+    INSERT INTO saved_game_versions(account, name, version, base, state, data, description, played_ms,
+      device, committed_at) VALUES(p_account, p_name, 1, 0, )" +
+           kept + R"(, ''::bytea, '', 0, '', p_now);
+  END IF;
+  SELECT g.head INTO current_head FROM saved_games g WHERE g.account = p_account AND g.name = p_name;
+  RETURN QUERY SELECT FALSE, v.version, v.description, v.committed_at, v.played_ms, v.data
+    FROM saved_game_versions v WHERE v.account = p_account AND v.name = p_name AND v.version = current_head;
+  RETURN QUERY SELECT TRUE, v.version, v.description, v.committed_at, v.played_ms, v.data
+    FROM saved_game_versions v WHERE v.account = p_account AND v.name = p_name AND v.state = )" +
+           conflict + R"(
+    ORDER BY v.version LIMIT 1;
+END $$;
+-- A commit on version p_base; o_outcome 1: the saved game was never opened, 2: no such base. The
+-- saved game's row is locked first: racing commits on it queue there, and the lock's answer is the
+-- head as the commit before this one left it; each later statement sees what that commit wrote.
+-- Made on the head, the version becomes the head; made on an older one, a waiting conflict.
+CREATE OR REPLACE FUNCTION fourteen_commit(p_account TEXT, p_name TEXT, p_base BIGINT,
+  p_description TEXT, p_played_ms BIGINT, p_data BYTEA, p_device TEXT, p_now BIGINT,
+  OUT o_outcome INTEGER, OUT o_version BIGINT, OUT o_description TEXT, OUT o_played_ms BIGINT)
+LANGUAGE plpgsql AS $$
+DECLARE
+  current_head BIGINT;
+BEGIN
+  SELECT g.head INTO current_head FROM saved_games g
+    WHERE g.account = p_account AND g.name = p_name FOR UPDATE;
+  IF NOT FOUND THEN o_outcome := 1; RETURN; END IF;
+  SELECT COALESCE(p_description, b.description), COALESCE(p_played_ms, b.played_ms)
+    INTO o_description, o_played_ms FROM saved_game_versions b
+    WHERE b.account = p_account AND b.name = p_name AND b.version = p_base;
+  IF NOT FOUND THEN o_outcome := 2; RETURN; END IF;
+  SELECT MAX(v.version) + 1 INTO o_version FROM saved_game_versions v
+    WHERE v.account = p_account AND v.name = p_name;
+  INSERT INTO saved_game_versions(account, name, version, base, state, data, description, played_ms,
+    device, committed_at) VALUES(p_account, p_name, o_version, p_base,
+    CASE WHEN p_base = current_head THEN )" +
+           kept + " ELSE " + conflict + R"( END, p_data, o_description, o_played_ms, p_device, p_now);
+  IF p_base = current_head THEN
+    UPDATE saved_games SET head = o_version WHERE account = p_account AND name = p_name;
+  END IF;
+  PERFORM fourteen_prune(p_account, p_name);
+  o_outcome := 0;
+END $$;
+)";
+}
+
 // Made with the scores of a database from before the counts.
 constexpr const char* kCountsMissing = "SELECT to_regclass('score_counts') IS NULL";
 
@@ -52,12 +120,6 @@ std::string ArrayText(const std::vector<std::int64_t>& values) {
     return text + "}";
 }
 
-constexpr const char* kVersionColumns =
-    "SELECT version, description, committed_at, played_ms, data FROM saved_game_versions";
-
-StoredVersion VersionAt(const PgQuery& q, const std::string& name) {
-    return {{name, q.Int(0, 0), q.Text(0, 1), q.Int(0, 2), q.Int(0, 3)}, q.Bytea(0, 4)};
-}
 }  // namespace
 
 bool PgServerStore::Ready() {
@@ -68,7 +130,7 @@ bool PgServerStore::Ready() {
     PgTransaction t(db_);
     if (!t.ok() || !db_.Exec("SELECT pg_advisory_xact_lock(1414)")) return false;
     PgQuery missing(db_, kCountsMissing);
-    if (!missing.Run() || !db_.Exec(kSchema)) return false;
+    if (!missing.Run() || !db_.Exec(kSchema) || !db_.Exec(GameFunctions().c_str())) return false;
     if (missing.Text(0, 0) == "t")
         for (const std::string& fill : score_counts::FillSql())
             if (!db_.Exec(fill.c_str())) return false;
@@ -141,47 +203,24 @@ Found PgServerStore::UseLinkCode(const std::string& codeHash, const std::string&
 
 bool PgServerStore::Healthy() { return Ready() && db_.Exec("SELECT 1"); }
 
-std::optional<StoredVersion> PgServerStore::Version(const std::string& account, const std::string& name,
-                                                    std::int64_t version) {
-    PgQuery q(db_,
-              (std::string(kVersionColumns) + " WHERE account = $1 AND name = $2 AND version = $3").c_str());
-    if (!q.Bind(account).Bind(name).Bind(version).Run() || q.Rows() == 0) return std::nullopt;
-    return VersionAt(q, name);
-}
-
-std::optional<StoredVersion> PgServerStore::WaitingConflict(const std::string& account,
-                                                            const std::string& name) {
-    PgQuery q(db_, (std::string(kVersionColumns) +
-                    " WHERE account = $1 AND name = $2 AND state = $3 ORDER BY version LIMIT 1")
-                       .c_str());
-    if (!q.Bind(account).Bind(name).Bind(kConflict).Run() || q.Rows() == 0) return std::nullopt;
-    return VersionAt(q, name);
-}
-
 std::optional<OpenedSave> PgServerStore::Open(const std::string& account, const std::string& name,
                                               std::int64_t now) {
     if (!Ready()) return std::nullopt;
-    PgTransaction t(db_);
-    // A new saved game starts as one empty version.
-    PgQuery game(db_,
-                 "INSERT INTO saved_games(account, name, head) VALUES($1, $2, 1) ON CONFLICT DO NOTHING "
-                 "RETURNING head");
-    if (!t.ok() || !game.Bind(account).Bind(name).Run()) return std::nullopt;
-    if (game.Rows() == 1) {
-        PgQuery first(
-            db_,
-            "INSERT INTO saved_game_versions(account, name, version, base, state, data, description,"
-            " played_ms, device, committed_at) VALUES($1, $2, 1, 0, $3, $4, '', 0, '', $5)");
-        if (!first.Bind(account).Bind(name).Bind(kKept).BindBytes({}).Bind(now).Run()) return std::nullopt;
-    }
-    PgQuery head(db_, "SELECT head FROM saved_games WHERE account = $1 AND name = $2");
-    if (!head.Bind(account).Bind(name).Run() || head.Rows() == 0) return std::nullopt;
+    PgQuery q(db_, "SELECT * FROM fourteen_open($1, $2, $3)");
+    if (!q.Bind(account).Bind(name).Bind(now).Run()) return std::nullopt;
     OpenedSave opened;
-    auto current = Version(account, name, head.Int(0, 0));
-    if (!current) return std::nullopt;
-    opened.head = std::move(*current);
-    opened.conflict = WaitingConflict(account, name);
-    if (!db_.Error().empty() || !t.Commit()) return std::nullopt;
+    bool head = false;
+    for (int r = 0; r < q.Rows(); ++r) {
+        StoredVersion v{{name, q.Int(r, 1), q.Text(r, 2), q.Int(r, 3), q.Int(r, 4)}, q.Bytea(r, 5)};
+        if (q.Text(r, 0) == "t")
+            opened.conflict = std::move(v);
+        else
+            opened.head = std::move(v), head = true;
+    }
+    if (!head) {
+        db_.Fail("the saved game " + name + " has no head version");
+        return std::nullopt;
+    }
     return opened;
 }
 
@@ -226,54 +265,33 @@ std::optional<SavedGameMetadata> PgServerStore::Commit(const std::string& accoun
                                                        const Bytes& data, const std::string& device,
                                                        std::int64_t now) {
     if (!Ready()) return std::nullopt;
-    PgTransaction t(db_);
-    // The saved game's row is locked first: racing commits on it queue here, and the lock's answer
-    // is the head as the commit before this one left it. The newest version and the base are read
-    // by a later statement, which sees what the commits before this one wrote.
-    PgQuery lock(db_, "SELECT head FROM saved_games WHERE account = $1 AND name = $2 FOR UPDATE");
-    if (!t.ok() || !lock.Bind(account).Bind(base.filename).Run()) return std::nullopt;
-    if (lock.Rows() == 0) {
-        Miss("the saved game " + base.filename + " was never opened");
-        return std::nullopt;
+    PgQuery q(db_, "SELECT * FROM fourteen_commit($1, $2, $3, $4, $5, $6, $7, $8)");
+    q.Bind(account).Bind(base.filename).Bind(base.version);
+    if (update.description)
+        q.Bind(*update.description);
+    else
+        q.BindNull();
+    if (update.playedTimeMs)
+        q.Bind(*update.playedTimeMs);
+    else
+        q.BindNull();
+    if (!q.BindBytes(data).Bind(device).Bind(now).Run() || q.Rows() != 1) return std::nullopt;
+    switch (q.Int(0, 0)) {
+        case 0:
+            return SavedGameMetadata{base.filename, q.Int(0, 1), q.Text(0, 2), now, q.Int(0, 3)};
+        case 1:
+            Miss("the saved game " + base.filename + " was never opened");
+            return std::nullopt;
+        default:
+            Miss("no version " + std::to_string(base.version) + " to commit on");
+            return std::nullopt;
     }
-    const std::int64_t current = lock.Int(0, 0);
-    PgQuery on(db_,
-               "SELECT m.newest, b.description, b.played_ms FROM (SELECT MAX(version) AS newest FROM"
-               " saved_game_versions WHERE account = $1 AND name = $2) m LEFT JOIN saved_game_versions b"
-               " ON b.account = $1 AND b.name = $2 AND b.version = $3");
-    if (!on.Bind(account).Bind(base.filename).Bind(base.version).Run() || on.Rows() != 1) return std::nullopt;
-    if (on.Null(0, 1)) {
-        Miss("no version " + std::to_string(base.version) + " to commit on");
-        return std::nullopt;
-    }
-    const std::int64_t version = on.Int(0, 0) + 1;
-    SavedGameMetadata meta{base.filename, version, update.description.value_or(on.Text(0, 1)), now,
-                           update.playedTimeMs.value_or(on.Int(0, 2))};
-    const bool onNewest = base.version == current;
-    // The new version, and the saved game's head moved to it when it was made on the newest.
-    PgQuery add(
-        db_,
-        "WITH added AS (INSERT INTO saved_game_versions(account, name, version, base, state, data, "
-        "description,"
-        " played_ms, device, committed_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) RETURNING version)"
-        " UPDATE saved_games SET head = added.version FROM added WHERE account = $1 AND name = $2 AND $5 = " +
-            std::to_string(kKept));
-    add.Bind(account).Bind(base.filename).Bind(version).Bind(base.version).Bind(onNewest ? kKept : kConflict);
-    add.BindBytes(data).Bind(meta.description).Bind(meta.totalTimePlayedMs).Bind(device).Bind(now);
-    if (!add.Run()) return std::nullopt;
-    if (!Prune(account, base.filename) || !t.Commit()) return std::nullopt;
-    return meta;
 }
 
 bool PgServerStore::Prune(const std::string& account, const std::string& name) {
-    PgQuery q(db_,
-              "DELETE FROM saved_game_versions WHERE account = $1 AND name = $2 AND state != $3"
-              " AND version != (SELECT head FROM saved_games WHERE account = $1 AND name = $2)"
-              " AND version NOT IN (SELECT version FROM saved_game_versions WHERE account = $1"
-              " AND name = $2 AND state != $3 ORDER BY version DESC LIMIT $4)");
-    return q.Bind(account).Bind(name).Bind(kConflict).Bind(std::int64_t{LocalStore::kKeptHistory}).Run();
+    PgQuery q(db_, "SELECT fourteen_prune($1, $2)");
+    return q.Bind(account).Bind(name).Run();
 }
-
 bool PgServerStore::ReportScore(const std::string& leaderboard, const std::string& account,
                                 std::int64_t value, std::int64_t now) {
     if (!Ready()) return false;

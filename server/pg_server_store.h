@@ -1,8 +1,8 @@
 #pragma once
 // The server's data in PostgreSQL, for several server processes in front of one database: the same
-// tables and rules as the SQLite store, each operation one transaction; a commit locks its saved
-// game's row first, so commits racing from several processes queue and the later ones become
-// conflicts, never lost or torn copies.
+// tables and rules as the SQLite store, each operation one transaction; a commit (a function of the
+// database, one round trip) locks its saved game's row first, so commits racing from several
+// processes queue and the later ones become conflicts, never lost or torn copies.
 #include <string>
 
 #include "server/pg_db.h"
@@ -55,9 +55,6 @@ class PgServerStore : public ServiceStore, public ServerStore {
         db_.Fail(what);
         missing_ = true;
     }
-    std::optional<StoredVersion> Version(const std::string& account, const std::string& name,
-                                         std::int64_t version);
-    std::optional<StoredVersion> WaitingConflict(const std::string& account, const std::string& name);
     bool Prune(const std::string& account, const std::string& name);
     std::optional<std::int64_t> Better(const std::string& leaderboard, std::int64_t value);
     Found AccountWhere(const char* sql, const std::string& key, StoredAccount* account);

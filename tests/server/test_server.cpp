@@ -206,6 +206,42 @@ TEST_P(ServerTest, RacingCommitsMakeOneSavedGameAndKeepEveryOtherAsAConflict) {
     }
 }
 
+TEST_P(ServerTest, ACommitKeepsItsBasesDescriptionAndPlayedTimeUnlessItGivesItsOwn) {
+    Serve();
+    Http http(server->Url());
+    const Device ann = http.NewAccount();
+    // Each commit on the one before; what it gives, and the description and played time it answers.
+    struct Step {
+        const char* query;
+        const char* description;
+        std::int64_t playedMs;
+    };
+    const Step steps[] = {
+        {"&description=level%202&playedMs=1500", "level 2", 1500},
+        {"", "level 2", 1500},
+        {"&playedMs=2500", "level 2", 2500},
+        {"&description=", "", 2500},
+    };
+    std::int64_t base = http.Open(ann).version;
+    for (const Step& step : steps) {
+        auto [status, body] =
+            http.Post("/v1/saves/commit?name=Player&base=" + std::to_string(base) + step.query, "data",
+                      ann.token, "application/octet-stream");
+        ASSERT_EQ(status, 200) << body;
+        const auto meta = nlohmann::json::parse(body);
+        EXPECT_EQ(meta["description"], step.description) << step.query;
+        EXPECT_EQ(meta["playedMs"], step.playedMs) << step.query;
+        EXPECT_EQ(meta["version"], base + 1);
+        base = meta["version"];
+    }
+    auto [status, body] = http.Post("/v1/saves/open", R"({"name":"Player","prefetch":false})", ann.token);
+    ASSERT_EQ(status, 200) << body;
+    const auto head = nlohmann::json::parse(body)["head"]["meta"];
+    EXPECT_EQ(head["version"], base);
+    EXPECT_EQ(head["description"], "");
+    EXPECT_EQ(head["playedMs"], 2500);
+}
+
 TEST_P(ServerTest, AServerKilledDuringACommitKeepsTheOldCopyOrTheNewOneWholeAndEveryAnsweredOne) {
     Serve();
     Device ann;
