@@ -83,10 +83,6 @@ class PgDb {
 class PgTransaction {
   public:
     static constexpr const char* kBegin = "BEGIN";
-    // Its commit is answered before the log reaches the disk: its row locks are held for
-    // microseconds, not for a sync. A crash of PostgreSQL itself (not of a server process) may lose
-    // the last fraction of a second of such transactions; never a saved game's.
-    static constexpr const char* kBeginUnsynced = "BEGIN; SET LOCAL synchronous_commit = off";
     explicit PgTransaction(PgDb& db, const char* begin = kBegin) : db_(db), open_(db.Exec(begin)) {}
     ~PgTransaction() {
         if (open_) db_.Exec("ROLLBACK");

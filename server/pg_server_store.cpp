@@ -12,6 +12,8 @@ namespace {
 constexpr std::int64_t kKept = 0;
 constexpr std::int64_t kConflict = 1;
 constexpr std::int64_t kSetAside = 2;
+// Reports of one player racing each other: each try loses only to a report that changed the best.
+constexpr int kScoreTries = 8;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -106,6 +108,44 @@ BEGIN
   END IF;
   PERFORM fourteen_prune(p_account, p_name);
   o_outcome := 0;
+END $$;
+-- The player's choice between the head and a waiting conflict. Only a waiting conflict can be
+-- chosen: any other version is left as it is, so a stray choice never moves the head.
+CREATE OR REPLACE FUNCTION fourteen_resolve(p_account TEXT, p_name TEXT, p_version BIGINT,
+  p_chosen BOOLEAN) RETURNS VOID LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM 1 FROM saved_games WHERE account = p_account AND name = p_name FOR UPDATE;
+  UPDATE saved_game_versions SET state = CASE WHEN p_chosen THEN )" +
+           kept + " ELSE " + std::to_string(kSetAside) + R"( END
+    WHERE account = p_account AND name = p_name AND version = p_version AND state = )" +
+           conflict + R"(;
+  IF FOUND AND p_chosen THEN
+    UPDATE saved_games SET head = p_version WHERE account = p_account AND name = p_name;
+  END IF;
+  PERFORM fourteen_prune(p_account, p_name);
+END $$;
+-- A best score moving from p_before (NULL: none yet) to p_value, with the rank counts' changes;
+-- false, changing nothing, when the best is no longer p_before (another report came between).
+-- Its commit does not wait for the log's sync: every report of a range of values meets at its
+-- count rows, which must not stay locked through a sync. A score is reported again with the next
+-- game; saved games always sync.
+CREATE OR REPLACE FUNCTION fourteen_report_score(p_board TEXT, p_account TEXT, p_before BIGINT,
+  p_value BIGINT, p_now BIGINT, p_levels INT[], p_buckets BIGINT[], p_deltas BIGINT[])
+RETURNS BOOLEAN LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('synchronous_commit', 'off', true);
+  IF p_before IS NULL THEN
+    INSERT INTO scores(leaderboard, account, value, achieved_at)
+      VALUES(p_board, p_account, p_value, p_now) ON CONFLICT DO NOTHING;
+  ELSE
+    UPDATE scores SET value = p_value, achieved_at = p_now
+      WHERE leaderboard = p_board AND account = p_account AND value = p_before;
+  END IF;
+  IF NOT FOUND THEN RETURN FALSE; END IF;
+  INSERT INTO score_counts(leaderboard, level, bucket, n)
+    SELECT p_board, c.l, c.b, c.d FROM unnest(p_levels, p_buckets, p_deltas) AS c(l, b, d)
+    ON CONFLICT(leaderboard, level, bucket) DO UPDATE SET n = score_counts.n + excluded.n;
+  RETURN TRUE;
 END $$;
 )";
 }
@@ -227,24 +267,12 @@ std::optional<OpenedSave> PgServerStore::Open(const std::string& account, const 
 bool PgServerStore::Resolve(const std::string& account, const std::string& name, std::int64_t conflictVersion,
                             bool conflictChosen) {
     if (!Ready()) return false;
-    PgTransaction t(db_);
-    PgQuery lock(db_, "SELECT head FROM saved_games WHERE account = $1 AND name = $2 FOR UPDATE");
-    PgQuery mark(db_,
-                 "UPDATE saved_game_versions SET state = $4 WHERE account = $1 AND name = $2 AND version = $3"
-                 " AND state = $5");
-    if (!t.ok() || !lock.Bind(account).Bind(name).Run() ||
-        !mark.Bind(account)
-             .Bind(name)
-             .Bind(conflictVersion)
-             .Bind(conflictChosen ? kKept : kSetAside)
-             .Bind(kConflict)
-             .Run())
-        return false;
-    if (conflictChosen) {
-        PgQuery head(db_, "UPDATE saved_games SET head = $3 WHERE account = $1 AND name = $2");
-        if (!head.Bind(account).Bind(name).Bind(conflictVersion).Run()) return false;
-    }
-    return Prune(account, name) && t.Commit();
+    PgQuery q(db_, "SELECT fourteen_resolve($1, $2, $3, $4)");
+    return q.Bind(account)
+        .Bind(name)
+        .Bind(conflictVersion)
+        .Bind(std::string_view(conflictChosen ? "t" : "f"))
+        .Run();
 }
 
 std::optional<Bytes> PgServerStore::Read(const std::string& account, const std::string& name,
@@ -288,50 +316,33 @@ std::optional<SavedGameMetadata> PgServerStore::Commit(const std::string& accoun
     }
 }
 
-bool PgServerStore::Prune(const std::string& account, const std::string& name) {
-    PgQuery q(db_, "SELECT fourteen_prune($1, $2)");
-    return q.Bind(account).Bind(name).Run();
-}
 bool PgServerStore::ReportScore(const std::string& leaderboard, const std::string& account,
                                 std::int64_t value, std::int64_t now) {
     if (!Ready()) return false;
-    // Every report of a range of values meets at its count rows: they must not stay locked through
-    // a sync of the log. A score is reported again with the next game; saved games always sync.
-    PgTransaction t(db_, PgTransaction::kBeginUnsynced);
-    // A first report inserts; a later one locks the best and replaces it when beaten.
-    PgQuery first(db_,
-                  "INSERT INTO scores(leaderboard, account, value, achieved_at) VALUES($1, $2, $3, $4)"
-                  " ON CONFLICT DO NOTHING RETURNING 1");
-    if (!t.ok() || !first.Bind(leaderboard).Bind(account).Bind(value).Bind(now).Run()) return false;
-    std::optional<std::int64_t> before;
-    if (first.Rows() == 0) {
-        PgQuery beat(
-            db_,
-            "WITH old AS (SELECT value FROM scores WHERE leaderboard = $1 AND account = $2 FOR UPDATE)"
-            " UPDATE scores SET value = $3, achieved_at = $4 FROM old WHERE scores.leaderboard = $1"
-            " AND scores.account = $2 AND old.value < $3 RETURNING old.value");
-        if (!beat.Bind(leaderboard).Bind(account).Bind(value).Bind(now).Run()) return false;
-        if (beat.Rows() == 0) return t.Commit();
-        before = beat.Int(0, 0);
-    }
-    const auto changes = score_counts::Changes(before, value);
-    if (!changes.empty()) {
+    // The best as it is, then the change from it in one statement, which changes nothing when
+    // another report of the player's came between (then the best is read again): a score that is
+    // no better costs one read, one that is better two round trips.
+    for (int tries = 0; tries < kScoreTries; ++tries) {
+        PgQuery best(db_, "SELECT value FROM scores WHERE leaderboard = $1 AND account = $2");
+        if (!best.Bind(leaderboard).Bind(account).Run()) return false;
+        std::optional<std::int64_t> before;
+        if (best.Rows() == 1) before = best.Int(0, 0);
+        if (before && *before >= value) return true;
         std::vector<std::int64_t> levels, buckets, deltas;
-        for (const auto& c : changes)
+        for (const auto& c : score_counts::Changes(before, value))
             levels.push_back(c.level), buckets.push_back(c.bucket), deltas.push_back(c.delta);
-        PgQuery count(
-            db_,
-            "INSERT INTO score_counts(leaderboard, level, bucket, n) SELECT $1, l, b, d"
-            " FROM unnest($2::int[], $3::bigint[], $4::bigint[]) AS c(l, b, d)"
-            " ON CONFLICT(leaderboard, level, bucket) DO UPDATE SET n = score_counts.n + excluded.n");
-        if (!count.Bind(leaderboard)
-                 .Bind(ArrayText(levels))
-                 .Bind(ArrayText(buckets))
-                 .Bind(ArrayText(deltas))
-                 .Run())
-            return false;
+        PgQuery report(db_, "SELECT fourteen_report_score($1, $2, $3, $4, $5, $6, $7, $8)");
+        report.Bind(leaderboard).Bind(account);
+        if (before)
+            report.Bind(*before);
+        else
+            report.BindNull();
+        report.Bind(value).Bind(now).Bind(ArrayText(levels)).Bind(ArrayText(buckets)).Bind(ArrayText(deltas));
+        if (!report.Run() || report.Rows() != 1) return false;
+        if (report.Text(0, 0) == "t") return true;
     }
-    return t.Commit();
+    db_.Fail("the player's best score kept changing", true);
+    return false;
 }
 
 std::optional<std::int64_t> PgServerStore::Better(const std::string& leaderboard, std::int64_t value) {

@@ -55,7 +55,6 @@ class PgServerStore : public ServiceStore, public ServerStore {
         db_.Fail(what);
         missing_ = true;
     }
-    bool Prune(const std::string& account, const std::string& name);
     std::optional<std::int64_t> Better(const std::string& leaderboard, std::int64_t value);
     Found AccountWhere(const char* sql, const std::string& key, StoredAccount* account);
 

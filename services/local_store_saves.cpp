@@ -75,7 +75,8 @@ bool LocalStore::Resolve(const std::string& account, const std::string& name, st
     mark.Bind(1, account).Bind(2, name).Bind(3, conflictVersion).Bind(4, conflictChosen ? kKept : kSetAside);
     mark.Bind(5, kConflict);
     if (!t.ok() || !mark.Run()) return Failed<bool>();
-    if (conflictChosen) {
+    // Only a waiting conflict can be chosen: a stray choice never moves the head.
+    if (conflictChosen && db_.Changes() > 0) {
         SqlStatement head(db_, "UPDATE saved_games SET head = ?3 WHERE account = ?1 AND name = ?2");
         head.Bind(1, account).Bind(2, name).Bind(3, conflictVersion);
         if (!head.Run()) return Failed<bool>();

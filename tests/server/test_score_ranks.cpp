@@ -1,10 +1,12 @@
 // A player's rank through the counts beside the scores, on SQLite and PostgreSQL: the same as
-// counting the better scores, across the ranges' edges, as bests rise, for negative values, and on
-// a database filled before the counts existed.
+// counting the better scores, across the ranges' edges, as bests rise, for negative values, with
+// one player's reports racing, and on a database filled before the counts existed.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "server/pg_db.h"
 #include "server/store_factory.h"
@@ -65,7 +67,7 @@ class RankTest : public ::testing::TestWithParam<std::string> {
     }
 };
 
-// Every account's own rank is one more than the number of better bests.
+// Every account's best is kept and its own rank is one more than the number of better bests.
 void ExpectRanks(StorePool& pool, const std::map<std::string, std::int64_t>& best, const char* when) {
     auto store = pool.Take();
     for (const auto& [account, value] : best) {
@@ -74,6 +76,7 @@ void ExpectRanks(StorePool& pool, const std::map<std::string, std::int64_t>& bes
         auto scores = store->Games().Scores("lb.r", account, 0);
         ASSERT_TRUE(scores) << store->Games().Error();
         ASSERT_EQ(scores->size(), 1u);
+        EXPECT_EQ((*scores)[0].value, value) << when << ": " << account;
         EXPECT_EQ((*scores)[0].rank, better + 1) << when << ": " << account << " at " << value;
     }
 }
@@ -112,6 +115,44 @@ TEST_P(RankTest, TheRankFromTheCountsIsOneMoreThanTheBetterScores) {
     }
     ExpectRanks(*pool, best, "reported");
 
+    pool.reset();
+    ForgetCounts();
+    pool = Pool();
+    ASSERT_TRUE(pool);
+    ExpectRanks(*pool, best, "counts made from the scores");
+}
+
+TEST_P(RankTest, ReportsOfOnePlayerRacingOnConnectionsOfTheirOwnKeepTheCountsExact) {
+    auto pool = Pool();
+    ASSERT_TRUE(pool);
+    std::vector<std::string> accounts;
+    {
+        auto store = pool->Take();
+        for (int i = 0; i < 4; ++i) {
+            auto account = store->NewAccount("race" + std::to_string(i), "p", 0);
+            ASSERT_TRUE(account) << store->Games().Error();
+            accounts.push_back(account->id);
+        }
+    }
+    // Each thread reports for every account values across several ranges, rising and falling; the
+    // best of each is the largest value any thread reported for it.
+    std::map<std::string, std::int64_t> best;
+    std::mutex bestMutex;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            auto store = pool->Take();
+            std::mt19937_64 random(100 + t);
+            for (int i = 0; i < 40; ++i) {
+                const std::string& account = accounts[i % accounts.size()];
+                const std::int64_t value = static_cast<std::int64_t>(random() % 70000);
+                EXPECT_TRUE(store->Games().ReportScore("lb.r", account, value, 1)) << store->Games().Error();
+                std::lock_guard lock(bestMutex);
+                best[account] = std::max(best.count(account) ? best[account] : value, value);
+            }
+        });
+    for (auto& t : threads) t.join();
+    ExpectRanks(*pool, best, "raced");
     pool.reset();
     ForgetCounts();
     pool = Pool();

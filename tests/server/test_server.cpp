@@ -115,6 +115,11 @@ TEST_P(ServerTest, EveryBadRequestGetsItsStatusAndAJsonErrorAndChangesNothing) {
                     !error["error"].get<std::string>().empty())
             << body;
     }
+    // Choosing a version that is no waiting conflict is answered and moves nothing.
+    EXPECT_EQ(http.Post("/v1/saves/resolve",
+                        R"({"name":"Player","conflictVersion":99,"chooseConflict":true})", ann.token)
+                  .first,
+              200);
     const Http::Opened after = http.Open(ann);
     EXPECT_EQ(after.version, before.version);
     EXPECT_EQ(after.data, "kept");
