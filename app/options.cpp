@@ -19,7 +19,8 @@ Options:
                       (default $XDG_DATA_HOME/fourteen, else ~/.local/share/fourteen)
   --data-dir DIR      the built-in data folder (default: the one built with the game)
   --seed N            seed of the random generator (a run replays exactly under one seed)
-  --lang en|ru        interface language (default: from the locale)
+  --lang en|ru        the device's language in place of the locale's; a first start keeps
+                      it as the interface's language, which L switches
   --window WxH        window size in pixels (default: portrait, fitting the display)
   --headless          no window: fixed frame time, no sound; needs --frames or --script
   --fixed-dt S        frame time of headless runs in seconds, 0.001 to 0.1 (default 1/60)
