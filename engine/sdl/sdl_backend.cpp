@@ -51,6 +51,7 @@ struct SdlBackend::Impl {
     bool audioWanted = false;   // a window with sound: `audio` is the device (open or silent)
     bool audioPending = false;  // it opens after the first frame is presented
     bool exact = true;          // the software painter's shortcuts
+    bool leaveOut = true;       // and its stacks and leaving out of hidden pixels
     bool redraw = true;         // the window was exposed, resized or shown since it was last drawn
     int width = 0, height = 0;
     double trimmed = 0;  // when a still screen last trimmed the pictures
@@ -82,6 +83,7 @@ struct SdlBackend::Impl {
             throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
         softwarePainter = std::make_unique<sdl::Painter>(software, fonts, exact, exact);
         softwarePainter->BlendInto(surface);
+        softwarePainter->DrawEveryItem(!leaveOut);
     }
 };
 
@@ -301,6 +303,13 @@ void SdlBackend::UseExactPictures(bool exact) {
     if (!m.software) return;
     m.softwarePainter = std::make_unique<sdl::Painter>(m.software, m.fonts, exact, exact);
     m.softwarePainter->BlendInto(m.surface);
+    m.softwarePainter->DrawEveryItem(!m.leaveOut);
+}
+
+void SdlBackend::DrawEveryItem(bool every) {
+    Impl& m = *impl_;
+    m.leaveOut = !every;
+    if (m.softwarePainter) m.softwarePainter->DrawEveryItem(every);
 }
 
 void SdlBackend::ClearSoftware() {

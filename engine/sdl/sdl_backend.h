@@ -59,6 +59,9 @@ class SdlBackend : public Backend {
     // false: the software renderer draws every picture from the size ladder, scaled and tinted as
     // drawn, and every frame whole, as it did before its shortcuts (tests compare the two).
     void UseExactPictures(bool exact);
+    // true: the software renderer draws every item by itself and every pixel of it, also under
+    // solid ones drawn later (tests compare the two).
+    void DrawEveryItem(bool every);
     // A bare clear and present of the software surface (the benchmark's baseline).
     void ClearSoftware();
     // The painters' pictures in bytes, and their trim as a still screen does it (`later`: as if that

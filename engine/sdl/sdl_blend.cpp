@@ -69,11 +69,18 @@ __attribute__((target("avx2"))) int BlendSolidAvx2(Uint32 src, Uint32* dst, int 
 
 namespace {
 
-// A translucent stretch blended eight at a time, and its last eight pixels blended from the target
-// as it was before, so that they may overlap the ones before them: one loop with nothing called, as
-// the rows of a picture have dozens of short stretches. Shorter than eight: one by one.
-__attribute__((target("avx2"))) void OverStretchAvx2(const Uint32* src, Uint32* dst, int n) {
+// A translucent stretch blended eight at a time, and when its length is no multiple of eight its
+// last eight pixels blended from the target as it was before, so that they may overlap the ones
+// before them: one loop with nothing called, as the rows of a picture have dozens of short
+// stretches (most of them whole blocks of eight). Shorter than eight: one by one.
+__attribute__((target("avx2"), always_inline)) inline void OverStretchAvx2(const Uint32* src, Uint32* dst,
+                                                                           int n) {
     if (n < 8) return BlendRowScalar(src, dst, n, 0);
+    if (n % 8 == 0) {
+        for (int x = 0; x < n; x += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), Over8(At(src + x), At(dst + x)));
+        return;
+    }
     const __m256i last = Over8(At(src + n - 8), At(dst + n - 8));
     for (int x = 0; x + 8 <= n; x += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), Over8(At(src + x), At(dst + x)));
@@ -81,7 +88,8 @@ __attribute__((target("avx2"))) void OverStretchAvx2(const Uint32* src, Uint32* 
 }
 
 // A solid stretch copied the same way.
-__attribute__((target("avx2"))) void CopyStretchAvx2(const Uint32* src, Uint32* dst, int n) {
+__attribute__((target("avx2"), always_inline)) inline void CopyStretchAvx2(const Uint32* src, Uint32* dst,
+                                                                           int n) {
     if (n < 8) {
         for (int x = 0; x < n; ++x) dst[x] = src[x];
         return;
@@ -89,8 +97,9 @@ __attribute__((target("avx2"))) void CopyStretchAvx2(const Uint32* src, Uint32* 
     for (int x = 0; x + 8 <= n; x += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 8),
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8)));
+    if (n % 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 8),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8)));
 }
 }  // namespace
 
@@ -190,42 +199,113 @@ PixelRuns::PixelRuns(const Uint32* pixels, int pitchPixels, int w, int h) {
     }
     rows_.push_back(static_cast<std::uint32_t>(runs_.size()));
     runs_.shrink_to_fit();
+    FindSolid(pixels, pitchPixels, w, h);
 }
 
+void PixelRuns::FindSolid(const Uint32* pixels, int pitchPixels, int w, int h) {
+    solid_.assign(2 * static_cast<std::size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+        int best = 0;
+        for (int x = 0; x < w;) {
+            if (row[x] >> 24 != 255) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < w && row[x] >> 24 == 255) ++x;
+            if (x - from > best) {
+                best = x - from;
+                solid_[2 * y] = static_cast<std::uint16_t>(from);
+                solid_[2 * y + 1] = static_cast<std::uint16_t>(x);
+            }
+        }
+        solidPixels_ += best;
+    }
+    // The largest rectangle within the stretches: from each row down while they overlap, given up
+    // as soon as the rows left could not hold a larger one.
+    long most = 0;
+    for (int y0 = 0; y0 < h; ++y0) {
+        int a = solid_[2 * y0], b = solid_[2 * y0 + 1];
+        for (int y1 = y0; y1 < h && b > a && static_cast<long>(b - a) * (h - y0) > most; ++y1) {
+            a = std::max<int>(a, solid_[2 * y1]);
+            b = std::min<int>(b, solid_[2 * y1 + 1]);
+            const long area = static_cast<long>(b - a) * (y1 - y0 + 1);
+            if (b > a && area > most) {
+                most = area;
+                core_ = {a, y0, b - a, y1 - y0 + 1};
+            }
+        }
+    }
+}
+
+namespace {
+// The parts of the stretch from..to outside skipFrom..skipTo, each given to f.
+template <class F>
+inline void Outside(int from, int to, int skipFrom, int skipTo, F f) {
+    if (skipFrom >= skipTo || skipTo <= from || skipFrom >= to) return f(from, to);
+    if (from < skipFrom) f(from, skipFrom);
+    if (skipTo < to) f(skipTo, to);
+}
+}  // namespace
+
 #ifdef FOURTEEN_X86
-__attribute__((target("avx2"))) void PixelRuns::DrawAvx2(const Uint32* row, int y, int x0, int n,
-                                                         Uint32* dst) const {
+__attribute__((target("avx2"))) void PixelRuns::DrawAvx2(const Uint32* row, int y, int x0, int n, Uint32* dst,
+                                                         int skipFrom, int skipTo) const {
     const int x1 = x0 + n;
     for (std::uint32_t i = rows_[y]; i < rows_[y + 1]; ++i) {
         const Run& r = runs_[i];
         if (r.x >= x1) break;
         const int from = std::max<int>(r.x, x0), to = std::min<int>(r.x + r.n, x1);
         if (from >= to) continue;
-        if (r.solid)
-            CopyStretchAvx2(row + from, dst + (from - x0), to - from);
-        else
-            OverStretchAvx2(row + from, dst + (from - x0), to - from);
+        // Written out rather than through Outside: a lambda would not take this function's target.
+        const bool whole = skipFrom >= skipTo || skipTo <= from || skipFrom >= to;
+        const int a0 = from, a1 = whole ? to : std::max(from, std::min(to, skipFrom));
+        const int b0 = whole ? to : std::min(to, std::max(from, skipTo)), b1 = to;
+        if (r.solid) {
+            if (a1 > a0) CopyStretchAvx2(row + a0, dst + (a0 - x0), a1 - a0);
+            if (b1 > b0) CopyStretchAvx2(row + b0, dst + (b0 - x0), b1 - b0);
+        } else {
+            if (a1 > a0) OverStretchAvx2(row + a0, dst + (a0 - x0), a1 - a0);
+            if (b1 > b0) OverStretchAvx2(row + b0, dst + (b0 - x0), b1 - b0);
+        }
+    }
+}
+
+// The row loop here too, so that a row costs no call of its own.
+__attribute__((target("avx2"))) void PixelRuns::DrawAreaAvx2(const Uint32* pixels, int pitchPixels, int x0,
+                                                             int y0, int w, int h, Uint32* dst,
+                                                             int dstPitchPixels, int tx, int ty,
+                                                             const Hidden& hidden) const {
+    const int dx = tx - x0;  // the target's x of the picture's x
+    for (int y = 0; y < h; ++y, dst += dstPitchPixels) {
+        const auto [from, to] = hidden.On(ty + y);
+        DrawAvx2(pixels + static_cast<std::ptrdiff_t>(y0 + y) * pitchPixels, y0 + y, x0, w, dst, from - dx,
+                 to - dx);
     }
 }
 #else
-void PixelRuns::DrawAvx2(const Uint32* row, int y, int x0, int n, Uint32* dst) const {
-    Draw(row, y, x0, n, dst);
+void PixelRuns::DrawAvx2(const Uint32* row, int y, int x0, int n, Uint32* dst, int skipFrom,
+                         int skipTo) const {
+    Draw(row, y, x0, n, dst, skipFrom, skipTo);
 }
+void PixelRuns::DrawAreaAvx2(const Uint32*, int, int, int, int, int, Uint32*, int, int, int,
+                             const Hidden&) const {}
 #endif
 
 void PixelRuns::DrawArea(const Uint32* pixels, int pitchPixels, int x0, int y0, int w, int h, Uint32* dst,
-                         int dstPitchPixels) const {
-    const bool wide = HasAvx2();
-    for (int y = y0; y < y0 + h; ++y, dst += dstPitchPixels) {
-        const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
-        if (wide)
-            DrawAvx2(row, y, x0, w, dst);
-        else
-            Draw(row, y, x0, w, dst);
+                         int dstPitchPixels, int tx, int ty, const Hidden& hidden) const {
+    if (HasAvx2())
+        return DrawAreaAvx2(pixels, pitchPixels, x0, y0, w, h, dst, dstPitchPixels, tx, ty, hidden);
+    const int dx = tx - x0;
+    for (int y = 0; y < h; ++y, dst += dstPitchPixels) {
+        const auto [from, to] = hidden.On(ty + y);
+        Draw(pixels + static_cast<std::ptrdiff_t>(y0 + y) * pitchPixels, y0 + y, x0, w, dst, from - dx,
+             to - dx);
     }
 }
 
-void PixelRuns::Draw(const Uint32* row, int y, int x0, int n, Uint32* dst) const {
+void PixelRuns::Draw(const Uint32* row, int y, int x0, int n, Uint32* dst, int skipFrom, int skipTo) const {
     const int x1 = x0 + n;
     for (std::uint32_t i = rows_[y]; i < rows_[y + 1]; ++i) {
         const Run& r = runs_[i];
@@ -234,10 +314,12 @@ void PixelRuns::Draw(const Uint32* row, int y, int x0, int n, Uint32* dst) const
             if (r.x >= x1) break;
             continue;
         }
-        if (r.solid)
-            std::memcpy(dst + (from - x0), row + from, sizeof(Uint32) * static_cast<std::size_t>(to - from));
-        else
-            BlendRow(row + from, dst + (from - x0), to - from);
+        Outside(from, to, skipFrom, skipTo, [&](int a, int b) {
+            if (r.solid)
+                std::memcpy(dst + (a - x0), row + a, sizeof(Uint32) * static_cast<std::size_t>(b - a));
+            else
+                BlendRow(row + a, dst + (a - x0), b - a);
+        });
     }
 }
 

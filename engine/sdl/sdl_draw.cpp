@@ -278,6 +278,7 @@ TTF_Font* Fonts::Get(int px) {
 
 Painter::~Painter() {
     for (auto& [k, t] : textures_) Free(t);
+    for (auto& [k, t] : stackPictures_) Free(t);
 }
 
 void Painter::Free(Tex& t) {
@@ -327,12 +328,14 @@ void Painter::Draw(const DrawList& list) {
             if (!planned[i] && SDL_HasIntersection(&boxes[i], &area)) plan(i);
     const SDL_Color c = ToSdl(list.clear);
     FindCovers(list, plans, boxes, planned, c);
+    FindStacks(plans, boxes, planned, areas, c);
+    FindHidden(plans, planned);
     WantFamilies(list);
     if (!again && !direct_) {
         // A renderer of its own (a GPU's): one clear, then every item in order.
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer_);
-        for (std::size_t i = 0; i < n; ++i) DrawPlanned(list.items[i], plans[i], nullptr);
+        for (std::size_t i = 0; i < n; ++i) DrawPlanned(list.items[i], plans[i], nullptr, Hidden{});
     } else {
         for (const SDL_Rect& area : areas) DrawArea(list, plans, boxes, area, c);
     }
@@ -359,7 +362,7 @@ void Painter::DrawArea(const DrawList& list, const std::vector<Plan>& plans,
     const Uint32 opaque = 0xff000000u | Uint32{clear.r} << 16 | Uint32{clear.g} << 8 | clear.b;
     for (const SDL_Rect& piece : pieces_) {
         if (direct_) {
-            FillDirect(opaque, piece, piece);
+            FillDirect(opaque, piece, piece, Hidden{});
             continue;
         }
         SDL_RenderSetClipRect(renderer_, &piece);
@@ -368,7 +371,7 @@ void Painter::DrawArea(const DrawList& list, const std::vector<Plan>& plans,
         SDL_RenderFillRect(renderer_, &piece);
     }
     for (std::size_t i = 0; i < list.items.size(); ++i)
-        if (SDL_HasIntersection(&boxes[i], &area)) DrawPlanned(list.items[i], plans[i], &area);
+        if (SDL_HasIntersection(&boxes[i], &area)) DrawPlanned(list.items[i], plans[i], &area, hidden_[i]);
 }
 
 void Painter::FindCovers(const DrawList& list, std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
@@ -394,17 +397,174 @@ void Painter::FindCovers(const DrawList& list, std::vector<Plan>& plans, const s
     }
 }
 
-void Painter::DrawPlanned(const DrawItem& d, const Plan& p, const SDL_Rect* clip) {
+namespace {
+bool Inside(const SDL_Rect& in, const SDL_Rect& r) {
+    return in.x >= r.x && in.y >= r.y && in.x + in.w <= r.x + r.w && in.y + in.h <= r.y + r.h;
+}
+}  // namespace
+
+void Painter::FindStacks(std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
+                         const std::vector<bool>& planned, const std::vector<SDL_Rect>& areas,
+                         SDL_Color clear) {
+    stacks_.clear();
+    loose_.clear();
+    if (!direct_ || !leaveOut_) return;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        Plan& p = plans[i];
+        if (!planned[i] || p.how == Plan::How::None) continue;
+        const bool exact = p.how == Plan::How::Blend || p.how == Plan::How::Scale || p.how == Plan::How::Fill;
+        const SDL_Rect& reach = exact ? p.at : boxes[i];
+        // Over a stack: inside it, drawn straight in at its own size, it joins; else it closes it.
+        bool over = false, joined = false;
+        for (Stack& s : stacks_) {
+            const SDL_Rect& base = plans[s.base].at;
+            if (!SDL_HasIntersection(&reach, &base)) continue;
+            over = true;
+            if (!s.open) continue;
+            const bool fits = (p.how == Plan::How::Blend || p.how == Plan::How::Fill) && Inside(p.at, base);
+            if (fits && s.members.size() < kMostMembers) {
+                s.members.push_back(i);
+                joined = true;
+            } else {
+                s.open = false;
+            }
+        }
+        if (joined) continue;
+        const long pixels = static_cast<long>(p.at.w) * p.at.h;
+        const bool base =
+            !over && p.how == Plan::How::Blend && p.pick.tex->runs && pixels >= kLeastHidden &&
+            pixels <= kMostStacked &&
+            std::any_of(areas.begin(), areas.end(), [&](const SDL_Rect& a) { return Inside(p.at, a); }) &&
+            std::none_of(loose_.begin(), loose_.end(),
+                         [&](const SDL_Rect& r) { return SDL_HasIntersection(&r, &p.at); });
+        if (base)
+            stacks_.push_back({i, {}, true});
+        else
+            loose_.push_back(reach);
+    }
+    const Uint32 under = Pack(clear);
+    for (const Stack& s : stacks_) {
+        // What the stack is made of: every picture by its serial and where it lies in the base.
+        Plan& b = plans[s.base];
+        stackKey_.assign(
+            {static_cast<std::int64_t>(b.pick.tex->serial), b.src.x, b.src.y, b.src.w, b.src.h, under});
+        for (std::size_t m : s.members) {
+            const Plan& p = plans[m];
+            const bool fill = p.how == Plan::How::Fill;
+            stackKey_.insert(stackKey_.end(),
+                             {fill ? -1 : static_cast<std::int64_t>(p.pick.tex->serial), fill ? p.colour : 0,
+                              p.src.x, p.src.y, p.at.x - b.at.x, p.at.y - b.at.y, p.at.w, p.at.h});
+        }
+        Tex* t = nullptr;
+        if (auto it = stackPictures_.find(stackKey_); it != stackPictures_.end()) {
+            t = &it->second;
+        } else if (auto& asked = stackAsked_[stackKey_]; asked + 1 == frame_) {
+            t = MakeStack(plans, s, clear);
+        } else {
+            asked = frame_;
+        }
+        if (!t) continue;
+        t->used = frame_;
+        t->usedAt = now_;
+        b.pick.tex = t;
+        b.src = {0, 0, t->w, t->h};
+        for (std::size_t m : s.members) plans[m].how = Plan::How::None;
+    }
+}
+
+Painter::Tex* Painter::MakeStack(const std::vector<Plan>& plans, const Stack& s, SDL_Color clear) {
+    const Plan& b = plans[s.base];
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, b.at.w, b.at.h, 32, kScreenFormat);
+    if (!out) return nullptr;
+    // The same blends, in the same order, as drawing them one by one over the clear: the same pixels.
+    const auto row = [](SDL_Surface* f, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(f->pixels) + y * f->pitch);
+    };
+    const Uint32 opaque = 0xff000000u | Uint32{clear.r} << 16 | Uint32{clear.g} << 8 | clear.b;
+    const auto draw = [&](const Plan& p) {
+        const int x = p.at.x - b.at.x, y0 = p.at.y - b.at.y;
+        for (int y = 0; y < p.at.h; ++y) {
+            Uint32* to = row(out, y0 + y) + x;
+            if (p.how == Plan::How::Fill)
+                BlendRowSolid(p.colour, to, p.at.w);
+            else
+                BlendRow(row(p.pick.tex->premultiplied, p.src.y + y) + p.src.x, to, p.at.w);
+        }
+    };
+    for (int y = 0; y < out->h; ++y) std::fill_n(row(out, y), out->w, opaque);
+    draw(b);
+    for (std::size_t m : s.members) draw(plans[m]);
+    Tex t;
+    t.premultiplied = out;
+    t.runs =
+        std::make_shared<PixelRuns>(static_cast<const Uint32*>(out->pixels), out->pitch / 4, out->w, out->h);
+    t.w = out->w, t.h = out->h;
+    t.serial = ++serials_;
+    t.bytes = std::size_t{4} * t.w * t.h + t.runs->Bytes();
+    bytes_ += t.bytes;
+    stackAsked_.erase(stackKey_);
+    return &(stackPictures_[stackKey_] = std::move(t));
+}
+
+void Painter::FindHidden(const std::vector<Plan>& plans, const std::vector<bool>& planned) {
+    hidden_.assign(plans.size(), Hidden{});
+    solids_.clear();
+    if (!direct_ || !leaveOut_) return;
+    const auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (!planned[i]) continue;
+        const Plan& p = plans[i];
+        if (p.how == Plan::How::Fill && p.colour >> 24 == 255 && area(p.at) >= kLeastHidden) {
+            solids_.push_back({i, area(p.at), Hidden{nullptr, p.at}});
+            // The clear under it is hidden too (an opaque colour over the clear alone is already).
+            const auto same = [&](const SDL_Rect& r) { return SDL_RectEquals(&r, &p.at); };
+            if (std::none_of(covers_.begin(), covers_.end(), same)) covers_.push_back(p.at);
+        } else if (p.how == Plan::How::Blend && p.pick.tex->runs &&
+                   p.pick.tex->runs->SolidPixels() >= kLeastHidden) {
+            const PixelRuns& runs = *p.pick.tex->runs;
+            const Hidden h{&runs, p.at, p.at.x - p.src.x, p.at.y - p.src.y};
+            solids_.push_back({i, runs.SolidPixels(), h});
+            SDL_Rect core = runs.Core(), in;
+            core.x += h.dx, core.y += h.dy;
+            if (area(core) >= kLeastHidden && SDL_IntersectRect(&core, &p.at, &in)) covers_.push_back(in);
+        }
+    }
+    // Each item takes the one later solid that hides the most of it, by the share of the solid's
+    // pixels over the item (a picture's solid pixels are taken as spread over its box).
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        const Plan& p = plans[i];
+        if (!planned[i] || area(p.at) < kLeastHidden ||
+            (p.how != Plan::How::Blend && p.how != Plan::How::Scale && p.how != Plan::How::Fill))
+            continue;
+        while (first < solids_.size() && solids_[first].item <= i) ++first;
+        long most = kLeastHidden / 2;
+        for (std::size_t k = first; k < solids_.size(); ++k) {
+            const Solid& s = solids_[k];
+            const SDL_Rect& b = s.hole.box;
+            const int w = std::min(b.x + b.w, p.at.x + p.at.w) - std::max(b.x, p.at.x);
+            const int h = std::min(b.y + b.h, p.at.y + p.at.h) - std::max(b.y, p.at.y);
+            if (w <= 0 || h <= 0) continue;
+            const long hides = s.pixels * w * h / std::max(1L, area(b));
+            if (hides > most) {
+                most = hides;
+                hidden_[i] = s.hole;
+            }
+        }
+    }
+}
+
+void Painter::DrawPlanned(const DrawItem& d, const Plan& p, const SDL_Rect* clip, const Hidden& hidden) {
     const SDL_Rect all{0, 0, direct_ ? direct_->w : 0, direct_ ? direct_->h : 0};
     switch (p.how) {
         case Plan::How::None:
             return;
         case Plan::How::Blend:
-            return BlendDirect(*p.pick.tex, p.src, p.at, clip ? *clip : all);
+            return BlendDirect(*p.pick.tex, p.src, p.at, clip ? *clip : all, hidden);
         case Plan::How::Scale:
-            return ScaleDirect(*p.pick.tex, p.src, p.at, clip ? *clip : all);
+            return ScaleDirect(*p.pick.tex, p.src, p.at, clip ? *clip : all, hidden);
         case Plan::How::Fill:
-            return FillDirect(p.colour, p.at, clip ? *clip : all);
+            return FillDirect(p.colour, p.at, clip ? *clip : all, hidden);
         case Plan::How::Renderer:
             SDL_RenderSetClipRect(renderer_, clip);
             reuse_ = &p.pick;
@@ -512,6 +672,7 @@ Painter::Tex* Painter::Make(const Key& k, SDL_Surface* plain, SDL_Color tint, bo
     Tex t;
     t.used = frame_;
     t.usedAt = now_;
+    t.serial = ++serials_;
     if (plain) {
         Tint(plain, tint);
         t.texture = SDL_CreateTextureFromSurface(renderer_, plain);
@@ -551,22 +712,36 @@ bool Painter::DirectArea(const SDL_Rect& at, const SDL_Rect& clip, SDL_Rect& to)
     return SDL_IntersectRect(&clip, &area, &within) && SDL_IntersectRect(&at, &within, &to);
 }
 
-void Painter::FillDirect(Uint32 premultiplied, const SDL_Rect& at, const SDL_Rect& clip) {
+namespace {
+// The parts of the row from x0 up to x1 outside the hidden stretch, each given to f.
+template <class F>
+void Visible(int x0, int x1, std::pair<int, int> hidden, F f) {
+    const auto [from, to] = hidden;
+    if (from >= to || to <= x0 || from >= x1) return f(x0, x1);
+    if (x0 < from) f(x0, from);
+    if (to < x1) f(to, x1);
+}
+}  // namespace
+
+void Painter::FillDirect(Uint32 premultiplied, const SDL_Rect& at, const SDL_Rect& clip,
+                         const Hidden& hidden) {
     SDL_Rect to;
     if (!DirectArea(at, clip, to)) return;
     SDL_LockSurface(direct_);
     for (int y = to.y; y < to.y + to.h; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x;
-        if (premultiplied >> 24 == 255)
-            std::fill_n(row, to.w, premultiplied);  // an opaque colour replaces what is there
-        else
-            BlendRowSolid(premultiplied, row, to.w);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
+        Visible(to.x, to.x + to.w, hidden.On(y), [&](int a, int b) {
+            if (premultiplied >> 24 == 255)
+                std::fill_n(row + a, b - a, premultiplied);  // an opaque colour replaces what is there
+            else
+                BlendRowSolid(premultiplied, row + a, b - a);
+        });
     }
     SDL_UnlockSurface(direct_);
 }
 
-void Painter::BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip) {
+void Painter::BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip,
+                          const Hidden& hidden) {
     SDL_Rect to;
     if (!DirectArea(at, clip, to)) return;
     const SDL_Surface& picture = *t.premultiplied;
@@ -574,11 +749,12 @@ void Painter::BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at,
     auto* first =
         reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + to.y * direct_->pitch) + to.x;
     t.runs->DrawArea(static_cast<const Uint32*>(picture.pixels), picture.pitch / 4, src.x + (to.x - at.x),
-                     src.y + (to.y - at.y), to.w, to.h, first, direct_->pitch / 4);
+                     src.y + (to.y - at.y), to.w, to.h, first, direct_->pitch / 4, to.x, to.y, hidden);
     SDL_UnlockSurface(direct_);
 }
 
-void Painter::ScaleDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip) {
+void Painter::ScaleDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip,
+                          const Hidden& hidden) {
     SDL_Rect to;
     if (!DirectArea(at, clip, to)) return;
     const SDL_Surface& picture = *t.premultiplied;
@@ -592,9 +768,9 @@ void Painter::ScaleDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at,
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) +
                                             nearest(y - at.y, src.y, src.h, at.h) * picture.pitch);
         for (int x = 0; x < to.w; ++x) scaled_[x] = row[nearest(to.x + x - at.x, src.x, src.w, at.w)];
-        BlendRow(scaled_.data(),
-                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + to.x,
-                 to.w);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
+        Visible(to.x, to.x + to.w, hidden.On(y),
+                [&](int a, int b) { BlendRow(scaled_.data() + (a - to.x), out + a, b - a); });
     }
     SDL_UnlockSurface(direct_);
 }
@@ -713,7 +889,7 @@ void Painter::Copy(const Pick& p, const SDL_Rect& src, SDL_FRect dst, float angl
                     plan_->at = same;
                     return;
                 }
-                return BlendDirect(*p.tex, src, same, SDL_Rect{0, 0, direct_->w, direct_->h});
+                return BlendDirect(*p.tex, src, same, SDL_Rect{0, 0, direct_->w, direct_->h}, Hidden{});
             }
             if (Planning()) return;
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &same);
@@ -724,7 +900,7 @@ void Painter::Copy(const Pick& p, const SDL_Rect& src, SDL_FRect dst, float angl
                 plan_->at = at;
                 return;
             }
-            ScaleDirect(*p.tex, src, at, SDL_Rect{0, 0, direct_->w, direct_->h});
+            ScaleDirect(*p.tex, src, at, SDL_Rect{0, 0, direct_->w, direct_->h}, Hidden{});
         } else {
             if (Planning()) return;
             SDL_RenderCopy(renderer_, p.tex->texture, &src, &at);
@@ -841,7 +1017,7 @@ void Painter::DrawRect(const DrawItem& d) {
                 plan_->at = box;
                 return;
             }
-            return FillDirect(colour, box, SDL_Rect{0, 0, direct_->w, direct_->h});
+            return FillDirect(colour, box, SDL_Rect{0, 0, direct_->w, direct_->h}, Hidden{});
         }
         if (Planning()) return;
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -932,6 +1108,14 @@ void Painter::Evict(double now) {
         } else {
             ++it;
         }
+    for (auto it = stackPictures_.begin(); it != stackPictures_.end();)
+        if (it->second.used != frame_ && stale(it->second)) {
+            Free(it->second);
+            it = stackPictures_.erase(it);
+        } else {
+            ++it;
+        }
+    std::erase_if(stackAsked_, [&](const auto& e) { return frame_ - e.second > kKeepFrames; });
     for (auto* seen : {&asked_, &lastMiss_})
         std::erase_if(*seen, [&](const auto& e) { return frame_ - e.second > kKeepFrames; });
     std::erase_if(rest_, [&](const auto& e) { return frame_ - e.second.last > kKeepFrames; });

@@ -51,6 +51,9 @@ class Painter {
     void Draw(const DrawList& list);
     // The next frame is drawn whole.
     void Invalidate() { last_ = DrawList{}; }
+    // true: every item is drawn by itself and every pixel of it, also under solid pixels drawn
+    // later, as before pieces on the clear were made one picture (tests compare the two).
+    void DrawEveryItem(bool every) { leaveOut_ = !every; }
     // The surface the software renderer draws into: translucent pictures copied at their own size
     // are then blended straight into it, four pixels at a time, instead of by SDL's blitter.
     void BlendInto(SDL_Surface* target) { direct_ = exact_ ? target : nullptr; }
@@ -79,6 +82,7 @@ class Painter {
         std::uint64_t used = 0;  // the frame it was last drawn in
         double usedAt = 0;       // and when, in real seconds
         std::size_t bytes = 0;
+        std::uint64_t serial = 0;  // which picture this is, never the same for two
     };
     // A picture as it is drawn: a sprite rasterised at its drawn size (or on the size ladder while
     // that size changes), a text block, or a translucent rectangle; with the tint baked in, or white.
@@ -103,6 +107,25 @@ class Painter {
         SDL_Rect at{}, src{};  // Blend: src of the picture to at, the same size; Scale: to at; Fill: at
         Uint32 colour = 0;     // Fill: premultiplied
     };
+    // An item whose solid pixels may hide others': where, how many, and the hole it makes.
+    struct Solid {
+        std::size_t item = 0;
+        long pixels = 0;
+        Hidden hole;
+    };
+    // Items of at least this many pixels look for a later one to hide them, and pictures with at
+    // least this many solid ones hide: below that, looking costs more than the pixels it saves.
+    static constexpr long kLeastHidden = 1024;
+    // A picture over nothing but the clear, and those drawn over it inside it (a piece on its cell):
+    // `members` by item, and whether an item drawn later may still join (none over it stays out).
+    struct Stack {
+        std::size_t base = 0;
+        std::vector<std::size_t> members;
+        bool open = true;
+    };
+    // Stacks of at most this many pixels and members are made one picture.
+    static constexpr long kMostStacked = 256 * 256;
+    static constexpr std::size_t kMostMembers = 8;
 
     // Draws one item; the picture it drew from, if any.
     const Tex* DrawItemNow(const DrawItem& d);
@@ -113,7 +136,7 @@ class Painter {
         if (plan_) plan_->how = Plan::How::Renderer;
         return plan_ != nullptr;
     }
-    void DrawPlanned(const DrawItem& d, const Plan& p, const SDL_Rect* clip);
+    void DrawPlanned(const DrawItem& d, const Plan& p, const SDL_Rect* clip, const Hidden& hidden);
     // The area cleared (but under opaque colours over nothing else) and drawn again.
     void DrawArea(const DrawList& list, const std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
                   const SDL_Rect& area, SDL_Color clear);
@@ -121,6 +144,15 @@ class Painter {
     // out; a translucent one there becomes the opaque colour the two make.
     void FindCovers(const DrawList& list, std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
                     const std::vector<bool>& planned, SDL_Color clear);
+    // The stacks of the frame (`stacks_`) drawn as one opaque picture each, made of the clear and
+    // their pictures once a stack is drawn the same way in two frames running: its base then draws
+    // that picture and its members nothing.
+    void FindStacks(std::vector<Plan>& plans, const std::vector<SDL_Rect>& boxes,
+                    const std::vector<bool>& planned, const std::vector<SDL_Rect>& areas, SDL_Color clear);
+    Tex* MakeStack(const std::vector<Plan>& plans, const Stack& s, SDL_Color clear);
+    // For each item drawn straight in, the later solid one that hides most of it (`hidden_`); and
+    // the solid rectangles of pictures, under which the clear is left out too (into `covers_`).
+    void FindHidden(const std::vector<Plan>& plans, const std::vector<bool>& planned);
     // The pixels an item may touch.
     SDL_Rect Bounds(const DrawItem& d);
     static std::vector<SDL_Rect> Merged(std::vector<SDL_Rect> rects, int w, int h);
@@ -155,16 +187,20 @@ class Painter {
     bool DirectArea(const SDL_Rect& at, const SDL_Rect& clip, SDL_Rect& to);
     // Copies a premultiplied picture's `src` area to `at` (same size) on the target, blended, within
     // `clip`.
-    void BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip);
+    // Each of them leaves the pixels of `hole` as they are.
+    void BlendDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip,
+                     const Hidden& hidden);
     // The same scaled to `at` of another size, each pixel the source pixel nearest its centre.
-    void ScaleDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip);
+    void ScaleDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at, const SDL_Rect& clip,
+                     const Hidden& hidden);
     // Blends one premultiplied colour over `at` on the target within `clip` (an opaque one replaces).
-    void FillDirect(Uint32 premultiplied, const SDL_Rect& at, const SDL_Rect& clip);
+    void FillDirect(Uint32 premultiplied, const SDL_Rect& at, const SDL_Rect& clip, const Hidden& hidden);
 
     SDL_Renderer* renderer_;
     SDL_Surface* direct_ = nullptr;
     Fonts& fonts_;
     bool persistent_, exact_;
+    bool leaveOut_ = true;
     DrawList last_;                    // what the target shows (persistent targets)
     std::vector<SDL_Rect> lastBoxes_;  // and where each of its items reaches
     std::vector<const Tex*> shown_;    // the picture each item of the last frame was drawn from
@@ -173,6 +209,16 @@ class Painter {
     const Pick* reuse_ = nullptr;      // the picture planned for the item being drawn
     std::vector<SDL_Rect> covers_;     // this frame's (FindCovers), kept from frame to frame for their memory
     std::vector<SDL_Rect> cuts_, pieces_;
+    std::vector<Solid> solids_;   // this frame's (FindHidden), kept for their memory too
+    std::vector<Hidden> hidden_;  // by item
+    std::vector<Stack> stacks_;
+    std::vector<SDL_Rect> loose_;  // what items in no stack reach, while stacks are found
+    // Stacks made one picture, by what they are made of (the pictures' serials, where each lies,
+    // the clear), and those asked for but not made, by the frame last asked.
+    std::map<std::vector<std::int64_t>, Tex> stackPictures_;
+    std::map<std::vector<std::int64_t>, std::uint64_t> stackAsked_;
+    std::vector<std::int64_t> stackKey_;
+    std::uint64_t serials_ = 0;
     std::vector<Uint32> scaled_;  // a row of a picture being scaled
     // A family drawn at a size, and the pictures wanted of them: kept while their family is on screen
     // at rest (in two frames running), made while the screen is still.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,56 @@ TEST(Blend, RunsOfAPictureDrawWhatBlendingItsRowsDraws) {
             runs.Draw(picture.data() + y * w, y, x0, n, target.data());
             EXPECT_EQ(target, expected);
         }
+}
+
+// What a picture hides: each row's longest stretch of solid pixels and the largest solid rectangle;
+// and a row drawn around a stretch that is hidden leaves those pixels as they were, the widest way
+// and the plain one alike.
+TEST(Blend, APictureHidesItsSolidStretchesAndARowSkipsWhatIsHidden) {
+    std::mt19937 rng(29);
+    constexpr int w = 61, h = 9;
+    std::vector<Uint32> picture(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0, run = 0; x < w; ++run)
+            for (int n = 1 + static_cast<int>(rng() % 14); n-- > 0 && x < w; ++x)
+                picture[y * w + x] = Premultiplied(rng, run + y);
+    // A solid block in rows 2 to 6, columns 20 to 44, wider than any stretch the noise makes.
+    for (int y = 2; y <= 6; ++y)
+        for (int x = 20; x <= 44; ++x) picture[y * w + x] = 0xff000000u | rng() % 0x1000000u;
+    const PixelRuns runs(picture.data(), w, w, h);
+    long solid = 0;
+    for (int y = 0; y < h; ++y) {
+        SCOPED_TRACE(testing::Message() << "row " << y);
+        const auto [from, to] = runs.Solid(y);
+        int longest = 0;
+        for (int x = 0, n = 0; x < w; ++x) {
+            n = picture[y * w + x] >> 24 == 255 ? n + 1 : 0;
+            longest = std::max(longest, n);
+        }
+        EXPECT_EQ(to - from, longest);
+        for (int x = from; x < to; ++x) EXPECT_EQ(picture[y * w + x] >> 24, 255u) << x;
+        solid += to - from;
+        for (auto [x0, n, skipFrom, skipTo] :
+             {std::tuple{0, w, 20, 45}, {0, w, 0, 8}, {3, 40, 30, 60}, {10, 20, 5, 12}, {0, w, 30, 30}}) {
+            std::vector<Uint32> background(n);
+            for (auto& p : background) p = rng();
+            std::vector<Uint32> expected = background, plain = background, wide = background;
+            BlendRow(picture.data() + y * w + x0, expected.data(), n);
+            for (int x = std::max(x0, skipFrom); x < std::min(x0 + n, skipTo); ++x)
+                expected[x - x0] = background[x - x0];
+            runs.Draw(picture.data() + y * w, y, x0, n, plain.data(), skipFrom, skipTo);
+            const Hidden hidden{nullptr, {skipFrom, y, skipTo - skipFrom, 1}};
+            runs.DrawArea(picture.data(), w, x0, y, n, 1, wide.data(), n, x0, y, hidden);
+            EXPECT_EQ(plain, expected) << "from " << x0 << " skipping " << skipFrom << " to " << skipTo;
+            EXPECT_EQ(wide, expected) << "from " << x0 << " skipping " << skipFrom << " to " << skipTo;
+        }
+    }
+    EXPECT_EQ(runs.SolidPixels(), solid);
+    const SDL_Rect core = runs.Core();
+    EXPECT_GE(core.w * core.h, 25 * 5) << "the solid block is the largest rectangle, at least";
+    for (int y = core.y; y < core.y + core.h; ++y)
+        for (int x = core.x; x < core.x + core.w; ++x)
+            ASSERT_EQ(picture[y * w + x] >> 24, 255u) << x << "," << y;
 }
 
 }  // namespace

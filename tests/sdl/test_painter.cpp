@@ -83,6 +83,18 @@ class PainterTest : public ::testing::TestWithParam<std::uint64_t> {
         // morning sky of a first start their edges stand out more than on a dark one).
         EXPECT_LT(shortcuts.farShare, 0.05) << "exact pictures look as the scaled and tinted ones";
         EXPECT_LT(shortcuts.mean, 3.0);
+        // Drawn whole as a screen at rest draws it, long enough for every picture to be made at its
+        // size (and pieces on the clear to be one picture each), then every item by itself and
+        // every pixel under a solid one too: not one pixel differs.
+        for (int f = 0; f < 8; ++f) backend.RenderSoftware(list, true);
+        const auto shortest = Shot(backend, list, "shortest");
+        backend.DrawEveryItem(true);
+        backend.RenderSoftware(list, true);
+        const auto everyPixel = Shot(backend, list, "every-pixel");
+        backend.DrawEveryItem(false);
+        const Difference hidden = Compare(*shortest, *everyPixel);
+        EXPECT_EQ(hidden.farShare, 0) << "stacks or pixels left out under solid ones show";
+        EXPECT_EQ(hidden.mean, 0);
     }
     std::unique_ptr<Picture> Shot(SdlBackend& b, const DrawList& list, const std::string& name) {
         const fs::path file = folder.path() / (name + ".png");
