@@ -147,7 +147,12 @@ int RunApp(const Options& given) {
         if (!recorder.Open(o.record, Random::CurrentSeed(), gameClock->Start(), &error)) return Fail(error);
         recorder.Attach(engine);
     }
-    engine.LoadSceneNamed(o.demo ? "demo" : "0");
+    engine.LoadSceneNamed(FirstScene(o));
+    // What the first screen shows was checked while the window opened and the scene loaded.
+    if (!TakeDataCheck(DataPart::FirstScreen, &error)) {
+        backend->ShowStop(error);
+        return Fail(error);
+    }
     if (!engine.LastSceneError().empty() && engine.world().ObjectCount() == 0)
         return Fail("cannot load the first scene: " + engine.LastSceneError());
     ScriptRunner runner(script ? script->commands : std::vector<ScriptCommand>{}, &clock, backend.get());
@@ -201,6 +206,13 @@ int RunApp(const Options& given) {
             break;
         }
         if (!going) break;
+        // The other scenes' check ran while the first frame was made: a damaged one stops the game
+        // before it can load.
+        if (frame == 0 && !TakeDataCheck(DataPart::OtherScenes, &error)) {
+            backend->ShowStop(error);
+            code = Fail(error);
+            break;
+        }
     }
     if (recording) recorder.Finish(engine.world().Total());
     // Closed by the player or a quit signal: the cloud copy goes up as on the way out of a game.

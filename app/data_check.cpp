@@ -217,10 +217,19 @@ std::vector<std::string> RequiredFiles() {
     return files;
 }
 
+// Whether a part of the check reads `file`: the other scenes are the scene files but the first.
+bool InPart(const fs::path& file, const fs::path& dataDir, DataPart part, const std::string& firstScene) {
+    if (part == DataPart::All) return true;
+    const fs::path rel = file.lexically_relative(dataDir);
+    const bool otherScene = rel.parent_path() == "scenes" && rel.filename() != firstScene + ".json";
+    return otherScene == (part == DataPart::OtherScenes);
+}
+
 }  // namespace
 
 bool CheckBuiltInData(const fs::path& dataDir, std::string* error,
-                      const std::set<std::string, std::less<>>* types) {
+                      const std::set<std::string, std::less<>>* types, DataPart part,
+                      const std::string& firstScene) {
     const Known known = [types](const std::string& type) {
         return types ? types->contains(type) : IsComponentRegistered(type);
     };
@@ -244,7 +253,7 @@ bool CheckBuiltInData(const fs::path& dataDir, std::string* error,
             return false;
         }
     for (const fs::path& file : files) {
-        if (!IsDataFile(file)) continue;
+        if (!IsDataFile(file) || !InPart(file, dataDir, part, firstScene)) continue;
         if (const std::string fault = CheckFile(file, dataDir, known); !fault.empty()) {
             *error = "data file " + file.string() + ": " + fault;
             return false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -55,36 +56,54 @@ std::filesystem::path DataDirOf(const Options& o) {
     return Resources::DataDir();
 }
 
-// A check of the built-in data begun by StartDataCheck: the folder and its first fault, if any.
+// A check of the built-in data begun by StartDataCheck: the folder, and the first fault, if any, of
+// what the first screen shows and of the other scenes, checked side by side.
 struct EarlyCheck {
     std::filesystem::path dir;
-    std::future<std::optional<std::string>> fault;
+    std::future<std::optional<std::string>> firstScreen, otherScenes;
 };
 std::optional<EarlyCheck>& Early() {
     static std::optional<EarlyCheck> early;
     return early;
 }
 
-// The early check's answer when it checked `dir`, else the check made now.
+// The whole check made now, unless StartDataCheck began one of `dir`, whose answers the run takes.
 bool CheckData(const std::filesystem::path& dir, std::string* error) {
-    std::optional<EarlyCheck> early = std::exchange(Early(), std::nullopt);
-    if (!early || early->dir != dir) return CheckBuiltInData(dir, error);
-    const std::optional<std::string> fault = early->fault.get();
-    if (fault) *error = *fault;
-    return !fault;
+    if (Early() && Early()->dir == dir) return true;
+    EndDataCheck();
+    return CheckBuiltInData(dir, error);
 }
 }  // namespace
+
+std::string FirstScene(const Options& o) { return o.demo ? "demo" : "0"; }
 
 void StartDataCheck(const Options& o) {
     RegisterAllComponents();
     const std::vector<std::string> names = RegisteredComponentTypes();
-    std::set<std::string, std::less<>> known(names.begin(), names.end());
+    auto known = std::make_shared<const std::set<std::string, std::less<>>>(names.begin(), names.end());
     const std::filesystem::path dir = DataDirOf(o);
-    Early() = EarlyCheck{dir, std::async(std::launch::async, [dir, known = std::move(known)] {
-                             std::string error;
-                             return CheckBuiltInData(dir, &error, &known) ? std::nullopt
-                                                                          : std::optional<std::string>(error);
-                         })};
+    auto check = [dir, known, first = FirstScene(o)](DataPart part) {
+        return std::async(std::launch::async, [=] {
+            std::string error;
+            return CheckBuiltInData(dir, &error, known.get(), part, first)
+                       ? std::nullopt
+                       : std::optional<std::string>(error);
+        });
+    };
+    Early() = EarlyCheck{dir, check(DataPart::FirstScreen), check(DataPart::OtherScenes)};
+}
+
+bool TakeDataCheck(DataPart part, std::string* error) {
+    if (!Early()) return true;
+    auto& fault = part == DataPart::FirstScreen ? Early()->firstScreen : Early()->otherScenes;
+    if (!fault.valid()) return true;
+    const std::optional<std::string> f = fault.get();
+    if (!Early()->firstScreen.valid() && !Early()->otherScenes.valid()) EndDataCheck();
+    if (!f) return true;
+    EndDataCheck();
+    *error = *f;
+    Log::Error(*error);
+    return false;
 }
 
 void EndDataCheck() { Early().reset(); }

@@ -65,15 +65,17 @@ void FramePacing(benchmark::State& state) {
     for (auto _ : state) {
         FramePacer pacer(backend);
         const int frames = 180;
-        double t0 = 0;
+        double t0 = 0, t1 = 0;
         for (int f = 0; f <= frames; ++f) {
             engine.Frame(pacer.NextFrame(engine), true);
-            if (f == 0) t0 = backend.RealSeconds();
+            // Timed at the same point of the first and the last frame, so that the rate is the
+            // pacer's alone (timed after the last frame's work, it read 59.98 for an exact 60).
+            (f == 0 ? t0 : t1) = backend.RealSeconds();
             const double busy = backend.RealSeconds() + 0.001;
             while (backend.RealSeconds() < busy) {
             }
         }
-        fps = frames / (backend.RealSeconds() - t0);
+        fps = frames / (t1 - t0);
     }
     state.counters["fps"] = fps;
     state.counters["display_hz"] = 1 / backend.RefreshSeconds();

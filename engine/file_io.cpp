@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -181,6 +182,9 @@ namespace {
 // Reads to the end, or fails once more than `maxBytes` arrive.
 std::optional<std::string> ReadAll(int fd, std::size_t maxBytes) {
     std::string bytes;
+    // Room for what the file holds now (it may still grow or shrink while it is read).
+    if (struct stat st{}; ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
     std::array<char, 65536> chunk;
     for (;;) {
         const ssize_t n = ::read(fd, chunk.data(), chunk.size());

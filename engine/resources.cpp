@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "engine/file_io.h"
 #include "engine/json_depth.h"
 #include "engine/log.h"
 
@@ -45,14 +44,6 @@ void WarnOnce(std::string_view kind, std::string_view name) {
     std::string key = std::string(kind) + ":" + std::string(name);
     if (warned.insert(key).second)
         Log::Warning("missing " + std::string(kind) + " '" + std::string(name) + "'");
-}
-
-std::optional<std::string> ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // The number after `name="` in an SVG's opening tag (plain digits and dots, as drawing tools write
@@ -141,7 +132,7 @@ const fs::path& DataDir() { return dataDir; }
 std::optional<std::string> Text(std::string_view name) {
     fs::path p = dataDir / std::string(name);
     if (!p.has_extension()) p += ".json";
-    return ReadAll(p);
+    return ReadFile(p);
 }
 
 const Sprite* GetSprite(std::string_view name) {
@@ -150,11 +141,11 @@ const Sprite* GetSprite(std::string_view name) {
     auto s = std::make_unique<Sprite>();
     s->name = std::string(name);
     fs::path svg = dataDir / (s->name + ".svg"), png = dataDir / (s->name + ".png");
-    if (auto text = ReadAll(svg)) {
+    if (auto text = ReadFile(svg)) {
         s->file = svg;
         s->svg = true;
         s->pixelSize = SvgSize(*text);
-    } else if (auto bytes = ReadAll(png)) {
+    } else if (auto bytes = ReadFile(png)) {
         s->file = png;
         s->pixelSize = PngSize(*bytes);
     } else {
@@ -203,7 +194,7 @@ const AudioClip* GetClip(std::string_view name) {
     std::unique_ptr<AudioClip> c;
     fs::path p = dataDir / (std::string(name) + ".wav");
     fs::path module = dataDir / (std::string(name) + ".xm");
-    if (auto bytes = ReadAll(p)) {
+    if (auto bytes = ReadFile(p)) {
         c = std::make_unique<AudioClip>();
         c->name = std::string(name);
         c->file = p;

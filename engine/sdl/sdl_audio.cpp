@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/log.h"
 
@@ -12,20 +13,33 @@ constexpr int kChannels = 24;
 int Volume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME); }
 }  // namespace
 
-bool MixerAudio::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("no audio device, playing silently: ") + SDL_GetError());
-        return false;
-    }
-    Mix_Init(MIX_INIT_MOD);
-    Mix_AllocateChannels(kChannels);
+void MixerAudio::OpenInBackground() {
     owner_.assign(kChannels, 0);
-    open_ = true;
-    return true;
+    opening_ = std::async(std::launch::async, [] {
+        std::optional<std::string> error;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            error = SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_MOD);
+            Mix_AllocateChannels(kChannels);
+        }
+        SDL_TLSCleanup();  // what SDL kept for this thread (its error text), as its own threads do
+        return error;
+    });
+}
+
+bool MixerAudio::Ready() const {
+    using namespace std::chrono_literals;
+    if (!opening_.valid() || opening_.wait_for(0s) != std::future_status::ready) return open_;
+    const std::optional<std::string> error = opening_.get();
+    if (error) Log::Warning("no audio device, playing silently: " + *error);
+    open_ = !error;
+    return open_;
 }
 
 MixerAudio::~MixerAudio() {
-    if (!open_) return;
+    if (opening_.valid()) opening_.wait();
+    if (!Ready()) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [clip, chunk] : chunks_)
@@ -36,7 +50,7 @@ MixerAudio::~MixerAudio() {
 }
 
 int MixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
-    if (!open_) return 0;
+    if (!Ready()) return 0;
     if (clip.music) return PlayMusic(clip, volume, loop);
     auto it = chunks_.find(&clip);
     if (it == chunks_.end()) {

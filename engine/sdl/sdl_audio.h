@@ -2,7 +2,9 @@
 // Internal to the SDL backend: SDL_mixer voices.
 #include <SDL_mixer.h>
 
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@ namespace fourteen::sdl {
 
 class MixerAudio : public AudioDevice {
   public:
-    // False (with one log line) when no audio device opens; the game then stays silent.
-    bool Open();
+    // Opens the device on a thread of its own: looking for one (a sound server, ALSA's devices) can
+    // take longer than a frame. Until it is open the device plays nothing, as one that did not open;
+    // when none opens (one log line) the game stays silent.
+    void OpenInBackground();
     ~MixerAudio() override;
     int Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(int voice) override;
@@ -21,9 +25,12 @@ class MixerAudio : public AudioDevice {
     void SetVolume(int voice, float volume) override;
 
   private:
+    // Whether the device is open, taking the opening thread's answer once it has one.
+    bool Ready() const;
     int Channel(int voice) const;
     int PlayMusic(const AudioClip& clip, float volume, bool loop);
-    bool open_ = false;
+    mutable std::future<std::optional<std::string>> opening_;  // the thread's error, if any
+    mutable bool open_ = false;
     std::map<const AudioClip*, Mix_Chunk*> chunks_;
     std::map<const AudioClip*, Mix_Music*> modules_;
     int musicVoice_ = 0;      // the voice playing on the music stream

@@ -166,9 +166,9 @@ SdlBackend::SdlBackend(const SdlOptions& options) : impl_(std::make_unique<Impl>
         m.painter = std::make_unique<sdl::Painter>(m.renderer, m.fonts, software);
         m.windowSoftware = software;
     }
-    // The sound device opens once the first frame is on screen: looking for one (a sound server,
-    // ALSA's devices) can take longer than everything else before that frame. Until then the
-    // device plays nothing, as one that did not open.
+    // The sound device opens on its own thread once the first frame is on screen: looking for one (a sound
+    // server, ALSA's devices) can take longer than everything else before that frame. Until then the device
+    // plays nothing, as one that did not open.
     m.audioWanted = m.audioPending = options.audio && !options.headless;
 }
 
@@ -256,7 +256,7 @@ void SdlBackend::Render(const DrawList& list) {
     m.painter->Draw(list);
     SDL_RenderPresent(m.renderer);
     m.redraw = false;
-    if (std::exchange(m.audioPending, false)) m.audio.Open();
+    if (std::exchange(m.audioPending, false)) m.audio.OpenInBackground();
 }
 
 bool SdlBackend::NeedsRedraw() const { return impl_->redraw; }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/data_check.h"
@@ -63,37 +64,48 @@ TEST_F(DataCheck, TheShippedDataPasses) {
 }
 
 TEST_F(DataCheck, ADamagedFileIsNamedWithThePlaceOfItsFault) {
+    // `part`: the half of a split check (first screen "0") that finds the fault; the other passes.
+    constexpr DataPart kFirst = DataPart::FirstScreen, kOthers = DataPart::OtherScenes;
     const struct {
         const char* file;
         std::function<std::string(std::string)> change;
         std::vector<std::string> mentions;
+        DataPart part;
     } cases[] = {
         {"scenes/1.json",
          [](std::string t) { return t.substr(0, t.size() / 2); },
-         {"scenes/1.json", "line "}},
+         {"scenes/1.json", "line "},
+         kOthers},
         {"scenes/0.json",
          [](std::string) { return "{\n  \"name\": \"Tutorial\",\n  \"objects\": [,]\n}"; },
-         {"scenes/0.json", "line 3, column 15"}},
+         {"scenes/0.json", "line 3, column 15"},
+         kFirst},
         {"templates/Cell.json",
          [](std::string t) {
              return t.replace(t.find("\"type\""), 6, "\"type\": \"NoSuchBehaviour\", \"was\"");
          },
-         {"templates/Cell.json", "NoSuchBehaviour"}},
+         {"templates/Cell.json", "NoSuchBehaviour"},
+         kFirst},
         {"scenes/1.json",
          [](std::string) { return R"({"objects":[{"template":"Gone"}]})"; },
-         {"scenes/1.json", "objects[0].template", "Gone"}},
+         {"scenes/1.json", "objects[0].template", "Gone"},
+         kOthers},
+        {"scenes/demo.json", [](std::string) { return "{"; }, {"scenes/demo.json", "line 1"}, kOthers},
         {"LevelGridCreat.json",
          [](std::string) { return R"({"levelGrid":[{"listTile":[{"Name":5}]}]})"; },
-         {"LevelGridCreat.json", "levelGrid[0].listTile[0].Name"}},
-        {"Adven.json", [](std::string) { return R"({"levels":"none"})"; }, {"Adven.json", "levels"}},
+         {"LevelGridCreat.json", "levelGrid[0].listTile[0].Name"},
+         kFirst},
+        {"Adven.json", [](std::string) { return R"({"levels":"none"})"; }, {"Adven.json", "levels"}, kFirst},
         {"Price.json",
          [](std::string) { return R"({"skins":[{"Price":"free"}]})"; },
-         {"Price.json", "Price"}},
+         {"Price.json", "Price"},
+         kFirst},
         {"OnlineService.json",
          [](std::string) { return R"({"leaderboards":{}})"; },
-         {"OnlineService.json", "leaderboards"}},
-        {"En-en.json", [](std::string) { return ""; }, {"En-en.json", "line 1, column 1"}},
-        {"Audio/tap.wav", [](std::string) { return "RIFF"; }, {"Audio/tap.wav"}},
+         {"OnlineService.json", "leaderboards"},
+         kFirst},
+        {"En-en.json", [](std::string) { return ""; }, {"En-en.json", "line 1, column 1"}, kFirst},
+        {"Audio/tap.wav", [](std::string) { return "RIFF"; }, {"Audio/tap.wav"}, kFirst},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -105,9 +117,20 @@ TEST_F(DataCheck, ADamagedFileIsNamedWithThePlaceOfItsFault) {
         Replace(c.file, c.change);
         const std::string error = Check();
         for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+        std::string partError;
+        EXPECT_FALSE(CheckBuiltInData(dir_, &partError, nullptr, c.part, "0"));
+        EXPECT_EQ(partError, error);
+        const DataPart otherPart = c.part == kFirst ? kOthers : kFirst;
+        EXPECT_TRUE(CheckBuiltInData(dir_, &partError, nullptr, otherPart, "0")) << partError;
         fs::remove(dir_ / c.file);
         fs::create_symlink(fs::absolute(shipped_ / c.file), dir_ / c.file);
     }
+    // A run that starts on the demo checks scene 0 with the other scenes.
+    Replace("scenes/0.json", [](std::string) { return "{"; });
+    std::string error;
+    EXPECT_TRUE(CheckBuiltInData(dir_, &error, nullptr, kFirst, "demo")) << error;
+    EXPECT_FALSE(CheckBuiltInData(dir_, &error, nullptr, kOthers, "demo"));
+    EXPECT_NE(error.find("scenes/0.json"), std::string::npos) << error;
     fs::remove(dir_ / "Adven.json");
     EXPECT_NE(Check().find("Adven.json is missing"), std::string::npos);
 }
@@ -180,6 +203,32 @@ TEST_F(DataCheck, ADamagedFileStopsTheStartOfARun) {
     std::string error;
     EXPECT_FALSE(PrepareRun(engine, o, &error));
     EXPECT_NE(error.find("scenes/1.json"), std::string::npos) << error;
+}
+
+// Begun early, the check leaves its answers to the run: the first screen's, then the other scenes'.
+TEST_F(DataCheck, AnEarlyCheckAnswersForTheFirstScreenAndTheOtherScenesApart) {
+    Options o;
+    o.dataDir = dir_;
+    for (const char* damaged : {"scenes/1.json", "templates/Cell.json"}) {
+        SCOPED_TRACE(damaged);
+        o.saveDir = dir_ / ("save-" + fs::path(damaged).stem().string());
+        Replace(damaged, [](std::string t) { return t + "}"; });
+        const bool firstScreen = std::string_view(damaged) != "scenes/1.json";
+        HeadlessBackend backend;
+        Engine engine(backend);
+        StartDataCheck(o);
+        std::string error;
+        EXPECT_TRUE(PrepareRun(engine, o, &error)) << error;
+        EXPECT_EQ(TakeDataCheck(DataPart::FirstScreen, &error), !firstScreen) << error;
+        if (!firstScreen) {
+            EXPECT_FALSE(TakeDataCheck(DataPart::OtherScenes, &error));
+        }
+        EXPECT_NE(error.find(damaged), std::string::npos) << error;
+        // Each answer is taken once; a fault ends the check.
+        EXPECT_TRUE(TakeDataCheck(DataPart::OtherScenes, &error));
+        fs::remove(dir_ / damaged);
+        fs::create_symlink(fs::absolute(shipped_ / damaged), dir_ / damaged);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/resources.h"
 #include "services/local_store.h"
 
 namespace fourteen {
@@ -126,6 +127,45 @@ TEST(BotGame, FrameTimesMarkTheBotsPlayAndUploadsComeAtTheirPace) {
     QV_Player::ResetStatics();
     QV_Tile::ResetStatics();
     std::filesystem::remove_all(dir);
+}
+
+// The first screen is drawn while the other scenes are checked; a damaged one stops the run then,
+// before it can load, with its name.
+TEST(BotGame, ADamagedSceneStopsTheRunAfterItsFirstFrame) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("fourteen-damaged-" + std::to_string(getpid()));
+    const fs::path shipped = fs::absolute(Resources::DataDir()), data = dir / "data";
+    fs::remove_all(dir);
+    for (const auto& e : fs::recursive_directory_iterator(shipped)) {
+        const fs::path to = data / fs::relative(e.path(), shipped);
+        if (e.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_symlink(e.path(), to);
+    }
+    fs::remove(data / "scenes/1.json");
+    std::ofstream(data / "scenes/1.json") << "{";
+    auto parsed = ParseOptions({"--headless", "--frames", "60", "--seed", "9", "--service", "off",
+                                "--frame-times", (dir / "frames.txt").string()});
+    ASSERT_EQ(parsed.error, "");
+    parsed.options.saveDir = dir / "save";
+    parsed.options.dataDir = data;
+    Log::SetQuiet(true);
+    QV_Player::ResetStatics();
+    QV_Tile::ResetStatics();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApp(parsed.options), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("scenes/1.json"), std::string::npos) << said;
+    std::ifstream in(dir / "frames.txt");
+    int frames = 0;
+    for (std::string line; std::getline(in, line);) frames += !line.starts_with("#");
+    EXPECT_EQ(frames, 1);
+    Resources::SetDataDir(shipped);
+    Resources::Clear();
+    QV_Player::ResetStatics();
+    QV_Tile::ResetStatics();
+    fs::remove_all(dir);
 }
 
 }  // namespace
