@@ -4,13 +4,14 @@
 
 #include <future>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio.h"
 
 namespace fourteen::sdl {
+
+struct MixerLibrary;
 
 class MixerAudio : public AudioDevice {
   public:
@@ -29,8 +30,12 @@ class MixerAudio : public AudioDevice {
     bool Ready() const;
     int Channel(int voice) const;
     int PlayMusic(const AudioClip& clip, float volume, bool loop);
-    mutable std::future<std::optional<std::string>> opening_;  // the thread's error, if any
-    mutable bool open_ = false;
+    struct Opened {
+        const MixerLibrary* mixer = nullptr;  // null when the device did not open
+        std::string error;
+    };
+    mutable std::future<Opened> opening_;
+    mutable const MixerLibrary* mix_ = nullptr;  // once the device is open
     std::map<const AudioClip*, Mix_Chunk*> chunks_;
     std::map<const AudioClip*, Mix_Music*> modules_;
     int musicVoice_ = 0;      // the voice playing on the music stream
