@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    auto pool = MakeStorePool(options->database, options->durable, &error);
+    auto pool = MakeStorePool(options->database, &error);
     if (!pool) {
         std::cerr << "fourteen-server: " << error << "\n";
         return 1;

@@ -18,9 +18,6 @@ const char* ServerUsage() {
                         data folder); made when missing
   --db postgresql://USER@HOST:PORT/NAME
                         a PostgreSQL database shared by several server processes
-  --durable             SQLite: every commit on the disk before it is answered (slower; by
-                        default the write-ahead log is synced at checkpoints: a killed server
-                        loses nothing, a power cut the last commits, which devices send again)
   --tls-cert FILE --tls-key FILE
                         serve HTTPS with this certificate chain and private key (PEM)
   --threads N           requests served at once (default 16)
@@ -63,7 +60,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
                 return fail("--db takes sqlite:FILE or postgresql://...");
             o.database = v;
         } else if (a == "--durable") {
-            o.durable = true;
+            // Every commit is on the disk before its answer now; the option is kept for old command lines.
         } else if (a == "--tls-cert") {
             if (!value(&o.tlsCert) || o.tlsCert.empty()) return fail("--tls-cert takes a file");
         } else if (a == "--tls-key") {

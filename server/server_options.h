@@ -14,7 +14,6 @@ struct ServerOptions {
     std::string database;  // sqlite:FILE or postgresql://...; empty: the default file
     std::string tlsCert, tlsKey;
     int threads = 16;
-    bool durable = false;  // SQLite: sync every commit to the disk
     Limits limits;
     bool help = false;
 };

@@ -1,7 +1,5 @@
 #include "server/sqlite_server_store.h"
 
-#include <mutex>
-
 #include "server/tokens.h"
 #include "services/account_picture.h"
 
@@ -19,25 +17,35 @@ CREATE TABLE IF NOT EXISTS link_codes(
   expires_at INTEGER NOT NULL,
   used INTEGER NOT NULL DEFAULT 0);
 )";
-// The file has one writer at a time. Writers of this process queue here instead of in SQLite's busy
-// wait, which sleeps in steps of up to 100 ms and gave commits tails of seconds under load; the
-// busy wait still covers another process on the same file.
-std::mutex& WriteLock() {
-    static std::mutex lock;
-    return lock;
-}
 }  // namespace
+
+bool SqliteServerStore::Queue(const SqliteWriter::Write& write) {
+    const SqliteWriter::Outcome done = writer_->Run(write);
+    Adopt(done.error, done.busy, done.missing);
+    return done.ok;
+}
+
+std::optional<StoredAccount> SqliteServerStore::SignIn(const std::string& name, std::int64_t now) {
+    if (!writer_) return LocalStore::SignIn(name, now);
+    std::optional<StoredAccount> a;
+    const bool kept = Queue([&](SqliteServerStore& w) { return (a = w.SignIn(name, now)).has_value(); });
+    return kept ? a : std::nullopt;
+}
 
 std::optional<OpenedSave> SqliteServerStore::Open(const std::string& account, const std::string& name,
                                                   std::int64_t now) {
-    std::lock_guard lock(WriteLock());
-    return LocalStore::Open(account, name, now);
+    if (!writer_) return LocalStore::Open(account, name, now);
+    std::optional<OpenedSave> opened;
+    const bool kept =
+        Queue([&](SqliteServerStore& w) { return (opened = w.Open(account, name, now)).has_value(); });
+    return kept ? opened : std::nullopt;
 }
 
 bool SqliteServerStore::Resolve(const std::string& account, const std::string& name,
                                 std::int64_t conflictVersion, bool conflictChosen) {
-    std::lock_guard lock(WriteLock());
-    return LocalStore::Resolve(account, name, conflictVersion, conflictChosen);
+    if (!writer_) return LocalStore::Resolve(account, name, conflictVersion, conflictChosen);
+    return Queue(
+        [&](SqliteServerStore& w) { return w.Resolve(account, name, conflictVersion, conflictChosen); });
 }
 
 std::optional<SavedGameMetadata> SqliteServerStore::Commit(const std::string& account,
@@ -45,28 +53,54 @@ std::optional<SavedGameMetadata> SqliteServerStore::Commit(const std::string& ac
                                                            const SavedGameMetadataUpdate& update,
                                                            const Bytes& data, const std::string& device,
                                                            std::int64_t now) {
-    std::lock_guard lock(WriteLock());
-    return LocalStore::Commit(account, base, update, data, device, now);
+    if (!writer_) return LocalStore::Commit(account, base, update, data, device, now);
+    std::optional<SavedGameMetadata> written;
+    const bool kept = Queue([&](SqliteServerStore& w) {
+        return (written = w.Commit(account, base, update, data, device, now)).has_value();
+    });
+    return kept ? written : std::nullopt;
 }
 
 bool SqliteServerStore::ReportScore(const std::string& leaderboard, const std::string& account,
                                     std::int64_t value, std::int64_t now) {
-    std::lock_guard lock(WriteLock());
-    return LocalStore::ReportScore(leaderboard, account, value, now);
+    if (!writer_) return LocalStore::ReportScore(leaderboard, account, value, now);
+    return Queue([&](SqliteServerStore& w) { return w.ReportScore(leaderboard, account, value, now); });
 }
 
 bool SqliteServerStore::ReportProgress(const std::string& achievement, const std::string& account,
                                        double percent, std::int64_t now) {
-    std::lock_guard lock(WriteLock());
-    return LocalStore::ReportProgress(achievement, account, percent, now);
+    if (!writer_) return LocalStore::ReportProgress(achievement, account, percent, now);
+    return Queue([&](SqliteServerStore& w) { return w.ReportProgress(achievement, account, percent, now); });
+}
+
+bool SqliteServerStore::BeginBatch() {
+    if (!ServerReady()) return false;
+    if (!db_.Exec("BEGIN IMMEDIATE")) return Failed<bool>();
+    KeepOpenOnFailure(true);
+    return true;
+}
+
+bool SqliteServerStore::CommitBatch() {
+    KeepOpenOnFailure(false);
+    return db_.Exec("COMMIT");
+}
+
+void SqliteServerStore::EndBatch() {
+    KeepOpenOnFailure(false);
+    if (db_.InTransaction()) db_.Exec("ROLLBACK");
+    db_.Close();
 }
 
 bool SqliteServerStore::ServerReady() {
+    // The writer makes the tables before a request's connection first reads them.
+    if (writer_ && !prepared_ && !(prepared_ = Queue([](SqliteServerStore&) { return true; }))) return false;
+    const bool fresh = !db_.IsOpen();
     if (!Ready()) return false;
-    // Per connection, so set again on a connection opened after a failure.
-    if (!durable_ && !db_.Exec("PRAGMA synchronous = NORMAL")) return Failed<bool>();
-    // The log is copied into the file by the server's checkpoint thread, never in a request.
-    if (!db_.Exec("PRAGMA wal_autocheckpoint = 0")) return Failed<bool>();
+    if (!fresh) return true;
+    // Per connection: the log synced at each commit, and copied into the file by the server's
+    // checkpoint thread, never in a request.
+    if (!db_.Exec("PRAGMA synchronous = FULL") || !db_.Exec("PRAGMA wal_autocheckpoint = 0"))
+        return Failed<bool>();
     if (prepared_) return true;
     // WAL stays set in the file; the tables are made once.
     {
@@ -85,7 +119,13 @@ bool SqliteServerStore::ServerReady() {
 std::optional<StoredAccount> SqliteServerStore::NewAccount(const std::string& tokenHash,
                                                            const std::string& displayName, std::int64_t now) {
     using R = std::optional<StoredAccount>;
-    std::lock_guard lock(WriteLock());
+    if (writer_) {
+        R a;
+        const bool kept = Queue([&](SqliteServerStore& w) {
+            return (a = w.NewAccount(tokenHash, displayName, now)).has_value();
+        });
+        return kept ? a : std::nullopt;
+    }
     if (!ServerReady()) return Failed<R>();
     SqlTransaction t(db_);
     if (!t.ok()) return Failed<R>();
@@ -123,7 +163,8 @@ Found SqliteServerStore::DeviceAccount(const std::string& tokenHash, StoredAccou
 
 bool SqliteServerStore::AddLinkCode(const std::string& account, const std::string& codeHash,
                                     std::int64_t expiresAt) {
-    std::lock_guard lock(WriteLock());
+    if (writer_)
+        return Queue([&](SqliteServerStore& w) { return w.AddLinkCode(account, codeHash, expiresAt); });
     if (!ServerReady()) return Failed<bool>();
     SqlStatement q(db_, "INSERT INTO link_codes(code_hash, account, expires_at) VALUES(?1, ?2, ?3)");
     q.Bind(1, codeHash).Bind(2, account).Bind(3, expiresAt);
@@ -132,7 +173,17 @@ bool SqliteServerStore::AddLinkCode(const std::string& account, const std::strin
 
 Found SqliteServerStore::UseLinkCode(const std::string& codeHash, const std::string& tokenHash,
                                      std::int64_t now, StoredAccount* account) {
-    std::lock_guard lock(WriteLock());
+    if (writer_) {
+        Found found = Found::Failed;
+        StoredAccount joined;
+        const bool ran = Queue([&](SqliteServerStore& w) {
+            found = w.UseLinkCode(codeHash, tokenHash, now, &joined);
+            return found != Found::Failed;
+        });
+        if (!ran) return Found::Failed;
+        if (found == Found::Yes) *account = std::move(joined);
+        return found;
+    }
     if (!ServerReady()) return Failed<bool>(), Found::Failed;
     SqlTransaction t(db_);
     if (!t.ok()) return Failed<bool>(), Found::Failed;

@@ -6,18 +6,20 @@
 namespace fourteen::server {
 
 namespace {
-constexpr int kSqliteBusyMs = 5000;  // writers queue for the file's one write lock
+constexpr int kSqliteBusyMs = 5000;  // for another process's write lock on the same file
 }
 
 const char* DatabaseKind(const std::string& database) {
     return database.rfind("sqlite:", 0) == 0 ? "sqlite" : "postgresql";
 }
 
-std::unique_ptr<StorePool> MakeStorePool(const std::string& database, bool durable, std::string* error) {
+std::unique_ptr<StorePool> MakeStorePool(const std::string& database, std::string* error) {
     if (database.rfind("sqlite:", 0) == 0) {
         const std::filesystem::path file = database.substr(7);
+        // One writer for the file, shared by every request's connection.
+        auto writer = std::make_shared<SqliteWriter>(file, kSqliteBusyMs);
         return std::make_unique<StorePool>(
-            [file, durable] { return std::make_unique<SqliteServerStore>(file, kSqliteBusyMs, durable); });
+            [file, writer] { return std::make_unique<SqliteServerStore>(file, kSqliteBusyMs, writer); });
     }
     if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
         return std::make_unique<StorePool>([database] { return std::make_unique<PgServerStore>(database); });

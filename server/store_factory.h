@@ -8,8 +8,8 @@
 namespace fourteen::server {
 
 // The pool of connections, or none with `error` saying why.
-// durable: SQLite syncs every commit to the disk before answering (PostgreSQL always does).
-std::unique_ptr<StorePool> MakeStorePool(const std::string& database, bool durable, std::string* error);
+// Both put every answered commit on the disk before the answer.
+std::unique_ptr<StorePool> MakeStorePool(const std::string& database, std::string* error);
 // What a fresh connection of the pool says is wrong, if anything.
 std::string DatabaseError(StorePool& pool);
 // "sqlite" or "postgresql": for log lines, which never carry the address itself (it may hold a password).

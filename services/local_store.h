@@ -65,11 +65,18 @@ class LocalStore : public ServiceStore {
         db_.Fail(what, 1);
         missing_ = true;
     }
-    // Closes the connection after a failure, so the next operation starts afresh.
+    // Closes the connection after a failure, so the next operation starts afresh; not while it runs
+    // a batch of writes in one transaction, where a failed write leaves the others.
     template <class T>
     T Failed() {
-        db_.Close();
+        if (!keepOpen_) db_.Close();
         return T{};
+    }
+    void KeepOpenOnFailure(bool keep) { keepOpen_ = keep; }
+    // Takes on the outcome of a write that another connection ran for this store.
+    void Adopt(const std::string& error, bool busy, bool missing) {
+        db_.Keep(error, busy);
+        missing_ = missing;
     }
     std::optional<StoredVersion> Version(const std::string& account, const std::string& name,
                                          std::int64_t version);
@@ -84,6 +91,7 @@ class LocalStore : public ServiceStore {
     std::filesystem::path file_;
     int busyMs_;
     bool missing_ = false;
+    bool keepOpen_ = false;
 };
 
 }  // namespace fourteen

@@ -41,6 +41,11 @@ class SqliteDb {
     }
     bool Busy() const { return busy_; }
     void Fail(std::string_view what, int code);
+    // Sets the last failure as another connection had it (none when `error` is empty).
+    void Keep(std::string error, bool busy) {
+        error_ = std::move(error);
+        busy_ = busy;
+    }
 
     sqlite3* Handle() const { return db_; }
     // Whether a transaction is open on the connection.

@@ -49,7 +49,7 @@ class RankTest : public ::testing::TestWithParam<std::string> {
     }
     std::unique_ptr<StorePool> Pool() {
         std::string error;
-        auto pool = server::MakeStorePool(database, false, &error);
+        auto pool = server::MakeStorePool(database, &error);
         EXPECT_TRUE(pool) << error;
         return pool;
     }
