@@ -35,6 +35,9 @@ std::optional<StoredAccount> SqliteServerStore::SignIn(const std::string& name, 
 std::optional<OpenedSave> SqliteServerStore::Open(const std::string& account, const std::string& name,
                                                   std::int64_t now) {
     if (!writer_) return LocalStore::Open(account, name, now);
+    // A saved game opened before is read here; only a new one is made by the writer.
+    if (!ServerReady()) return std::nullopt;
+    if (auto saved = OpenIfSaved(account, name); saved || db_.HasError()) return saved;
     std::optional<OpenedSave> opened;
     const bool kept =
         Queue([&](SqliteServerStore& w) { return (opened = w.Open(account, name, now)).has_value(); });
@@ -91,16 +94,17 @@ void SqliteServerStore::EndBatch() {
     db_.Close();
 }
 
+bool SqliteServerStore::Configure() {
+    // The log synced at each commit, and copied into the file by the server's checkpoint thread,
+    // never in a request. A request's connection only reads: its writes are the writer's.
+    return db_.Exec("PRAGMA synchronous = FULL") && db_.Exec("PRAGMA wal_autocheckpoint = 0") &&
+           (!writer_ || db_.Exec("PRAGMA query_only = 1"));
+}
+
 bool SqliteServerStore::ServerReady() {
     // The writer makes the tables before a request's connection first reads them.
     if (writer_ && !prepared_ && !(prepared_ = Queue([](SqliteServerStore&) { return true; }))) return false;
-    const bool fresh = !db_.IsOpen();
     if (!Ready()) return false;
-    if (!fresh) return true;
-    // Per connection: the log synced at each commit, and copied into the file by the server's
-    // checkpoint thread, never in a request.
-    if (!db_.Exec("PRAGMA synchronous = FULL") || !db_.Exec("PRAGMA wal_autocheckpoint = 0"))
-        return Failed<bool>();
     if (prepared_) return true;
     // WAL stays set in the file; the tables are made once.
     {

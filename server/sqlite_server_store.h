@@ -53,7 +53,8 @@ class SqliteServerStore : public LocalStore, public ServerStore {
     void EndBatch();
 
   private:
-    // The local store's schema, then the server's tables and the journal mode, once per connection.
+    bool Configure() override;
+    // The local store's schema, then the server's tables and the journal mode (made by the writer).
     bool ServerReady();
     // Hands `write` to the writer and takes on its outcome; true when it was kept.
     bool Queue(const SqliteWriter::Write& write);

@@ -81,7 +81,11 @@ bool LocalStore::Ready() {
     db_.ClearError();
     missing_ = false;
     if (db_.IsOpen()) return true;
-    if (!db_.Open(file_, busyMs_)) return Failed<bool>();
+    if (!db_.Open(file_, busyMs_) || !UpToDate() || !Configure()) return Failed<bool>();
+    return true;
+}
+
+bool LocalStore::UpToDate() {
     const auto found = SchemaVersion();
     if (!found) return Failed<bool>();
     if (*found > kSchemaVersion) {

@@ -59,6 +59,11 @@ class LocalStore : public ServiceStore {
   protected:
     // Opens the connection and brings the schema up to date when needed; false when it fails.
     bool Ready();
+    // The settings of a connection just opened (the server's stores have their own).
+    virtual bool Configure() { return true; }
+    // The saved game as it stands and its oldest waiting conflict, read without writing: none, and no
+    // error, when it was never opened.
+    std::optional<OpenedSave> OpenIfSaved(const std::string& account, const std::string& name);
     std::optional<std::int64_t> SchemaVersion();
     // A failure that is no fault of the database: the version or saved game asked for is not there.
     void Miss(const std::string& what) {
@@ -88,6 +93,10 @@ class LocalStore : public ServiceStore {
     SqliteDb db_;
 
   private:
+    bool UpToDate();
+    // Open and OpenIfSaved: `make` makes a saved game never opened (in a write transaction).
+    std::optional<OpenedSave> Opened(const std::string& account, const std::string& name, std::int64_t now,
+                                     bool make);
     std::filesystem::path file_;
     int busyMs_;
     bool missing_ = false;

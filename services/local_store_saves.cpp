@@ -35,9 +35,18 @@ std::optional<StoredVersion> LocalStore::WaitingConflict(const std::string& acco
 
 std::optional<OpenedSave> LocalStore::Open(const std::string& account, const std::string& name,
                                            std::int64_t now) {
+    return Opened(account, name, now, true);
+}
+
+std::optional<OpenedSave> LocalStore::OpenIfSaved(const std::string& account, const std::string& name) {
+    return Opened(account, name, 0, false);
+}
+
+std::optional<OpenedSave> LocalStore::Opened(const std::string& account, const std::string& name,
+                                             std::int64_t now, bool make) {
     using R = std::optional<OpenedSave>;
     if (!Ready()) return Failed<R>();
-    SqlTransaction t(db_);
+    SqlTransaction t(db_, make ? SqlTransaction::kWrite : SqlTransaction::kRead);
     if (!t.ok()) return Failed<R>();
     SqlStatement head(db_, "SELECT head FROM saved_games WHERE account = ?1 AND name = ?2");
     head.Bind(1, account).Bind(2, name);
@@ -46,6 +55,7 @@ std::optional<OpenedSave> LocalStore::Open(const std::string& account, const std
         version = head.Int(0);
     } else {
         if (!head.ok()) return Failed<R>();
+        if (!make) return t.Commit() ? R{} : Failed<R>();
         // A new saved game starts as one empty version.
         SqlStatement game(db_, "INSERT INTO saved_games(account, name, head) VALUES(?1, ?2, 1)");
         SqlStatement first(

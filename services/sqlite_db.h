@@ -104,13 +104,17 @@ class SqlStatement {
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolled back unless committed. Inside a transaction already open (a
-// batch of writes run together) it is a savepoint of its own: rolling it back leaves the rest.
+// batch of writes run together) it is a savepoint of its own: rolling it back leaves the rest. A
+// read (kRead) takes no write lock: it sees one state of the file throughout.
 class SqlTransaction {
   public:
-    explicit SqlTransaction(SqliteDb& db)
+    enum Kind { kWrite, kRead };
+    explicit SqlTransaction(SqliteDb& db, Kind kind = kWrite)
         : db_(db),
           nested_(db.InTransaction()),
-          open_(db.Exec(nested_ ? "SAVEPOINT one" : "BEGIN IMMEDIATE")) {}
+          open_(db.Exec(nested_          ? "SAVEPOINT one"
+                        : kind == kWrite ? "BEGIN IMMEDIATE"
+                                         : "BEGIN")) {}
     ~SqlTransaction() {
         if (open_) db_.Exec(nested_ ? "ROLLBACK TO one; RELEASE one" : "ROLLBACK");
     }

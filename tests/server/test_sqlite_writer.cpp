@@ -1,9 +1,11 @@
 // The SQLite file's one writer: writes queued while a batch is in hand run next as one transaction,
-// each answered only once its batch is kept, and a write that fails in a batch leaves the others.
+// each answered only once its batch is kept, a write that fails in a batch leaves the others, and
+// reads never wait for it.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "server/sqlite_server_store.h"
@@ -88,6 +90,47 @@ TEST(SqliteWriterTest, WritesQueuedMeanwhileRunAsOneBatchAnsweredOnceKept) {
     EXPECT_TRUE(store.Missing());
     EXPECT_TRUE(store.Commit(account->id, bases[2], {}, Bytes{4}, "d", 3)) << store.Error();
     EXPECT_FALSE(store.Missing());
+    writer.reset();
+    if (!getenv("KEEP")) std::filesystem::remove_all(dir);
+}
+
+// Only writes wait for the writer: a saved game opened before, the scores and the device are read on
+// the request's own connection while a batch is in hand; a new saved game waits for the batch.
+TEST(SqliteWriterTest, ReadsAndOpensOfAKeptSavedGameDoNotWaitForTheWriter) {
+    const std::filesystem::path dir = TestDir("writer-reads");
+    const std::filesystem::path file = dir / "server.sqlite";
+    auto writer = std::make_shared<SqliteWriter>(file, 1000);
+    SqliteServerStore store(file, 1000, writer);
+    const auto account = store.NewAccount("hash", "Ann", 1);
+    ASSERT_TRUE(account) << store.Error();
+    ASSERT_TRUE(store.Open(account->id, "kept", 1)) << store.Error();
+    ASSERT_TRUE(store.ReportScore("lb", account->id, 5, 1)) << store.Error();
+
+    std::atomic<bool> holding{false}, release{false};
+    std::thread holder([&] {
+        writer->Run([&](SqliteServerStore&) {
+            holding = true;
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        });
+    });
+    while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto kept = std::async(std::launch::async, [&] { return store.Open(account->id, "kept", 2); });
+    const bool answered = kept.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(answered) << "the open of a kept saved game waited for the writer";
+    StoredAccount found;
+    if (answered) {
+        EXPECT_TRUE(kept.get()) << store.Error();
+        const auto scores = store.Scores("lb", account->id, 10);
+        ASSERT_TRUE(scores) << store.Error();
+        EXPECT_EQ(scores->size(), 1u);
+        EXPECT_EQ(store.DeviceAccount("hash", &found), server::Found::Yes);
+    }
+    auto fresh = std::async(std::launch::async, [&] { return store.Open(account->id, "new", 2); });
+    EXPECT_EQ(fresh.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    release = true;
+    holder.join();
+    EXPECT_TRUE(fresh.get()) << store.Error();
     writer.reset();
     if (!getenv("KEEP")) std::filesystem::remove_all(dir);
 }
