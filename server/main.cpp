@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
         std::cerr << "fourteen-server: " << error << "\n";
         return 1;
     }
+    if (DatabaseKind(options->database) == std::string("postgresql")) pool->Limit(options->dbConnections);
     auto http = MakeHttp(*options);
     if (!http) {
         std::cerr << "fourteen-server: the TLS certificate or key cannot be used\n";

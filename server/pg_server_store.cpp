@@ -49,15 +49,18 @@ CREATE TABLE IF NOT EXISTS link_codes(
 std::string GameFunctions() {
     const std::string kept = std::to_string(kKept), conflict = std::to_string(kConflict);
     return R"(
--- The versions past the newest kept ones go, but never the head nor a waiting conflict.
-CREATE OR REPLACE FUNCTION fourteen_prune(p_account TEXT, p_name TEXT) RETURNS VOID LANGUAGE sql AS $$
+-- The versions past the newest kept ones go, but never the head nor a waiting conflict. (In
+-- PL/pgSQL, whose statements are planned once per connection; an SQL function is planned per call.)
+CREATE OR REPLACE FUNCTION fourteen_prune(p_account TEXT, p_name TEXT) RETURNS VOID
+LANGUAGE plpgsql AS $$
+BEGIN
   DELETE FROM saved_game_versions WHERE account = p_account AND name = p_name AND state != )" +
            conflict + R"(
     AND version != (SELECT head FROM saved_games WHERE account = p_account AND name = p_name)
     AND version NOT IN (SELECT version FROM saved_game_versions WHERE account = p_account
       AND name = p_name AND state != )" +
-           conflict + " ORDER BY version DESC LIMIT " + std::to_string(LocalStore::kKeptHistory) + R"()
-$$;
+           conflict + " ORDER BY version DESC LIMIT " + std::to_string(LocalStore::kKeptHistory) + R"();
+END $$;
 -- A new saved game starts as one empty version; the head and the first waiting conflict.
 CREATE OR REPLACE FUNCTION fourteen_open(p_account TEXT, p_name TEXT, p_now BIGINT)
 RETURNS TABLE(o_conflict BOOLEAN, o_version BIGINT, o_description TEXT, o_committed_at BIGINT,
@@ -359,28 +362,31 @@ std::optional<std::int64_t> PgServerStore::Better(const std::string& leaderboard
 std::optional<std::vector<Score>> PgServerStore::Scores(const std::string& leaderboard,
                                                         const std::string& account, int limit) {
     if (!Ready()) return std::nullopt;
-    // The top by the index; each rank counts the better values (equal values share a rank), the
-    // player's own through the counts (services/score_counts.h).
-    PgQuery top(db_,
-                "SELECT account, value, achieved_at FROM scores WHERE leaderboard = $1"
-                " ORDER BY value DESC, achieved_at, account LIMIT $2");
-    if (!top.Bind(leaderboard).Bind(std::int64_t{limit}).Run()) return std::nullopt;
+    // The top by the index and the player's own best, in one statement; each rank counts the better
+    // values (equal values share a rank), the player's own through the counts
+    // (services/score_counts.h) unless it is among the top.
+    PgQuery q(
+        db_,
+        "SELECT * FROM ((SELECT account, value, achieved_at, FALSE AS own FROM scores"
+        " WHERE leaderboard = $1 ORDER BY value DESC, achieved_at, account LIMIT $2) UNION ALL"
+        " (SELECT account, value, achieved_at, TRUE FROM scores WHERE leaderboard = $1 AND account = $3))"
+        " AS s ORDER BY own, value DESC, achieved_at, account");
+    if (!q.Bind(leaderboard).Bind(std::int64_t{limit}).Bind(account).Run()) return std::nullopt;
     std::vector<Score> scores;
     bool mine = false;
-    for (int r = 0; r < top.Rows(); ++r) {
-        const std::int64_t value = top.Int(r, 1);
+    for (int r = 0; r < q.Rows(); ++r) {
+        const std::int64_t value = q.Int(r, 1);
+        if (q.Text(r, 3) == "t") {
+            if (mine) break;
+            const auto better = Better(leaderboard, value);
+            if (!better) return std::nullopt;
+            scores.push_back({leaderboard, account, value, std::to_string(value), q.Int(r, 2),
+                              static_cast<int>(*better + 1)});
+            break;
+        }
         const int rank = r > 0 && scores.back().value == value ? scores.back().rank : r + 1;
-        scores.push_back({leaderboard, top.Text(r, 0), value, std::to_string(value), top.Int(r, 2), rank});
+        scores.push_back({leaderboard, q.Text(r, 0), value, std::to_string(value), q.Int(r, 2), rank});
         mine = mine || scores.back().userID == account;
-    }
-    if (mine) return scores;
-    PgQuery own(db_, "SELECT value, achieved_at FROM scores WHERE leaderboard = $1 AND account = $2");
-    if (!own.Bind(leaderboard).Bind(account).Run()) return std::nullopt;
-    if (own.Rows() == 1) {
-        const auto better = Better(leaderboard, own.Int(0, 0));
-        if (!better) return std::nullopt;
-        scores.push_back({leaderboard, account, own.Int(0, 0), std::to_string(own.Int(0, 0)), own.Int(0, 1),
-                          static_cast<int>(*better + 1)});
     }
     return scores;
 }

@@ -21,6 +21,8 @@ const char* ServerUsage() {
   --tls-cert FILE --tls-key FILE
                         serve HTTPS with this certificate chain and private key (PEM)
   --threads N           requests served at once (default 16)
+  --db-connections N    PostgreSQL: connections this process keeps at most (default: one a
+                        thread); requests past them wait for one
   --rate N              requests per second each device may make (default 20, bursts of 3 s)
   --signups N           new accounts and joined devices per minute from one address (default 20)
   --link-code-seconds N how long a link code for a second device stays valid (default 600)
@@ -68,6 +70,9 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         } else if (a == "--threads") {
             if (!value(&v) || !Whole(v, 1, 1024, &n)) return fail("--threads takes 1 to 1024");
             o.threads = static_cast<int>(n);
+        } else if (a == "--db-connections") {
+            if (!value(&v) || !Whole(v, 1, 1024, &n)) return fail("--db-connections takes 1 to 1024");
+            o.dbConnections = static_cast<int>(n);
         } else if (a == "--rate") {
             if (!value(&v) || !Whole(v, 1, 1000000, &n)) return fail("--rate takes 1 to 1000000");
             o.limits.requestsPerSecond = static_cast<double>(n);

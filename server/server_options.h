@@ -14,6 +14,7 @@ struct ServerOptions {
     std::string database;  // sqlite:FILE or postgresql://...; empty: the default file
     std::string tlsCert, tlsKey;
     int threads = 16;
+    int dbConnections = 0;  // PostgreSQL connections per process; 0: one a thread
     Limits limits;
     bool help = false;
 };

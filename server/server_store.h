@@ -2,6 +2,7 @@
 // What the server keeps besides the games: each device's token (only its hash is stored) and the
 // one-time link codes (hashed too) that join a second device to an account. One ServerStore is
 // one database connection, used by one request at a time; StorePool hands them out.
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,11 +36,13 @@ class ServerStore {
     virtual bool Healthy() = 0;
 };
 
-// Connections made on demand and kept for the next request.
+// Connections made on demand and kept for the next request; at most `limit` at once, a request
+// past them waiting for one to come back.
 class StorePool {
   public:
     using Factory = std::function<std::unique_ptr<ServerStore>()>;
     explicit StorePool(Factory factory) : factory_(std::move(factory)) {}
+    void Limit(int connections) { limit_ = connections; }
 
     class Lease {
       public:
@@ -57,7 +60,9 @@ class StorePool {
 
     Lease Take() {
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            returned_.wait(lock, [this] { return limit_ <= 0 || taken_ < limit_; });
+            ++taken_;
             if (!idle_.empty()) {
                 auto s = std::move(idle_.back());
                 idle_.pop_back();
@@ -69,11 +74,18 @@ class StorePool {
 
   private:
     void Return(std::unique_ptr<ServerStore> store) {
-        std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(store));
+        {
+            std::lock_guard lock(mutex_);
+            idle_.push_back(std::move(store));
+            --taken_;
+        }
+        returned_.notify_one();
     }
     Factory factory_;
     std::mutex mutex_;
+    std::condition_variable returned_;
+    int limit_ = 0;  // 0: no limit
+    int taken_ = 0;
     std::vector<std::unique_ptr<ServerStore>> idle_;
 };
 

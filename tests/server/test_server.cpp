@@ -167,7 +167,8 @@ TEST_P(ServerTest, ALinkCodeJoinsASecondDeviceOnceAndOnlyWhileValid) {
 }
 
 TEST_P(ServerTest, RacingCommitsMakeOneSavedGameAndKeepEveryOtherAsAConflict) {
-    Serve({"--rate", "1000"});
+    // Fewer PostgreSQL connections than racers: the requests past them wait for one.
+    Serve({"--rate", "1000", "--db-connections", "2"});
     Http first(server->Url());
     std::vector<Device> devices{first.NewAccount()};
     for (int i = 1; i < 4; ++i) devices.push_back(first.Join(first.LinkCode(devices[0])));
