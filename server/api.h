@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "server/device_cache.h"
+#include "server/kept_values.h"
 #include "server/rate_limit.h"
 #include "server/server_store.h"
 
@@ -36,7 +36,11 @@ class Api {
     std::function<std::int64_t()> now_;
     RateLimit perDevice_;
     RateLimit perAddress_;
-    DeviceCache devices_;
+    // The accounts of the devices that made requests lately, by token hash, so that a request
+    // meets the database only for its own work. A device never changes account and neither
+    // devices nor accounts are ever removed, so a kept entry cannot go stale, in this process or
+    // beside others on one database. Only found devices are kept.
+    KeptValues<StoredAccount> devices_;
 };
 
 }  // namespace fourteen::server

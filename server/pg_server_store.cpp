@@ -322,14 +322,19 @@ std::optional<SavedGameMetadata> PgServerStore::Commit(const std::string& accoun
 bool PgServerStore::ReportScore(const std::string& leaderboard, const std::string& account,
                                 std::int64_t value, std::int64_t now) {
     if (!Ready()) return false;
-    // The best as it is, then the change from it in one statement, which changes nothing when
-    // another report of the player's came between (then the best is read again): a score that is
-    // no better costs one read, one that is better two round trips.
+    // The change from the best as last seen in one statement, which changes nothing when the best
+    // is another (then it is read and the change tried again): a report costs one round trip, two
+    // when another process moved the best or this one has not seen it yet.
+    const std::string key = leaderboard + '\n' + account;
+    std::optional<std::int64_t> before = bests_->Find(key);
+    bool read = !before;
     for (int tries = 0; tries < kScoreTries; ++tries) {
-        PgQuery best(db_, "SELECT value FROM scores WHERE leaderboard = $1 AND account = $2");
-        if (!best.Bind(leaderboard).Bind(account).Run()) return false;
-        std::optional<std::int64_t> before;
-        if (best.Rows() == 1) before = best.Int(0, 0);
+        if (read) {
+            PgQuery best(db_, "SELECT value FROM scores WHERE leaderboard = $1 AND account = $2");
+            if (!best.Bind(leaderboard).Bind(account).Run()) return false;
+            before = best.Rows() == 1 ? std::optional(best.Int(0, 0)) : std::nullopt;
+            if (before) bests_->Keep(key, *before);
+        }
         if (before && *before >= value) return true;
         std::vector<std::int64_t> levels, buckets, deltas;
         for (const auto& c : score_counts::Changes(before, value))
@@ -342,7 +347,11 @@ bool PgServerStore::ReportScore(const std::string& leaderboard, const std::strin
             report.BindNull();
         report.Bind(value).Bind(now).Bind(ArrayText(levels)).Bind(ArrayText(buckets)).Bind(ArrayText(deltas));
         if (!report.Run() || report.Rows() != 1) return false;
-        if (report.Text(0, 0) == "t") return true;
+        if (report.Text(0, 0) == "t") {
+            bests_->Keep(key, value);
+            return true;
+        }
+        read = true;
     }
     db_.Fail("the player's best score kept changing", true);
     return false;

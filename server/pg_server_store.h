@@ -3,8 +3,10 @@
 // tables and rules as the SQLite store, each operation one transaction; a commit (a function of the
 // database, one round trip) locks its saved game's row first, so commits racing from several
 // processes queue and the later ones become conflicts, never lost or torn copies.
+#include <memory>
 #include <string>
 
+#include "server/kept_values.h"
 #include "server/pg_db.h"
 #include "server/server_store.h"
 
@@ -12,7 +14,10 @@ namespace fourteen::server {
 
 class PgServerStore : public ServiceStore, public ServerStore {
   public:
-    explicit PgServerStore(std::string address) : db_(std::move(address)) {}
+    // The best scores last seen by this process (see `bests_`), shared by its connections.
+    using KeptBests = KeptValues<std::int64_t>;
+    PgServerStore(std::string address, std::shared_ptr<KeptBests> bests)
+        : db_(std::move(address)), bests_(std::move(bests)) {}
 
     ServiceStore& Games() override { return *this; }
     std::optional<StoredAccount> NewAccount(const std::string& tokenHash, const std::string& displayName,
@@ -59,6 +64,10 @@ class PgServerStore : public ServiceStore, public ServerStore {
     Found AccountWhere(const char* sql, const std::string& key, StoredAccount* account);
 
     PgDb db_;
+    // Each player's best on each leaderboard as this process last saw it: bests only rise, so a
+    // report no better is answered at once, and the report's statement, which expects the best it
+    // replaces, is right the first time unless another process moved it (then it is read again).
+    std::shared_ptr<KeptBests> bests_;
     bool prepared_ = false;
     bool missing_ = false;
 };

@@ -6,8 +6,9 @@
 namespace fourteen::server {
 
 namespace {
-constexpr int kSqliteBusyMs = 5000;  // for another process's write lock on the same file
-}
+constexpr int kSqliteBusyMs = 5000;        // for another process's write lock on the same file
+constexpr std::size_t kBestsKept = 65536;  // players' bests a PostgreSQL server process keeps
+}  // namespace
 
 const char* DatabaseKind(const std::string& database) {
     return database.rfind("sqlite:", 0) == 0 ? "sqlite" : "postgresql";
@@ -22,7 +23,10 @@ std::unique_ptr<StorePool> MakeStorePool(const std::string& database, std::strin
             [file, writer] { return std::make_unique<SqliteServerStore>(file, kSqliteBusyMs, writer); });
     }
     if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
-        return std::make_unique<StorePool>([database] { return std::make_unique<PgServerStore>(database); });
+        return std::make_unique<StorePool>(
+            [database, bests = std::make_shared<PgServerStore::KeptBests>(kBestsKept)] {
+                return std::make_unique<PgServerStore>(database, bests);
+            });
     *error = "--db takes sqlite:FILE or postgresql://...";
     return nullptr;
 }

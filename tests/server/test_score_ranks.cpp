@@ -123,8 +123,10 @@ TEST_P(RankTest, TheRankFromTheCountsIsOneMoreThanTheBetterScores) {
 }
 
 TEST_P(RankTest, ReportsOfOnePlayerRacingOnConnectionsOfTheirOwnKeepTheCountsExact) {
+    // Two pools, as two server processes on one database: each keeps the bests it saw.
     auto pool = Pool();
-    ASSERT_TRUE(pool);
+    auto other = Pool();
+    ASSERT_TRUE(pool && other);
     std::vector<std::string> accounts;
     {
         auto store = pool->Take();
@@ -141,7 +143,7 @@ TEST_P(RankTest, ReportsOfOnePlayerRacingOnConnectionsOfTheirOwnKeepTheCountsExa
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
-            auto store = pool->Take();
+            auto store = (t % 2 ? other : pool)->Take();
             std::mt19937_64 random(100 + t);
             for (int i = 0; i < 40; ++i) {
                 const std::string& account = accounts[i % accounts.size()];
@@ -154,6 +156,7 @@ TEST_P(RankTest, ReportsOfOnePlayerRacingOnConnectionsOfTheirOwnKeepTheCountsExa
     for (auto& t : threads) t.join();
     ExpectRanks(*pool, best, "raced");
     pool.reset();
+    other.reset();
     ForgetCounts();
     pool = Pool();
     ASSERT_TRUE(pool);
