@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -27,13 +28,38 @@ int KeptVersions(const std::filesystem::path& file, const std::string& name) {
     return q.Next() ? static_cast<int>(q.Int(0)) : -1;
 }
 
-TEST(SqliteWriterTest, WritesQueuedMeanwhileRunAsOneBatchAnsweredOnceKept) {
-    const std::filesystem::path dir = TestDir("writer");
-    const std::filesystem::path file = dir / "server.sqlite";
-    auto writer = std::make_shared<SqliteWriter>(file, 1000);
-    SqliteServerStore store(file, 1000, writer);
-    const auto account = store.NewAccount("hash", "Ann", 1);
-    ASSERT_TRUE(account) << store.Error();
+class SqliteWriterTest : public ::testing::Test {
+  protected:
+    std::filesystem::path dir = TestDir("writer");
+    std::filesystem::path file = dir / "server.sqlite";
+    std::shared_ptr<SqliteWriter> writer = std::make_shared<SqliteWriter>(file, 1000);
+    SqliteServerStore store{file, 1000, writer};
+    std::optional<StoredAccount> account;
+
+    void SetUp() override {
+        account = store.NewAccount("hash", "Ann", 1);
+        ASSERT_TRUE(account) << store.Error();
+    }
+    void TearDown() override {
+        writer.reset();
+        if (!getenv("KEEP")) std::filesystem::remove_all(dir);
+    }
+    // A write that holds the writer until `until` is true, on a thread of its own; once it holds it.
+    std::thread Hold(std::function<bool()> until) {
+        auto holding = std::make_shared<std::atomic<bool>>(false);
+        std::thread holder([this, holding, until] {
+            writer->Run([&](SqliteServerStore&) {
+                *holding = true;
+                while (!until()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return true;
+            });
+        });
+        while (!*holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return holder;
+    }
+};
+
+TEST_F(SqliteWriterTest, WritesQueuedMeanwhileRunAsOneBatchAnsweredOnceKept) {
     constexpr int kDevices = 6;
     std::vector<SavedGameMetadata> bases;
     for (int i = 0; i < kDevices; ++i) {
@@ -43,16 +69,8 @@ TEST(SqliteWriterTest, WritesQueuedMeanwhileRunAsOneBatchAnsweredOnceKept) {
     }
 
     // A first write holds the writer until the others are queued behind it; they are asked once it
-    // runs, so that none of them joins its batch.
-    std::atomic<bool> holding{false};
-    std::thread holder([&] {
-        writer->Run([&](SqliteServerStore&) {
-            holding = true;
-            while (writer->Queued() < kDevices) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return true;
-        });
-    });
-    while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // holds it, so that none of them joins its batch.
+    std::thread holder = Hold([&] { return writer->Queued() == kDevices; });
     std::vector<SqliteWriter::Outcome> outcomes(kDevices);
     std::vector<int> seenByOthers(kDevices, -1);
     std::vector<std::thread> devices;
@@ -90,31 +108,16 @@ TEST(SqliteWriterTest, WritesQueuedMeanwhileRunAsOneBatchAnsweredOnceKept) {
     EXPECT_TRUE(store.Missing());
     EXPECT_TRUE(store.Commit(account->id, bases[2], {}, Bytes{4}, "d", 3)) << store.Error();
     EXPECT_FALSE(store.Missing());
-    writer.reset();
-    if (!getenv("KEEP")) std::filesystem::remove_all(dir);
 }
 
 // Only writes wait for the writer: a saved game opened before, the scores and the device are read on
 // the request's own connection while a batch is in hand; a new saved game waits for the batch.
-TEST(SqliteWriterTest, ReadsAndOpensOfAKeptSavedGameDoNotWaitForTheWriter) {
-    const std::filesystem::path dir = TestDir("writer-reads");
-    const std::filesystem::path file = dir / "server.sqlite";
-    auto writer = std::make_shared<SqliteWriter>(file, 1000);
-    SqliteServerStore store(file, 1000, writer);
-    const auto account = store.NewAccount("hash", "Ann", 1);
-    ASSERT_TRUE(account) << store.Error();
+TEST_F(SqliteWriterTest, ReadsAndOpensOfAKeptSavedGameDoNotWaitForTheWriter) {
     ASSERT_TRUE(store.Open(account->id, "kept", 1)) << store.Error();
     ASSERT_TRUE(store.ReportScore("lb", account->id, 5, 1)) << store.Error();
 
-    std::atomic<bool> holding{false}, release{false};
-    std::thread holder([&] {
-        writer->Run([&](SqliteServerStore&) {
-            holding = true;
-            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return true;
-        });
-    });
-    while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::atomic<bool> release{false};
+    std::thread holder = Hold([&] { return release.load(); });
     auto kept = std::async(std::launch::async, [&] { return store.Open(account->id, "kept", 2); });
     const bool answered = kept.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     EXPECT_TRUE(answered) << "the open of a kept saved game waited for the writer";
@@ -131,8 +134,6 @@ TEST(SqliteWriterTest, ReadsAndOpensOfAKeptSavedGameDoNotWaitForTheWriter) {
     release = true;
     holder.join();
     EXPECT_TRUE(fresh.get()) << store.Error();
-    writer.reset();
-    if (!getenv("KEEP")) std::filesystem::remove_all(dir);
 }
 
 }  // namespace
