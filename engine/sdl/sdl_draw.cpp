@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/draw_match.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_blend.h"
 #include "engine/sdl/sdl_cover.h"
@@ -270,7 +271,9 @@ TTF_Font* Fonts::Get(int px) {
     px = std::clamp(px, 4, 400);
     if (auto it = fonts_.find(px); it != fonts_.end()) return it->second;
     if (!Available()) return nullptr;
-    TTF_Font* f = TTF_OpenFont(file_.c_str(), px);
+    if (bytes_.empty()) bytes_ = ReadBytes(file_);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!f) Log::Error(std::string("cannot open font: ") + TTF_GetError());
     fonts_[px] = f;
     return f;
@@ -279,6 +282,7 @@ TTF_Font* Fonts::Get(int px) {
 Painter::~Painter() {
     for (auto& [k, t] : textures_) Free(t);
     for (auto& [k, t] : stackPictures_) Free(t);
+    for (auto& [k, r] : rasters_) SDL_FreeSurface(r.plain);
 }
 
 void Painter::Free(Tex& t) {
@@ -307,17 +311,23 @@ void Painter::Draw(const DrawList& list) {
         pictures[i] = plans[i].pick.tex;
         planned[i] = true;
     };
-    for (std::size_t i = 0; i < std::max(n, last_.items.size()); ++i) {
-        const bool same = again && i < n && i < last_.items.size() && list.items[i] == last_.items[i];
-        if (same) pictures[i] = shown_[i], boxes[i] = lastBoxes_[i];
-        if (i < n && !same) {
-            boxes[i] = Bounds(list.items[i]);
-            plan(i);
+    // Items the target shows already keep their pictures and boxes (found past items taken out or
+    // put in); what an item drew and draws changed, where it is the same no more.
+    const std::vector<int> same = again ? SameItems(last_.items, list.items) : std::vector<int>(n, -1);
+    std::vector<bool> stays(last_.items.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (same[i] >= 0) {
+            const auto j = static_cast<std::size_t>(same[i]);
+            pictures[i] = shown_[j], boxes[i] = lastBoxes_[j];
+            stays[j] = true;
+            continue;
         }
-        if (same || !again) continue;
-        if (i < last_.items.size()) damage.push_back(lastBoxes_[i]);
-        if (i < n) damage.push_back(boxes[i]);
+        boxes[i] = Bounds(list.items[i]);
+        plan(i);
+        if (again) damage.push_back(boxes[i]);
     }
+    for (std::size_t j = 0; again && j < last_.items.size(); ++j)
+        if (!stays[j]) damage.push_back(lastBoxes_[j]);
     // Only what changed when the target keeps its pixels: each damaged area is cleared and every item
     // that reaches into it drawn again, clipped to it; the pixels outside are those of the last frame.
     const std::vector<SDL_Rect> areas =
@@ -759,15 +769,18 @@ void Painter::ScaleDirect(const Tex& t, const SDL_Rect& src, const SDL_Rect& at,
     if (!DirectArea(at, clip, to)) return;
     const SDL_Surface& picture = *t.premultiplied;
     scaled_.resize(static_cast<std::size_t>(to.w));
+    columns_.resize(static_cast<std::size_t>(to.w));
     auto nearest = [](int i, int from, int n, int of) {  // the source index whose centre is nearest
         return from + static_cast<int>((2 * static_cast<long>(i) + 1) * n / (2 * static_cast<long>(of)));
     };
+    // Each column's source column worked out once, not once a pixel.
+    for (int x = 0; x < to.w; ++x) columns_[x] = nearest(to.x + x - at.x, src.x, src.w, at.w);
     SDL_LockSurface(direct_);
     for (int y = to.y; y < to.y + to.h; ++y) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) +
                                             nearest(y - at.y, src.y, src.h, at.h) * picture.pitch);
-        for (int x = 0; x < to.w; ++x) scaled_[x] = row[nearest(to.x + x - at.x, src.x, src.w, at.w)];
+        for (int x = 0; x < to.w; ++x) scaled_[x] = row[columns_[x]];
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
         Visible(to.x, to.x + to.w, hidden.On(y),
                 [&](int a, int b) { BlendRow(scaled_.data() + (a - to.x), out + a, b - a); });
@@ -829,12 +842,18 @@ bool Painter::Prepare(double seconds) {
         if (static_cast<double>(SDL_GetPerformanceCounter() - start) / tick >= seconds) return true;
         const SDL_Color tint{static_cast<Uint8>(k.tint >> 24), static_cast<Uint8>(k.tint >> 16),
                              static_cast<Uint8>(k.tint >> 8), static_cast<Uint8>(k.tint)};
-        Make(k, SpriteSurface(*k.sprite, k.w, k.h), tint, true);
+        Make(k, SpriteSurface(*k.sprite, k.w, k.h, k.tint != Pack(kWhite)), tint, true);
     }
     return false;
 }
 
-SDL_Surface* Painter::SpriteSurface(const Sprite& s, int w, int h) {
+SDL_Surface* Painter::SpriteSurface(const Sprite& s, int w, int h, bool keep) {
+    const auto kept = rasters_.find({&s, w, h});
+    if (kept != rasters_.end()) {
+        kept->second.used = frame_;
+        kept->second.usedAt = now_;
+        return SDL_DuplicateSurface(kept->second.plain);
+    }
     SDL_Surface* surf = nullptr;
     if (s.svg) {
         auto& bytes = svgBytes_[s.file.string()];
@@ -848,7 +867,33 @@ SDL_Surface* Painter::SpriteSurface(const Sprite& s, int w, int h) {
         surf = InScreenFormat(IMG_Load(s.file.string().c_str()));
     }
     if (!surf) Log::Warning("cannot draw sprite '" + s.name + "': " + IMG_GetError());
+    if (surf && keep && s.svg) KeepRaster(s, w, h, surf);
     return surf;
+}
+
+void Painter::KeepRaster(const Sprite& s, int w, int h, SDL_Surface* surf) {
+    SDL_Surface* copy = SDL_DuplicateSurface(surf);
+    if (!copy) return;
+    rasters_[{&s, w, h}] = Raster{copy, frame_, now_};
+    bytes_ += std::size_t{4} * w * h;
+    while (RasterBytes() > kRasterBytes) {
+        auto oldest = std::min_element(rasters_.begin(), rasters_.end(), [](const auto& a, const auto& b) {
+            return a.second.used < b.second.used;
+        });
+        FreeRaster(oldest);
+    }
+}
+
+std::size_t Painter::RasterBytes() const {
+    std::size_t all = 0;
+    for (const auto& [k, r] : rasters_) all += std::size_t{4} * r.plain->w * r.plain->h;
+    return all;
+}
+
+void Painter::FreeRaster(std::map<std::tuple<const Sprite*, int, int>, Raster>::iterator it) {
+    bytes_ -= std::size_t{4} * it->second.plain->w * it->second.plain->h;
+    SDL_FreeSurface(it->second.plain);
+    rasters_.erase(it);
 }
 
 Painter::Pick Painter::SpritePick(const Sprite& s, float w, float h, SDL_Color tint) {
@@ -862,7 +907,8 @@ Painter::Pick Painter::SpritePick(const Sprite& s, float w, float h, SDL_Color t
     // size; without one, from a white picture on the size ladder, scaled and tinted as drawn.
     Tex* near = s.svg ? Nearby(s, exact.w, exact.h, exact.tint) : nullptr;
     if (Settled(exact, Key{&s}, near != nullptr))
-        return {Make(exact, SpriteSurface(s, exact.w, exact.h), tint, true), kWhite};
+        return {Make(exact, SpriteSurface(s, exact.w, exact.h, exact.tint != Pack(kWhite)), tint, true),
+                kWhite};
     if (near) return {near, kWhite};
     const Key ladder{&s, s.svg ? Bucket(w) : 0, s.svg ? Bucket(h) : 0};
     Tex* t = Find(ladder);
@@ -1116,6 +1162,11 @@ void Painter::Evict(double now) {
             ++it;
         }
     std::erase_if(stackAsked_, [&](const auto& e) { return frame_ - e.second > kKeepFrames; });
+    for (auto it = rasters_.begin(); it != rasters_.end();) {
+        const auto next = std::next(it);
+        if (frame_ - it->second.used > kKeepFrames || now - it->second.usedAt >= kKeepSeconds) FreeRaster(it);
+        it = next;
+    }
     for (auto* seen : {&asked_, &lastMiss_})
         std::erase_if(*seen, [&](const auto& e) { return frame_ - e.second > kKeepFrames; });
     std::erase_if(rest_, [&](const auto& e) { return frame_ - e.second.last > kKeepFrames; });

@@ -30,6 +30,7 @@ class Fonts {
   private:
     std::map<int, TTF_Font*> fonts_;
     std::string file_;
+    std::string bytes_;  // the file's, read once: each size opens from them (a growing label opens many)
     bool looked_ = false;
 };
 
@@ -178,7 +179,12 @@ class Painter {
     Tex* Nearby(const Sprite& s, int w, int h, std::uint32_t tint);
     // The pictures of the families of this frame's items drawn at rest, at their size.
     void WantFamilies(const DrawList& list);
-    SDL_Surface* SpriteSurface(const Sprite& s, int w, int h);
+    // `keep`: the raster is kept too (a tinted picture), so that the same sprite at that size in
+    // another tint (a button dimmed while a move settles) is tinted again, not rasterised again.
+    SDL_Surface* SpriteSurface(const Sprite& s, int w, int h, bool keep = false);
+    struct Raster;
+    void KeepRaster(const Sprite& s, int w, int h, SDL_Surface* surf);
+    std::size_t RasterBytes() const;
     SDL_Surface* TextSurface(const DrawItem& d);
     // Frees the pictures past their frames or time, then the least recently used beyond the budget.
     void Evict(double now);
@@ -220,6 +226,7 @@ class Painter {
     std::vector<std::int64_t> stackKey_;
     std::uint64_t serials_ = 0;
     std::vector<Uint32> scaled_;  // a row of a picture being scaled
+    std::vector<int> columns_;    // and the picture's column for each of its pixels
     // A family drawn at a size, and the pictures wanted of them: kept while their family is on screen
     // at rest (in two frames running), made while the screen is still.
     struct FamilyAt {
@@ -242,6 +249,14 @@ class Painter {
     std::map<Key, Run> rest_;
     std::map<Key, std::uint64_t> lastMiss_;  // sources by the frame a picture of one was last made
     std::unordered_map<std::string, std::string> svgBytes_;
+    struct Raster {
+        SDL_Surface* plain = nullptr;
+        std::uint64_t used = 0;
+        double usedAt = 0;
+    };
+    std::map<std::tuple<const Sprite*, int, int>, Raster> rasters_;
+    static constexpr std::size_t kRasterBytes = std::size_t{4} << 20;  // at most, the oldest go first
+    void FreeRaster(std::map<std::tuple<const Sprite*, int, int>, Raster>::iterator it);
 };
 
 }  // namespace fourteen::sdl

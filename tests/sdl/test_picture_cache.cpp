@@ -115,6 +115,25 @@ TEST_F(PictureCache, TranslucentRectanglesBlendExactlyAndKeepNoPicture) {
     EXPECT_TRUE(Near(part->At(40, 25), Rgb{0, 0, 255}, 0)) << "the box's old place is cleared";
 }
 
+// A box taken out of the middle of the list: the boxes after it stand a place earlier but are the
+// same, so only the one taken out is drawn again, and the frame is what a whole frame draws.
+TEST_F(PictureCache, AnItemTakenOutOfTheListLeavesWhatAWholeFrameDraws) {
+    DrawList list = Screen({0, 0, 1, 1});
+    for (int i = 0; i < 12; ++i)
+        list.items.push_back(Box(10.f + 20 * i, 10.f + 30 * i, 60.f + 20 * i, 60.f + 30 * i,
+                                 {1, 0.1f * i, 0, 0.4f + 0.05f * i}));
+    backend.RenderSoftware(list, true);
+    DrawList fewer = list;
+    fewer.items.erase(fewer.items.begin() + 5);
+    fewer.items.insert(fewer.items.begin() + 8, Box(100, 20, 160, 80, {0, 1, 0, 0.5f}));
+    backend.RenderSoftware(fewer);
+    const auto part = Shot(fewer);
+    backend.RenderSoftware(fewer, true);
+    const auto whole = Shot(fewer);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) ASSERT_TRUE(Near(part->At(x, y), whole->At(x, y), 0)) << x << "," << y;
+}
+
 // A piece at rest whose animator may switch it to the other sprites of its controller: a still
 // screen makes their pictures at its size, so the switch draws without making one, and they go once
 // no piece of the family is on screen.
