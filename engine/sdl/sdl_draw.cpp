@@ -80,6 +80,18 @@ void Premultiply(SDL_Surface* s) {
     });
 }
 
+// Premultiplied pixels back to plain ones (as a picture is made from).
+void Unpremultiply(SDL_Surface* s) {
+    EachPixel(s, [](Uint32 p) {
+        const Uint32 a = p >> 24;
+        if (a == 0) return Uint32{0};
+        auto div = [&](int shift) {
+            return std::min<Uint32>(255, (((p >> shift) & 255) * 255 + a / 2) / a) << shift;
+        };
+        return a << 24 | div(16) | div(8) | div(0);
+    });
+}
+
 // The tint multiplied into every pixel, as the renderer's colour modulation would do it when drawing.
 void Tint(SDL_Surface* s, SDL_Color c) {
     if (Pack(c) == Pack(kWhite)) return;
@@ -707,6 +719,18 @@ Painter::Tex* Painter::Make(const Key& k, SDL_Surface* plain, SDL_Color tint, bo
     return kept.texture ? &kept : nullptr;
 }
 
+SDL_Surface* Painter::Resampled(const Tex& from, int w, int h) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kScreenFormat);
+    if (!out) return nullptr;
+    // Premultiplied pixels are the ones to interpolate: a clear pixel's colour then counts for nothing.
+    if (SDL_SoftStretchLinear(from.premultiplied, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    Unpremultiply(out);
+    return out;
+}
+
 Painter::Tex* Painter::Find(const Key& k) {
     const auto it = textures_.find(k);
     if (it == textures_.end()) return nullptr;
@@ -906,9 +930,20 @@ Painter::Pick Painter::SpritePick(const Sprite& s, float w, float h, SDL_Color t
     // scaled down (a piece growing into its place, say, from its picture at rest), until it keeps a
     // size; without one, from a white picture on the size ladder, scaled and tinted as drawn.
     Tex* near = s.svg ? Nearby(s, exact.w, exact.h, exact.tint) : nullptr;
-    if (Settled(exact, Key{&s}, near != nullptr))
+    // Its raster kept (a button whose tint changed): tinted now, in one frame for all of them,
+    // rather than drawn from the ladder by the renderer meanwhile.
+    if (s.svg && rasters_.count({&s, exact.w, exact.h}))
+        return {Make(exact, SpriteSurface(s, exact.w, exact.h, true), tint, true), kWhite};
+    if (Settled(exact, Key{&s}, near != nullptr)) {
+        // A pixel or two off the stand-in (a piece in a row whose cells round a pixel smaller): the
+        // stand-in resampled, its tint already in, rather than the sprite rasterised again.
+        const bool close = near && near->premultiplied && std::abs(near->w - exact.w) <= kResampledPixels &&
+                           std::abs(near->h - exact.h) <= kResampledPixels;
+        if (SDL_Surface* plain = close ? Resampled(*near, exact.w, exact.h) : nullptr)
+            return {Make(exact, plain, kWhite, true), kWhite};
         return {Make(exact, SpriteSurface(s, exact.w, exact.h, exact.tint != Pack(kWhite)), tint, true),
                 kWhite};
+    }
     if (near) return {near, kWhite};
     const Key ladder{&s, s.svg ? Bucket(w) : 0, s.svg ? Bucket(h) : 0};
     Tex* t = Find(ladder);

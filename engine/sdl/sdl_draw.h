@@ -174,6 +174,10 @@ class Painter {
     // A texture of the white picture with the tint multiplied in (the surface is used up). Only
     // exact pictures (`direct`: drawn at their own size, untinted) keep a premultiplied copy.
     Tex* Make(const Key& k, SDL_Surface* plain, SDL_Color tint, bool direct);
+    // A plain picture of w x h resampled from an exact one of about that size.
+    SDL_Surface* Resampled(const Tex& from, int w, int h);
+    // A picture at most this many pixels off its stand-in's size in either way is resampled from it.
+    static constexpr int kResampledPixels = 2;
     Tex* Find(const Key& k);
     // A picture already made of the sprite with this tint, near enough w x h to stand in for it.
     Tex* Nearby(const Sprite& s, int w, int h, std::uint32_t tint);
