@@ -625,8 +625,8 @@ SDL_Rect Painter::Bounds(const DrawItem& d) {
     if (d.kind == DrawItem::Kind::Text) {
         // Text may spill out of its box: its own picture says how far.
         const Pick p = TextPick(d, ToSdl(d.color));
-        const float tw = p.tex ? static_cast<float>(p.tex->w) : 0,
-                    th = p.tex ? static_cast<float>(p.tex->h) : 0;
+        const float tw = p.tex ? static_cast<float>(p.tex->w) * p.scale : 0,
+                    th = p.tex ? static_cast<float>(p.tex->h) * p.scale : 0;
         const SDL_FPoint o = TextOffset(d, tw, th);
         x0 = d.center.x + o.x, x1 = x0 + tw, y0 = d.center.y + o.y, y1 = y0 + th;
         if (std::fabs(d.angle) >= 0.01f) {
@@ -1130,7 +1130,23 @@ Painter::Pick Painter::TextPick(const DrawItem& d, SDL_Color tint) {
     Key baked = plain;
     baked.tint = Pack(tint);
     if (Tex* t = Find(baked)) return {t->texture ? t : nullptr, kWhite};
-    if (Settled(baked, plain)) return {Make(baked, TextSurface(d), tint, true), kWhite};
+    // While its size changes (a label popping in) it is drawn scaled from its picture at a size
+    // near this one, until it keeps a size: no text is laid out and rasterised at every size it
+    // passes through.
+    const std::string words = std::to_string(static_cast<int>(d.alignment)) + (d.wrap ? "w" : "n") + "/" +
+                              std::to_string(baked.tint) + "/" + d.text;
+    Pick near;
+    if (const auto it = textSizes_.find(words); it != textSizes_.end() && it->second.px > 0) {
+        Tex* t = Find(it->second.key);
+        const float scale = d.fontPx / it->second.px;
+        if (t && t->premultiplied && scale >= 0.75f && scale <= 4.f / 3) near = {t, kWhite, scale};
+    }
+    if (Settled(baked, plain, near.tex != nullptr)) {
+        Tex* t = Make(baked, TextSurface(d), tint, true);
+        textSizes_[words] = {baked, d.fontPx};
+        return {t, kWhite};
+    }
+    if (near.tex) return near;
     Tex* t = Find(plain);
     if (!t) t = Make(plain, TextSurface(d), kWhite, false);
     return {t && t->texture ? t : nullptr, tint};
@@ -1168,8 +1184,9 @@ void Painter::DrawText(const DrawItem& d) {
     if (!p.tex) return;
     const Tex* t = picked_ = p.tex;
     if (plan_) plan_->pick = p;
-    const SDL_FPoint o = TextOffset(d, static_cast<float>(t->w), static_cast<float>(t->h));
-    SDL_FRect dst{d.center.x + o.x, d.center.y + o.y, static_cast<float>(t->w), static_cast<float>(t->h)};
+    const float tw = static_cast<float>(t->w) * p.scale, th = static_cast<float>(t->h) * p.scale;
+    const SDL_FPoint o = TextOffset(d, tw, th);
+    SDL_FRect dst{d.center.x + o.x, d.center.y + o.y, tw, th};
     Copy(p, SDL_Rect{0, 0, t->w, t->h}, dst, d.angle, SDL_FPoint{-o.x, -o.y}, false);
 }
 
@@ -1197,6 +1214,7 @@ void Painter::Evict(double now) {
             ++it;
         }
     std::erase_if(stackAsked_, [&](const auto& e) { return frame_ - e.second > kKeepFrames; });
+    std::erase_if(textSizes_, [&](const auto& e) { return !textures_.count(e.second.key); });
     for (auto it = rasters_.begin(); it != rasters_.end();) {
         const auto next = std::next(it);
         if (frame_ - it->second.used > kKeepFrames || now - it->second.usedAt >= kKeepSeconds) FreeRaster(it);

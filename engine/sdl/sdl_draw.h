@@ -98,6 +98,7 @@ class Painter {
     struct Pick {
         Tex* tex = nullptr;
         SDL_Color mod{255, 255, 255, 255};
+        float scale = 1;  // a text's picture made at another size, drawn this much larger
     };
     // How an item is drawn this frame, worked out once before anything is drawn: a picture at its
     // own size blended straight into our surface, a colour filled straight in, or through the
@@ -252,6 +253,13 @@ class Painter {
     };
     std::map<Key, Run> rest_;
     std::map<Key, std::uint64_t> lastMiss_;  // sources by the frame a picture of one was last made
+    // A text's last exact picture (by its words, alignment, wrap and tint) and the size it was
+    // made at: while the text grows or shrinks it stands in, scaled, for the sizes near it.
+    struct TextAt {
+        Key key;
+        float px = 0;
+    };
+    std::map<std::string, TextAt> textSizes_;
     std::unordered_map<std::string, std::string> svgBytes_;
     struct Raster {
         SDL_Surface* plain = nullptr;

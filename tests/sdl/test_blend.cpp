@@ -21,6 +21,18 @@ Uint32 Premultiplied(std::mt19937& rng, int run) {
     return a << 24 | channel() << 16 | channel() << 8 | channel();
 }
 
+// A picture of w x h in stretches of clear, solid and translucent pixels, each row's at most
+// `longest(y)` long.
+template <class F>
+std::vector<Uint32> Stretches(std::mt19937& rng, int w, int h, F longest) {
+    std::vector<Uint32> picture(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0, run = 0; x < w; ++run)
+            for (int n = 1 + static_cast<int>(rng() % longest(y)); n-- > 0 && x < w; ++x)
+                picture[y * w + x] = Premultiplied(rng, run + y);
+    return picture;
+}
+
 TEST(Blend, EveryWidthGivesThePlainLoopsPixelsAndTheyAreSourceOver) {
     std::mt19937 rng(14);
     for (int count : {0, 1, 3, 4, 7, 8, 9, 16, 31, 64, 203}) {
@@ -61,11 +73,7 @@ TEST(Blend, EveryWidthGivesThePlainLoopsPixelsAndTheyAreSourceOver) {
 TEST(Blend, RunsOfAPictureDrawWhatBlendingItsRowsDraws) {
     std::mt19937 rng(2027);
     constexpr int w = 97, h = 12;
-    std::vector<Uint32> picture(w * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0, run = 0; x < w; ++run)
-            for (int n = 1 + static_cast<int>(rng() % (y < 6 ? 12 : 40)); n-- > 0 && x < w; ++x)
-                picture[y * w + x] = Premultiplied(rng, run + y);
+    const std::vector<Uint32> picture = Stretches(rng, w, h, [](int y) { return y < 6 ? 12 : 40; });
     const PixelRuns runs(picture.data(), w, w, h);
     for (int y = 0; y < h; ++y)
         for (auto [x0, n] : {std::pair{0, w}, {1, w - 1}, {13, 40}, {50, 7}, {96, 1}, {5, 0}}) {
@@ -85,11 +93,7 @@ TEST(Blend, RunsOfAPictureDrawWhatBlendingItsRowsDraws) {
 TEST(Blend, APictureHidesItsSolidStretchesAndARowSkipsWhatIsHidden) {
     std::mt19937 rng(29);
     constexpr int w = 61, h = 9;
-    std::vector<Uint32> picture(w * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0, run = 0; x < w; ++run)
-            for (int n = 1 + static_cast<int>(rng() % 14); n-- > 0 && x < w; ++x)
-                picture[y * w + x] = Premultiplied(rng, run + y);
+    std::vector<Uint32> picture = Stretches(rng, w, h, [](int) { return 14; });
     // A solid block in rows 2 to 6, columns 20 to 44, wider than any stretch the noise makes.
     for (int y = 2; y <= 6; ++y)
         for (int x = 20; x <= 44; ++x) picture[y * w + x] = 0xff000000u | rng() % 0x1000000u;
