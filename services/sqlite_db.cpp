@@ -31,7 +31,8 @@ bool SqliteDb::Open(const std::filesystem::path& file, int busyMs) {
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyMs);
+    busyMs_ = busyMs;
+    sqlite3_busy_handler(db_, &SqliteDb::WaitBusy, this);
     return true;
 }
 
@@ -42,6 +43,14 @@ void SqliteDb::Close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     ++opening_;
+}
+
+// SQLite's own busy wait sleeps in growing steps, up to 100 ms at a time, so a lock held for a few
+// milliseconds could keep a writer waiting ten times as long: this one looks again every millisecond.
+int SqliteDb::WaitBusy(void* self, int tries) {
+    if (tries >= static_cast<SqliteDb*>(self)->busyMs_) return 0;
+    sqlite3_sleep(1);
+    return 1;
 }
 
 bool SqliteDb::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }

@@ -62,7 +62,9 @@ class SqliteDb {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    static int WaitBusy(void* self, int tries);
     sqlite3* db_ = nullptr;
+    int busyMs_ = 0;
     std::uint64_t opening_ = 0;  // counts the connection's openings: statements of an older one are not kept
     std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> kept_;
     std::string error_;
