@@ -9,6 +9,7 @@
 #include "app/frame_times.h"
 #include "app/record.h"
 #include "app/script.h"
+#include "app/startup_steps.h"
 #include "app/window_place.h"
 #include "engine/clock.h"
 #include "engine/device.h"
@@ -72,10 +73,14 @@ std::unique_ptr<OnlineService> MakeOnlineService(const Options& o, bool scripted
 // A window opens where it was last time, unless the command line sets its size or a script drives it.
 bool RemembersPlace(const Options& o, bool scripted) { return !o.headless && !o.windowW && !scripted; }
 
-std::unique_ptr<SdlBackend> MakeBackend(const Options& o, bool scripted, std::string* error) {
+std::unique_ptr<SdlBackend> MakeBackend(const Options& o, bool scripted, StartupSteps& steps,
+                                        std::string* error) {
     SdlOptions so;
     // The data check's thread begins only once SDL's start, which may fork, is over.
-    so.started = [&o] { StartDataCheck(o); };
+    so.started = [&o, &steps] {
+        steps.Mark("SDL");
+        StartDataCheck(o);
+    };
     so.width = o.windowW;
     so.height = o.windowH;
     so.headless = o.headless;
@@ -110,13 +115,15 @@ int RunApp(const Options& given) {
     struct DataCheckEnd {
         ~DataCheckEnd() { EndDataCheck(); }
     } dataCheckEnd;
-    auto backend = MakeBackend(o, scripted, &error);
+    StartupSteps steps;
+    auto backend = MakeBackend(o, scripted, steps, &error);
     if (!backend) {
         if (o.headless) return Fail(error);
         return Fail(error +
                     ": no window can open here. Run without a window instead, e.g.\n"
                     "  fourteen --headless --frames 600 --screenshot shot.png");
     }
+    steps.Mark("window");
     // Recordings and their replays read a clock that runs with game time from the recorded start.
     const bool recording = !o.record.empty();
     std::optional<GameTimeClock> gameClock;
@@ -137,6 +144,7 @@ int RunApp(const Options& given) {
         backend->ShowStop(error);  // a window's player may see no terminal
         return Fail(error);
     }
+    steps.Mark("store");
     const std::unique_ptr<OnlineService> online = MakeOnlineService(o, scripted);
     OnlineService::Install(online.get());
     struct Uninstall {
@@ -147,12 +155,15 @@ int RunApp(const Options& given) {
         if (!recorder.Open(o.record, Random::CurrentSeed(), gameClock->Start(), &error)) return Fail(error);
         recorder.Attach(engine);
     }
+    steps.Mark("online service");
     engine.LoadSceneNamed(FirstScene(o));
+    steps.Mark("first scene");
     // What the first screen shows was checked while the window opened and the scene loaded.
     if (!TakeDataCheck(DataPart::FirstScreen, &error)) {
         backend->ShowStop(error);
         return Fail(error);
     }
+    steps.Mark("waiting for the data check");
     if (!engine.LastSceneError().empty() && engine.world().ObjectCount() == 0)
         return Fail("cannot load the first scene: " + engine.LastSceneError());
     ScriptRunner runner(script ? script->commands : std::vector<ScriptCommand>{}, &clock, backend.get());
@@ -206,6 +217,10 @@ int RunApp(const Options& given) {
             break;
         }
         if (!going) break;
+        if (frame == 0 && !o.headless) {
+            steps.Mark("first frame");
+            Log::Message(steps.Summary());
+        }
         // The other scenes' check ran while the first frame was made: a damaged one stops the game
         // before it can load.
         if (frame == 0 && !TakeDataCheck(DataPart::OtherScenes, &error)) {

@@ -159,7 +159,8 @@ std::string CheckJsonFile(const fs::path& file, const fs::path& dataDir, const K
         // A number past a double's range (1e999, a string of digits without end) and the like.
         return record_detail::ParseProblem(e.what());
     }
-    const std::string rel = fs::relative(file, dataDir).generic_string();
+    // The file was found under the folder, so its path starts with the folder's.
+    const std::string rel = file.lexically_relative(dataDir).generic_string();
     if (auto table = Tables().find(rel); table != Tables().end()) return table->second(*text);
     if (rel.starts_with("scenes/")) return CheckTree(j, true, dataDir, known);
     if (rel.starts_with("templates/")) return CheckTree(j, false, dataDir, known);
@@ -218,48 +219,45 @@ std::vector<std::string> RequiredFiles() {
 }
 
 // Whether a part of the check reads `file`: the other scenes are the scene files but the first.
-bool InPart(const fs::path& file, const fs::path& dataDir, DataPart part, const std::string& firstScene) {
-    if (part == DataPart::All) return true;
+bool InPart(const fs::path& file, const fs::path& dataDir, const DataScope& scope) {
+    if (scope.part == DataPart::All) return true;
     const fs::path rel = file.lexically_relative(dataDir);
-    const bool otherScene = rel.parent_path() == "scenes" && rel.filename() != firstScene + ".json";
-    return otherScene == (part == DataPart::OtherScenes);
+    const bool otherScene = rel.parent_path() == "scenes" && rel.filename() != scope.firstScene + ".json";
+    return otherScene == (scope.part == DataPart::OtherScenes);
 }
 
 }  // namespace
 
-bool CheckBuiltInData(const fs::path& dataDir, std::string* error,
-                      const std::set<std::string, std::less<>>* types, DataPart part,
-                      const std::string& firstScene) {
+std::optional<DataFault> FindDataFault(const fs::path& dataDir, const DataScope& scope,
+                                       const std::set<std::string, std::less<>>* types) {
     const Known known = [types](const std::string& type) {
         return types ? types->contains(type) : IsComponentRegistered(type);
     };
     std::error_code ec;
-    if (!fs::is_directory(dataDir, ec)) {
-        *error = "the data folder " + dataDir.string() + " is missing";
-        return false;
-    }
+    if (!fs::is_directory(dataDir, ec))
+        return DataFault{{}, "the data folder " + dataDir.string() + " is missing"};
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(dataDir, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (!it->is_directory(ec) || IsDataFile(it->path())) files.push_back(it->path());
-    if (ec) {
-        *error = "the data folder " + dataDir.string() + " cannot be read: " + ec.message();
-        return false;
-    }
+    if (ec) return DataFault{{}, "the data folder " + dataDir.string() + " cannot be read: " + ec.message()};
     std::sort(files.begin(), files.end());
     for (const std::string& required : RequiredFiles())
-        if (std::error_code missing; !fs::exists(fs::symlink_status(dataDir / required, missing))) {
-            *error = "data file " + (dataDir / required).string() + " is missing";
-            return false;
-        }
+        if (std::error_code missing; !fs::exists(fs::symlink_status(dataDir / required, missing)))
+            return DataFault{{}, "data file " + (dataDir / required).string() + " is missing"};
+    int n = 0;
     for (const fs::path& file : files) {
-        if (!IsDataFile(file) || !InPart(file, dataDir, part, firstScene)) continue;
-        if (const std::string fault = CheckFile(file, dataDir, known); !fault.empty()) {
-            *error = "data file " + file.string() + ": " + fault;
-            return false;
-        }
+        if (!IsDataFile(file) || !InPart(file, dataDir, scope) || n++ % scope.shares != scope.share) continue;
+        if (const std::string fault = CheckFile(file, dataDir, known); !fault.empty())
+            return DataFault{file, "data file " + file.string() + ": " + fault};
     }
-    return true;
+    return std::nullopt;
+}
+
+bool CheckBuiltInData(const fs::path& dataDir, std::string* error) {
+    const std::optional<DataFault> fault = FindDataFault(dataDir, {});
+    if (fault) *error = fault->message;
+    return !fault;
 }
 
 }  // namespace fourteen

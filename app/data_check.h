@@ -4,6 +4,7 @@
 // and a damaged one stops the game with a message naming the file and where in it the fault is.
 // (The player's store is the player's and is repaired instead.)
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,14 +15,30 @@ namespace fourteen {
 // apart from them the other scenes (the game scene's file alone is most of the data).
 enum class DataPart { All, FirstScreen, OtherScenes };
 
-// Every JSON file under the data folder parses; the tables read as their records; scenes and
-// templates name only known component types and existing templates; every sound has a readable
-// header. False with `error` naming the first fault: "data/Adven.json: line 3, column 9: ...".
-// The known component types are the registered ones, or `known` where given (a copy made before,
-// so that the check can run on a thread of its own while types are registered again). `firstScene`
-// names the scene file (without ".json") a split check takes as the first screen's.
-bool CheckBuiltInData(const std::filesystem::path& dataDir, std::string* error,
-                      const std::set<std::string, std::less<>>* known = nullptr,
-                      DataPart part = DataPart::All, const std::string& firstScene = "0");
+// The files of a part (`firstScene` names the scene file, without ".json", a split check takes as
+// the first screen's), and of them every `shares`-th in sorted order from the `share`-th, so that
+// threads can share a part.
+struct DataScope {
+    DataPart part = DataPart::All;
+    std::string firstScene = "0";
+    int share = 0, shares = 1;
+};
+
+// What a check found wrong first: the file (none when the folder itself is at fault or a file the
+// game needs is missing, which every share finds), and the message naming it.
+struct DataFault {
+    std::filesystem::path file;
+    std::string message;  // "data file data/Adven.json: line 3, column 9: ..."
+};
+
+// Every JSON file of the scope parses; the tables read as their records; scenes and templates name
+// only known component types and existing templates; every sound has a readable header; the first
+// fault in sorted order, or none. The known component types are the registered ones, or `known`
+// where given (a copy made before, so that the check can run on a thread of its own while types
+// are registered again).
+std::optional<DataFault> FindDataFault(const std::filesystem::path& dataDir, const DataScope& scope,
+                                       const std::set<std::string, std::less<>>* known = nullptr);
+// The whole check, false with `error` set to the first fault's message.
+bool CheckBuiltInData(const std::filesystem::path& dataDir, std::string* error);
 
 }  // namespace fourteen

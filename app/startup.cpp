@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <future>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "app/app.h"
 #include "app/data_check.h"
@@ -56,16 +58,21 @@ std::filesystem::path DataDirOf(const Options& o) {
     return Resources::DataDir();
 }
 
-// A check of the built-in data begun by StartDataCheck: the folder, and the first fault, if any, of
-// what the first screen shows and of the other scenes, checked side by side.
+// A check of the built-in data begun by StartDataCheck: the folder, and each part's shares on
+// threads of their own, side by side.
+using Share = std::future<std::optional<DataFault>>;
 struct EarlyCheck {
     std::filesystem::path dir;
-    std::future<std::optional<std::string>> firstScreen, otherScenes;
+    std::map<DataPart, std::vector<Share>> parts;
 };
 std::optional<EarlyCheck>& Early() {
     static std::optional<EarlyCheck> early;
     return early;
 }
+
+// What the first screen shows is most of the files, if small ones, and is waited for: it is shared
+// by threads. The other scenes (one large file) are checked while the first frame is made.
+constexpr int kFirstScreenShares = 3;
 
 // The whole check made now, unless StartDataCheck began one of `dir`, whose answers the run takes.
 bool CheckData(const std::filesystem::path& dir, std::string* error) {
@@ -81,27 +88,31 @@ void StartDataCheck(const Options& o) {
     RegisterAllComponents();
     const std::vector<std::string> names = RegisteredComponentTypes();
     auto known = std::make_shared<const std::set<std::string, std::less<>>>(names.begin(), names.end());
-    const std::filesystem::path dir = DataDirOf(o);
-    auto check = [dir, known, first = FirstScene(o)](DataPart part) {
-        return std::async(std::launch::async, [=] {
-            std::string error;
-            return CheckBuiltInData(dir, &error, known.get(), part, first)
-                       ? std::nullopt
-                       : std::optional<std::string>(error);
-        });
+    EarlyCheck early{DataDirOf(o), {}};
+    auto check = [&](DataPart part, int shares) {
+        for (int share = 0; share < shares; ++share)
+            early.parts[part].push_back(
+                std::async(std::launch::async,
+                           [dir = early.dir, known, scope = DataScope{part, FirstScene(o), share, shares}] {
+                               return FindDataFault(dir, scope, known.get());
+                           }));
     };
-    Early() = EarlyCheck{dir, check(DataPart::FirstScreen), check(DataPart::OtherScenes)};
+    check(DataPart::FirstScreen, kFirstScreenShares);
+    check(DataPart::OtherScenes, 1);
+    Early() = std::move(early);
 }
 
 bool TakeDataCheck(DataPart part, std::string* error) {
-    if (!Early()) return true;
-    auto& fault = part == DataPart::FirstScreen ? Early()->firstScreen : Early()->otherScenes;
-    if (!fault.valid()) return true;
-    const std::optional<std::string> f = fault.get();
-    if (!Early()->firstScreen.valid() && !Early()->otherScenes.valid()) EndDataCheck();
-    if (!f) return true;
+    if (!Early() || !Early()->parts.contains(part)) return true;
+    // The first fault in the files' order, whichever share found it.
+    std::optional<DataFault> first;
+    for (Share& share : Early()->parts[part])
+        if (std::optional<DataFault> f = share.get(); f && (!first || f->file < first->file)) first = f;
+    Early()->parts.erase(part);
+    if (Early()->parts.empty()) EndDataCheck();
+    if (!first) return true;
     EndDataCheck();
-    *error = *f;
+    *error = first->message;
     Log::Error(*error);
     return false;
 }

@@ -168,7 +168,7 @@ void CollectUI(GameObject& o, float s, float canvasH, DrawList& out) {
         d.center = center;
         d.size = size;
         if (img->preserveAspect && img->sprite) {
-            Vec2 ps = img->sprite->pixelSize;
+            Vec2 ps = img->sprite->PixelSize();
             float k = std::min(size.x / std::max(1.f, ps.x), size.y / std::max(1.f, ps.y));
             d.size = ps * k;
         }

@@ -135,19 +135,30 @@ std::optional<std::string> Text(std::string_view name) {
     return ReadFile(p);
 }
 
+}  // namespace Resources
+
+Vec2 Sprite::PixelSize() const {
+    if (!pixelSize_) {
+        const std::optional<std::string> bytes = ReadFile(file);
+        pixelSize_ = !bytes ? Vec2{100, 100} : svg ? Resources::SvgSize(*bytes) : Resources::PngSize(*bytes);
+    }
+    return *pixelSize_;
+}
+
+namespace Resources {
+
 const Sprite* GetSprite(std::string_view name) {
     if (name.empty()) return nullptr;
     if (auto it = sprites.find(name); it != sprites.end()) return it->second.get();
     auto s = std::make_unique<Sprite>();
     s->name = std::string(name);
     fs::path svg = dataDir / (s->name + ".svg"), png = dataDir / (s->name + ".png");
-    if (auto text = ReadFile(svg)) {
+    std::error_code ec;
+    if (fs::is_regular_file(svg, ec)) {
         s->file = svg;
         s->svg = true;
-        s->pixelSize = SvgSize(*text);
-    } else if (auto bytes = ReadFile(png)) {
+    } else if (fs::is_regular_file(png, ec)) {
         s->file = png;
-        s->pixelSize = PngSize(*bytes);
     } else {
         WarnOnce("sprite", name);
         sprites.emplace(std::string(name), nullptr);

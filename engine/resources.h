@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -20,11 +21,22 @@ namespace fourteen {
 inline constexpr float kPixelsPerUnit = 100.f;
 
 struct Sprite {
+    explicit Sprite(std::string n = {}, std::filesystem::path f = {}, bool isSvg = false)
+        : name(std::move(n)), file(std::move(f)), svg(isSvg) {}
+    // A picture whose size is known without reading it.
+    Sprite(std::string n, std::filesystem::path f, bool isSvg, Vec2 size)
+        : name(std::move(n)), file(std::move(f)), svg(isSvg), pixelSize_(size) {}
+
     std::string name;
     std::filesystem::path file;
     bool svg = false;
-    Vec2 pixelSize{100, 100};  // the file's own size
-    Vec2 WorldSize() const { return pixelSize / kPixelsPerUnit; }
+    // The file's own size (100 × 100 when it cannot be read), read the first time it is asked for:
+    // every skin's pictures are listed at start, and each is read once it shows.
+    Vec2 PixelSize() const;
+    Vec2 WorldSize() const { return PixelSize() / kPixelsPerUnit; }
+
+  private:
+    mutable std::optional<Vec2> pixelSize_;
 };
 
 // Our controller format: {"states": {"Name": {"sprite": "a/b"} | {"frames": [...], "fps": 8, "loop": true}},

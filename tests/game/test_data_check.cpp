@@ -117,20 +117,27 @@ TEST_F(DataCheck, ADamagedFileIsNamedWithThePlaceOfItsFault) {
         Replace(c.file, c.change);
         const std::string error = Check();
         for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
-        std::string partError;
-        EXPECT_FALSE(CheckBuiltInData(dir_, &partError, nullptr, c.part, "0"));
-        EXPECT_EQ(partError, error);
-        const DataPart otherPart = c.part == kFirst ? kOthers : kFirst;
-        EXPECT_TRUE(CheckBuiltInData(dir_, &partError, nullptr, otherPart, "0")) << partError;
+        // Split, in parts and shares, it is found by one share of its part, which names it as the
+        // whole check does.
+        int found = 0;
+        for (const DataPart part : {kFirst, kOthers})
+            for (int share = 0; share < 3; ++share)
+                if (const std::optional<DataFault> fault = FindDataFault(dir_, {part, "0", share, 3})) {
+                    ++found;
+                    EXPECT_EQ(part, c.part);
+                    EXPECT_EQ(fault->file, dir_ / c.file);
+                    EXPECT_EQ(fault->message, error);
+                }
+        EXPECT_EQ(found, 1);
         fs::remove(dir_ / c.file);
         fs::create_symlink(fs::absolute(shipped_ / c.file), dir_ / c.file);
     }
     // A run that starts on the demo checks scene 0 with the other scenes.
     Replace("scenes/0.json", [](std::string) { return "{"; });
-    std::string error;
-    EXPECT_TRUE(CheckBuiltInData(dir_, &error, nullptr, kFirst, "demo")) << error;
-    EXPECT_FALSE(CheckBuiltInData(dir_, &error, nullptr, kOthers, "demo"));
-    EXPECT_NE(error.find("scenes/0.json"), std::string::npos) << error;
+    EXPECT_FALSE(FindDataFault(dir_, {kFirst, "demo"}));
+    const std::optional<DataFault> fault = FindDataFault(dir_, {kOthers, "demo"});
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->file, dir_ / "scenes/0.json");
     fs::remove(dir_ / "Adven.json");
     EXPECT_NE(Check().find("Adven.json is missing"), std::string::npos);
 }
