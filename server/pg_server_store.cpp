@@ -373,24 +373,38 @@ std::optional<std::vector<Score>> PgServerStore::Scores(const std::string& leade
     if (!Ready()) return std::nullopt;
     // The top by the index and the player's own best, in one statement; each rank counts the better
     // values (equal values share a rank), the player's own through the counts
-    // (services/score_counts.h) unless it is among the top.
+    // (services/score_counts.h) unless it is among the top. With the player's best as this process
+    // last saw it, the same statement counts the better values than that one: the own rank's count
+    // when the best is still that, else a statement of its own counts them.
+    const std::optional<std::int64_t> kept = bests_->Find(leaderboard + '\n' + account);
+    const std::vector<std::int64_t> bounds =
+        kept ? score_counts::BetterBounds(*kept) : std::vector<std::int64_t>{};
+    const std::string better =
+        bounds.empty() ? std::string("NULL::bigint") : "(" + score_counts::BetterSql([](int i) {
+                                                           return "$" + std::to_string(i == 1 ? 1 : i + 2);
+                                                       }) + ")";
     PgQuery q(
         db_,
-        "SELECT * FROM ((SELECT account, value, achieved_at, FALSE AS own FROM scores"
+        "SELECT * FROM ((SELECT account, value, achieved_at, FALSE AS own, NULL::bigint AS better FROM scores"
         " WHERE leaderboard = $1 ORDER BY value DESC, achieved_at, account LIMIT $2) UNION ALL"
-        " (SELECT account, value, achieved_at, TRUE FROM scores WHERE leaderboard = $1 AND account = $3))"
-        " AS s ORDER BY own, value DESC, achieved_at, account");
-    if (!q.Bind(leaderboard).Bind(std::int64_t{limit}).Bind(account).Run()) return std::nullopt;
+        " (SELECT account, value, achieved_at, TRUE, " +
+            better +
+            " FROM scores WHERE leaderboard = $1 AND account = $3))"
+            " AS s ORDER BY own, value DESC, achieved_at, account");
+    q.Bind(leaderboard).Bind(std::int64_t{limit}).Bind(account);
+    for (std::int64_t b : bounds) q.Bind(b);
+    if (!q.Run()) return std::nullopt;
     std::vector<Score> scores;
     bool mine = false;
     for (int r = 0; r < q.Rows(); ++r) {
         const std::int64_t value = q.Int(r, 1);
         if (q.Text(r, 3) == "t") {
             if (mine) break;
-            const auto better = Better(leaderboard, value);
-            if (!better) return std::nullopt;
+            const auto counted =
+                !bounds.empty() && value == *kept ? std::optional(q.Int(r, 4)) : Better(leaderboard, value);
+            if (!counted) return std::nullopt;
             scores.push_back({leaderboard, account, value, std::to_string(value), q.Int(r, 2),
-                              static_cast<int>(*better + 1)});
+                              static_cast<int>(*counted + 1)});
             break;
         }
         const int rank = r > 0 && scores.back().value == value ? scores.back().rank : r + 1;
