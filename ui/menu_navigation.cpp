@@ -388,10 +388,13 @@ void QV_MenuInGame::CloseTwo(const std::string& i) {
     }
 }
 
+// After the advert between games. A restart plays on, except an arcade level's restart from its end
+// panels, whose start panel is open under the advert: its close starts play (the pause panel's
+// restart opens none, and its board would wait for ever).
 void QV_MenuInGame::MenCont() {
     if (Next != "Restart")
         StartRoutine(ContinueMen(Next));
-    else if (!IsArcade())
+    else if (!IsArcade() || !PanelShown("LvlInfoGame"))
         StartPlay(0);
 }
 

@@ -264,6 +264,46 @@ TEST_F(Navigation, TheFifthEntryToTheBoardGoesThroughTheAdvertBetweenGames) {
     EXPECT_EQ(QV_Player::Grid_script->Tiles.size(), 49u);
 }
 
+// The pause panel's restart that makes the count of boards shows the advert between games; the new
+// board plays once it has ended, on an arcade level (where the restart's heart is already spent) as
+// in Infinity.
+TEST_F(Navigation, APauseRestartThroughTheAdvertBetweenGamesPlaysTheNewBoard) {
+    for (bool arcade : {false, true}) {
+        SCOPED_TRACE(arcade ? "arcade" : "infinity");
+        TearDown();
+        SetUp();
+        Load();
+        ToMainMenu();
+        if (arcade) {
+            Tap("Open=Play_Lvl");
+            Wait(3.1);
+            Tap("Lvl1");
+            Step(11);
+            Tap("Close=Arcade_Lvl_Play");
+            Wait(3.8);
+            Key("Return");
+        } else {
+            Tap("Open=RecordGame");
+            Wait(3.5);
+        }
+        for (int f = 0; f < 300 && gm->Game_status != GameStatus::Play; ++f) Step(1);
+        ASSERT_EQ(gm->Game_status, GameStatus::Play);
+        menu->Counter = menu->CounterMax - 1;
+        const int hearts = QV_Player::Player.Hearts;
+        Key("Escape");
+        Wait(1);
+        Tap("Restart");
+        Wait(1);
+        Tap("Close=Restart");
+        for (int f = 0; f < 300 && !Adverts().Showing(); ++f) Step(1);
+        ASSERT_TRUE(Adverts().Showing()) << "the fifth board comes after the advert";
+        WatchVideo();
+        for (int f = 0; f < 300 && gm->Game_status != GameStatus::Play; ++f) Step(1);
+        EXPECT_EQ(gm->Game_status, GameStatus::Play) << "the new board is played";
+        EXPECT_EQ(QV_Player::Player.Hearts, hearts - (arcade ? 1 : 0));
+    }
+}
+
 TEST_F(Navigation, TheBoosterButtonWithoutItemsOpensTheBoosterShop) {
     Load();
     ToInfinityBoard();
