@@ -108,6 +108,11 @@ int RunApp(const Options& given) {
     std::string error;
     if (!o.script.empty() && !(script = LoadScript(o.script, &error))) return Fail(error);
     if (o.headless && !o.frames && !script) return Fail("--headless needs --frames N or --script FILE");
+    if (!o.botErrand.empty() && !Errands::Named(o.botErrand))
+        return Fail(
+            "--bot-errand takes purchase, shop-coin-video, board-coin-video, restart or menu-rewards, "
+            "not '" +
+            o.botErrand + "'");
     if (script && script->seed && !o.seed) o.seed = script->seed;  // a recording replays under its seed
     const bool scripted = script.has_value() || !o.record.empty();
     // The backend begins the data check once SDL has started; whichever way the run ends (a window
@@ -170,10 +175,14 @@ int RunApp(const Options& given) {
     // --bot: the headless player at the controls, slowed down in a window so that one can follow it.
     std::optional<Bot> bot;
     bool botOnBoard = false;
+    // On errands it is the kill test's player, not one to follow: no pause between its moves.
     if (o.bot)
         bot.emplace(engine, BotConfig{.seed = Random::CurrentSeed(),
-                                      .thinkSeconds = o.headless ? 0 : 0.4,
-                                      .errandChance = o.botErrands ? kErrandChance : 0});
+                                      .thinkSeconds = o.headless || o.botErrands ? 0 : 0.4,
+                                      .errandChance = !o.botErrands         ? 0
+                                                      : o.botErrand.empty() ? kErrandChance
+                                                                            : kOneErrandChance,
+                                      .errand = Errands::Named(o.botErrand)});
     const double started = backend->RealSeconds();
     FramePacer pacer(*backend);
     FrameTimes frameTimes;
@@ -199,7 +208,7 @@ int RunApp(const Options& given) {
             }
         }
         float dt = o.fixedDt;
-        if (!o.headless && fixedStep) {
+        if ((!o.headless || o.realTime) && fixedStep) {
             backend->Sleep(started + (frame + 1) * static_cast<double>(dt) - backend->RealSeconds());
         } else if (!o.headless) {
             dt = pacer.NextFrame(engine);

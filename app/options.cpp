@@ -37,7 +37,14 @@ Options:
   --bot-moves N       the bot stops after N settled moves and leaves the board as it is
   --bot-errands       the bot also goes off the board now and then: buys items in the shop,
                       watches coin videos, and leaves to the main menu (which saves the cloud
-                      copy) for the day's reward, its video and the task chest's video
+                      copy) for the day's reward, its video and the task chest's video, and
+                      restarts the board through the pause panel (buying a heart when an
+                      arcade level has none); it plays without a pause between moves, and
+                      the local videos last 1.5 s
+  --bot-errand KIND   developer option: --bot-errands of one kind only, every few moves:
+                      purchase, shop-coin-video, board-coin-video, restart or menu-rewards
+  --real-time         developer option: headless frames keep to the wall clock, a fixed
+                      step each step's time, as in a window (a kill can be aimed at a moment)
   --explore           the explorer plays the whole interface headless at random (buttons, keys,
                       pieces, points, clock shifts, restarts on its store) on --seeds N seeds
                       from --seed on (default 20 from 1), --explore-seconds S of game time each
@@ -134,6 +141,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return fail("--bot-moves takes a whole number of at least 1");
             o.bot = true;
         } else if (a == "--bot-errands") {
+            o.botErrands = o.bot = true;
+        } else if (a == "--real-time") {
+            o.realTime = true;
+        } else if (a == "--bot-errand") {
+            if (!value(v) || v.empty()) return fail("--bot-errand takes the kind of errand");
+            o.botErrand = v;
             o.botErrands = o.bot = true;
         } else if (a == "--frame-times") {
             if (!value(v) || v.empty()) return fail("--frame-times takes a file");

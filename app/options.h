@@ -27,6 +27,8 @@ struct Options {
     double exploreSeconds = 180;       // --explore: game time a seed plays
     long botMoves = 0;                 // and stops after this many settled moves (0: never)
     bool botErrands = false;           // and goes on errands off the board now and then
+    std::string botErrand;             // developer option: errands of this kind only, more often
+    bool realTime = false;             // developer option: headless frames keep to the wall clock
     int arcadeLevel = 0;               // developer option: open this test arcade level instead of Infinity
     std::filesystem::path frameTimes;  // developer option: write each frame's time here at the end
     double cloudSaveEvery = 0;         // developer option: upload the cloud copy this often (seconds)

@@ -140,7 +140,11 @@ bool PrepareRun(Engine& engine, const Options& o, std::string* error) {
     Log::Message("seed " + std::to_string(seed));
     SetLanguageOverride(o.lang);
     QV_MenuInGame::startArcadeLevel = o.arcadeLevel;
-    UseAdverts(ParseAdvertMode(o.adverts).value_or(AdvertMode::Local));
+    // A bot on errands watches no video: the local ones are short for it, as their waits are.
+    constexpr AdvertTiming kBotTiming{
+        .readyAfterInit = 1, .readyAfterShow = 1, .videoSeconds = 1.5, .skipAfter = 0.5};
+    UseAdverts(ParseAdvertMode(o.adverts).value_or(AdvertMode::Local),
+               o.botErrands ? kBotTiming : AdvertTiming{});
     RegisterAllComponents();
     AddDesktopControls();
     // Built-in data is ours: a damaged file stops the game here rather than showing a broken one.

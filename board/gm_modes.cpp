@@ -6,6 +6,7 @@
 #include "core/player_limits.h"
 #include "core/pref_keys.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "progression/qv_adven.h"
@@ -134,6 +135,8 @@ Routine QV_GameManager::Win() {
     DecideWin();
     QV_Adven* adven = Adven_script.get();
     QV_MenuInGame* menu = MenuInGame_script.get();
+    Log::Message("level won: the count-out of " +
+                 std::to_string(adven ? std::max(adven->LevelNow.Move, 0) : 0) + " moves begins");
     while (adven && adven->LevelNow.Move > 0) {
         co_await Seconds(0.1);
         Score = AddCapped(Score, 100);

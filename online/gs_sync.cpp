@@ -278,6 +278,7 @@ void QV_GoogleServices::SaveGame(const SavedGameMetadata& game) {
         return;
     }
     SAVE_NAME = local;
+    Log::Message("online service: the cloud copy goes up");
     Trace(Save,
           ",\n Облачная Строка Данных для сохранения = " + data + ",\n Локальная Строка Данных = " + local);
     Service().CommitUpdate(game, SavedGameMetadataUpdate{}, Utf8(data),
@@ -291,6 +292,7 @@ void QV_GoogleServices::OnSavedGameDataWritten(SavedGameRequestStatus status,
                                                const SavedGameMetadata& written) {
     entered = true;
     if (status == SavedGameRequestStatus::Success) {
+        Log::Message("online service: the cloud copy is written");
         isSaving = false;
         lastCloudSave = written.lastModified;
         return;

@@ -61,6 +61,7 @@ void LocalAdvertService::Show(const VideoContent& video, std::function<void(Show
         return;
     }
     showing_ = true;
+    Log::Message("adverts: video " + video.placementId + " begins");
     AdvertCardContent content = cardSource_ ? cardSource_(video.placementId) : AdvertCardContent{};
     AdvertCard::Open(std::move(content), timing_, mode_ == AdvertMode::Skip,
                      [this, alive = std::weak_ptr<bool>(alive_), placement = video.placementId, done](
@@ -72,6 +73,7 @@ void LocalAdvertService::Show(const VideoContent& video, std::function<void(Show
 void LocalAdvertService::Finished(const std::string& placementId, ShowResult result,
                                   const std::function<void(ShowResult)>& done) {
     showing_ = false;
+    Log::Message("adverts: video " + placementId + " ends");
     readyAt_[placementId] = (World::HasCurrent() ? Time::Total() : 0) + timing_.readyAfterShow;
     if (!done) Log::Warning("adverts: a video went with its scene");
     if (done) done(result);

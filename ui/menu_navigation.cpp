@@ -454,13 +454,14 @@ void QV_MenuInGame::ShowScreen(const std::string& o) {
 void QV_MenuInGame::BoardIn() {
     QV_GameManager* gm = GM();
     bool built = false;
-    if (PlayerPrefs().GetInt(PrefKeys::Tutorial) == 0 && gm) {
-        if (startArcadeLevel > 0) {
-            gm->ArcadeTestLevel(startArcadeLevel);  // the developer option: builds and grows in the level
-            built = true;
-        } else {
-            gm->Newbox();
-        }
+    if (startArcadeLevel > 0 && gm && !std::exchange(testLevelShown_, true)) {
+        // The developer option: the run's first board is that level, built and grown in, on a
+        // returning player's start too.
+        gm->ArcadeTestLevel(startArcadeLevel);
+        built = true;
+        PlayerPrefs().SetInt(PrefKeys::Tutorial, 1);
+    } else if (PlayerPrefs().GetInt(PrefKeys::Tutorial) == 0 && gm) {
+        gm->Newbox();
         PlayerPrefs().SetInt(PrefKeys::Tutorial, 1);
     }
     if (Grid_script && !built) Grid_script->SerTile();

@@ -87,8 +87,9 @@ class QV_MenuInGame : public QV_Player {
     Obj LvlTaskPanel;                     // the goals of the level information panel (found by name)
     Obj TaskNowLvl;                       // the goals on the board's top bar
     const Template* NightStar = nullptr;  // one star of the night field
-    // Developer option: the first board is this arcade level of the table instead (0: Infinity).
+    // Developer option: the run's first board is this arcade level of the table instead (0: Infinity).
     static int startArcadeLevel;
+    bool testLevelShown_ = false;  // that board has been built
 
     // ---- display state ----
     struct RewardPopup {

@@ -12,19 +12,25 @@ leaves it whole. Only the last store of a frame can reach the disk. After each k
   items (nothing paid out without its price, no keys spent without the chest's items);
 - no day's reward is paid twice: a claim needs a day since the last one stored.
 
-  kill_test.py GAME [--kills N] [--seed S] [--window] [--plays errands|all]
+  kill_test.py GAME [--kills N] [--seed S] [--window] [--plays errands|aimed|all]
 
 Rounds take turns among plays: the bot on arcade levels (wins and their count-outs, lost levels
 and their continues by video), on Infinity, the first start, and the bot on errands with the
-online service (buying items, the shop's and the board's coin videos, the way out to the main menu
-with its cloud save, the day's reward and its video, the task chest's video); before an errand
-round the record is given coins, and now and then a full key row and a day's reward due, as a
-player who has played for them. The second errand round and every fifth after it end with SIGTERM
-instead, the close of a window: the game must exit by itself, with the last store on disk and the
-cloud copy holding it. With --window (and Xvfb, openbox) the game runs in a real window.
---plays errands plays only errand rounds. Prints the counts (by cause of the ledger's changes, by
-errand begun and by errand under way at a kill); exits non-zero on the first fault, naming the
-seed of the round so it can be played again.
+online service (buying items, the shop's and the board's coin videos, the restart through the
+pause panel, the way out to the main menu with its cloud save, the day's reward and its video, the
+task chest's video); before an errand round the record is given coins, and now and then a full key
+row and a day's reward due, as a player who has played for them. Every other round is aimed: the
+game keeps to the wall clock (in a window it always does), plays for one moment (a purchase, a
+heart bought on an arcade level without hearts, each kind of video: the coins in the shop and on
+the board, the day's reward again, the continue of a board without a merge, the task chest, the
+one between games; an arcade win and its count-out, the chest's payout, the day's reward, the cloud
+save), and the kill falls at a random point of that moment, which the log marks. The second errand
+round and every fifth after it end with SIGTERM instead, the close of a window: the game must exit
+by itself, with the last store on disk and the cloud copy holding it. With --window (and Xvfb,
+openbox) the game runs in a real window. --plays errands plays only errand rounds, aimed only aimed
+ones. Prints the counts (by cause of the ledger's changes, by errand begun, by what was under way
+at a kill, by aim); exits non-zero on the first fault, naming the seed of the round so it can be
+played again.
 """
 import datetime
 import json
@@ -48,6 +54,49 @@ SETTLED_SECONDS = 1.5
 BOARD_SECONDS = 120
 # The close of a window: the game's own wait for its upload is 2 s.
 CLOSE_SECONDS = 30
+# An aimed round gives up waiting for its moment after this (a board coin video takes ten others).
+AIM_SECONDS = 60
+# A video of the local service for the bot lasts 1.5 s; its payout follows at its end.
+VIDEO_SECONDS = 2.0
+# The moment a press pays and stores.
+PRESS_SECONDS = 0.6
+
+class Aim:
+    """A moment to kill in: the play that leads to it, what the record is given first, the log's
+    mark of its start and how long it lasts (seconds, or a function of the mark's match)."""
+
+    def __init__(self, name, play, mark, seconds, gift=(), marks_after=None):
+        self.name, self.play, self.mark, self.seconds, self.gift = name, play, re.compile(mark), seconds, gift
+        self.after = re.compile(marks_after) if marks_after else None
+
+
+def count_out_seconds(m):
+    # A tenth of a second and a frame per move left, then a second before the "Win" panel.
+    return int(m.group(1)) * (0.1 + 1 / 60) + 1.0
+
+
+AIMS = [
+    Aim("purchase", ["--bot-errand", "purchase"], r"bot: errand purchase presses Item_", PRESS_SECONDS),
+    Aim("heart purchase", ["--bot-errand", "restart", "--arcade-level", "2"], r"presses BuyHeart$",
+        PRESS_SECONDS, gift=("no hearts",)),
+    Aim("shop coin video", ["--bot-errand", "shop-coin-video"], r"adverts: video video begins", VIDEO_SECONDS),
+    Aim("board coin video", ["--bot-errand", "board-coin-video"], r"adverts: video video begins",
+        VIDEO_SECONDS, marks_after=r"presses GameCoinVideo$"),
+    Aim("continue video", ["--bot-errand", "purchase"], r"adverts: video continue begins", VIDEO_SECONDS,
+        gift=("no merge",)),
+    Aim("between games video", ["--bot-errand", "restart"], r"adverts: video between begins", VIDEO_SECONDS),
+    Aim("day's reward", ["--bot-errand", "menu-rewards"], r"presses RewardEveryday_Bttn$", PRESS_SECONDS,
+        gift=("day due",)),
+    Aim("day's reward video", ["--bot-errand", "menu-rewards"], r"adverts: video everyday begins",
+        VIDEO_SECONDS, gift=("day due",)),
+    Aim("task chest video", ["--bot-errand", "menu-rewards"], r"adverts: video task begins", VIDEO_SECONDS,
+        gift=("keys",)),
+    Aim("chest payout", ["--bot-errand", "menu-rewards"], r"ledger: Keys -8 chest", PRESS_SECONDS,
+        gift=("keys",)),
+    Aim("cloud save", ["--bot-errand", "menu-rewards"], r"online service: the cloud copy goes up", 0.5),
+    Aim("arcade win and count-out", ["--bot", "--arcade-level", "1"],
+        r"level won: the count-out of (\d+) moves begins", count_out_seconds),
+]
 
 
 def fail(message):
@@ -160,20 +209,33 @@ def cloud_player(database):
     return json.loads(text[:text.find('{"skins":')] if '{"skins":' in text else text)
 
 
-def give(save, rng):
-    """Coins, a full key row and a day's reward due, written into the stored record."""
+def date(when):
+    return {"Year": when.year, "Month": when.month, "Day": when.day, "Hour": when.hour, "Minute": when.minute,
+            "Second": when.second}
+
+
+def give(save, rng, gifts=()):
+    """Coins, a full key row and a day's reward due, written into the stored record; `gifts` names
+    those that must come ("keys", "day due"), and "no hearts" (their clock just started) or
+    "no merge" (the stored Infinity board, as one that has none left)."""
     prefs = read_prefs(save)
     if not prefs or not prefs.get("Player"):
         return
     p = json.loads(prefs["Player"])
     p["Coin"] = max(p.get("Coin", 0), 500)
-    if rng.random() < 0.5:
+    if "keys" in gifts or (not gifts and rng.random() < 0.5):
         quest = p.setdefault("TaskQuest", {})
         quest["ProgresQuest"], quest["QuestComplete"] = 8, True
-    if rng.random() < 0.5:
-        day = datetime.datetime.now() - datetime.timedelta(days=1, minutes=5)
-        p["Date_Everyday"] = {"Year": day.year, "Month": day.month, "Day": day.day, "Hour": day.hour,
-                              "Minute": day.minute, "Second": day.second}
+    if "day due" in gifts or (not gifts and rng.random() < 0.5):
+        p["Date_Everyday"] = date(datetime.datetime.now() - datetime.timedelta(days=1, minutes=5))
+    if "no hearts" in gifts:
+        p["Hearts"], p["Date_Heart"] = 0, date(datetime.datetime.now())
+    if "no merge" in gifts and prefs.get("SaveGrid"):
+        grid = json.loads(prefs["SaveGrid"])
+        side = int(len(grid.get("listTileSave", [])) ** 0.5) or 1
+        for k, tile in enumerate(grid.get("listTileSave", [])):
+            tile["Lvl"], tile["mylock"], tile["typeTile"] = 1 + (k // side + k % side) % 2, False, 0
+        prefs["SaveGrid"] = json.dumps(grid, separators=(",", ":"))
     prefs["Player"] = json.dumps(p, separators=(",", ":"))
     path = os.path.join(save, "prefs.json")
     with open(path + ".gift", "w") as f:
@@ -189,6 +251,53 @@ def claimed_today(player):
     except (KeyError, ValueError, TypeError):
         return False
     return datetime.datetime.now() - then < datetime.timedelta(days=1, minutes=-1)
+
+
+def aimed_life(save, before, proc, aim, rng, samples):
+    """The time to kill at: a random point of the aim's moment once the log marks its start (None
+    and now if it does not come within AIM_SECONDS)."""
+    start = time.time()
+    ready = aim.after is None
+    seen = 0
+    while time.time() - start < AIM_SECONDS and proc.poll() is None:
+        lines = log_lines(save)[before:]
+        samples.append((time.time(), len(Round(lines).stores)))
+        for line in lines[seen:]:
+            if not ready:
+                ready = bool(aim.after.search(line))
+                continue
+            m = aim.mark.search(line)
+            if m:
+                seconds = aim.seconds(m) if callable(aim.seconds) else aim.seconds
+                return time.time() + rng.uniform(0, seconds)
+        seen = len(lines)
+        time.sleep(0.05)
+    return None
+
+
+def under_way(lines):
+    """What the log leaves open at its end: a video (by its kind), a cloud save, a count-out."""
+    open_ = {}
+    last_press = ""
+    for line in lines:
+        if " presses " in line:
+            last_press = line
+        m = re.search(r"adverts: video (\w+) (begins|ends)", line)
+        if m:
+            kind = m.group(1)
+            if kind == "video":
+                kind = "board coin" if "GameCoinVideo" in last_press else "shop coin"
+            open_["video"] = kind + " video" if m.group(2) == "begins" else None
+        elif "the cloud copy goes up" in line:
+            open_["cloud"] = "cloud save"
+        elif "the cloud copy is written" in line or "cloud copy was not saved" in line or \
+                "saved game was not written" in line:
+            open_["cloud"] = None
+        elif "level won: the count-out" in line:
+            open_["count-out"] = "arcade count-out"
+        elif "menu: open Win" in line:
+            open_["count-out"] = None
+    return [v for v in open_.values() if v]
 
 
 def wait_for_board(save, before, proc, window, bot):
@@ -214,7 +323,8 @@ def main():
         kills = int(args[args.index("--kills") + 1])
     if "--seed" in args:
         seed = int(args[args.index("--seed") + 1])
-    only_errands = "--plays" in args and args[args.index("--plays") + 1] == "errands"
+    plays_asked = args[args.index("--plays") + 1] if "--plays" in args else "all"
+    only_errands, only_aimed = plays_asked == "errands", plays_asked == "aimed"
     rng = random.Random(seed)
     work = tempfile.mkdtemp(prefix="fourteen-kill-")
     save = os.path.join(work, "save")
@@ -223,7 +333,7 @@ def main():
                ASAN_OPTIONS="detect_leaks=0")
     xvfb = None
     counts = {"kills": 0, "closes": 0, "restarts checked": 0, "stores seen": 0, "ledger changes": 0}
-    by_cause, by_errand, errands_run = {}, {}, {}
+    by_cause, by_errand, errands_run, aimed, missed = {}, {}, {}, {}, {}
     try:
         if window:
             for tool in ("Xvfb", "openbox"):
@@ -244,17 +354,26 @@ def main():
         errand_rounds = 0
         for round_ in range(kills):
             round_seed = rng.randrange(1 << 30)
-            play = plays[round_ % len(plays)]
-            on_errands = "--bot-errands" in play
+            # Every other round aims at a moment (all of them with --plays aimed); the others play
+            # as fast as the game goes, or as a window's bot does, for a random time.
+            aim = None
+            if not only_errands and (only_aimed or round_ % 2 == 1):
+                aim = AIMS[(round_ // (1 if only_aimed else 2)) % len(AIMS)]
+                play = aim.play + (["--service", database] if "--bot-errand" in aim.play else [])
+            else:
+                play = plays[(round_ // 2) % len(plays)]
+            on_errands = "--bot-errands" in play or "--bot-errand" in play
             close = False
             if on_errands:
-                give(save, rng)
+                give(save, rng, aim.gift if aim else ())
                 errand_rounds += 1
                 close = errand_rounds % 5 == 2
             command = [game, "--save-dir", save, "--seed", str(round_seed)] + play
             if not on_errands:
                 command += ["--service", "off"]
             command += ["--window", "540x960"] if window else ["--headless", "--frames", "100000000"]
+            if aim and not window:
+                command.append("--real-time")
             before = len(log_lines(save))
             claimed_before = claimed_today(stored_player(save))
             proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -265,12 +384,23 @@ def main():
                 proc.wait()
                 fail("round %d (seed %d) never reached its board (%s); its log ends:\n  %s" %
                      (round_, round_seed, how, "\n  ".join(log_lines(save)[before:][-25:])))
-            life = rng.uniform(0.3, 12.0 if on_errands else 6.0)
-            time.sleep(max(life - SETTLED_SECONDS, 0))
-            settled = len(Round(log_lines(save)[before:]).stores)
-            time.sleep(min(life, SETTLED_SECONDS))
+            # The stores counted now and then: those logged a while before the kill must be on disk.
+            samples = [(time.time(), len(Round(log_lines(save)[before:]).stores))]
+            if aim:
+                life = aimed_life(save, before, proc, aim, rng, samples)
+                if life is None:
+                    missed[aim.name] = missed.get(aim.name, 0) + 1
+                    life = time.time()
+                else:
+                    aimed[aim.name] = aimed.get(aim.name, 0) + 1
+            else:
+                life = time.time() + rng.uniform(0.3, 12.0 if on_errands else 6.0)
+            while time.time() < life:
+                time.sleep(min(0.1, max(life - time.time(), 0)))
+                samples.append((time.time(), len(Round(log_lines(save)[before:]).stores)))
             if proc.poll() is not None:
                 fail("round %d (seed %d) ended by itself with %s" % (round_, round_seed, proc.returncode))
+            killed_at = time.time()
             if close:
                 proc.send_signal(signal.SIGTERM)
                 try:
@@ -287,6 +417,7 @@ def main():
                 proc.send_signal(signal.SIGKILL)
                 proc.wait()
                 counts["kills"] += 1
+            settled = max([n for t, n in samples if t <= killed_at - SETTLED_SECONDS] or [0])
             lines = log_lines(save)[before:]
             r = Round(lines)
             states = [h for _, h, _ in r.stores]
@@ -297,12 +428,9 @@ def main():
             for _, name, how in r.errands:
                 if how == "begins":
                     errands_run[name] = errands_run.get(name, 0) + 1
-            if not close and r.open_errand():
-                by_errand[r.open_errand()] = by_errand.get(r.open_errand(), 0) + 1
-            # A win decided and its count-out not over: no "Win" panel after its last stars.
-            won = [i for i, goods, _, cause in r.changes if cause == "level won" and goods == "Stars"]
-            if not close and won and not any("menu: open Win" in l for l in lines[won[-1]:]):
-                by_errand["arcade count-out"] = by_errand.get("arcade count-out", 0) + 1
+            if not close:
+                for what in ([r.open_errand()] if r.open_errand() else []) + under_way(lines):
+                    by_errand[what] = by_errand.get(what, 0) + 1
             broken = r.whole()
             if broken:
                 fail("round %d (seed %d): %s" % (round_, round_seed, broken))
@@ -344,12 +472,15 @@ def main():
                 fail("round %d (seed %d): after a close the record on disk is not the last stored" %
                      (round_, round_seed))
             counts["restarts checked"] += 1
-        print("kill test (seed %d%s): %s; ledger changes by cause: %s; errands begun: %s; kills during "
-              "an errand or a count-out: %s; nothing lost or paid twice" %
+        print("kill test (seed %d%s): %s; ledger changes by cause: %s; errands begun: %s; kills and "
+              "closes aimed: %s; aims not reached within %d s: %s; kills during an errand, a video, a "
+              "cloud save or a count-out: %s; nothing lost or paid twice" %
               (seed, ", window" if window else ", headless",
                ", ".join("%d %s" % (v, k) for k, v in counts.items()),
                ", ".join("%s %d" % kv for kv in sorted(by_cause.items())) or "none",
                ", ".join("%s %d" % kv for kv in sorted(errands_run.items())) or "none",
+               ", ".join("%s %d" % kv for kv in sorted(aimed.items())) or "none", AIM_SECONDS,
+               ", ".join("%s %d" % kv for kv in sorted(missed.items())) or "none",
                ", ".join("%s %d" % kv for kv in sorted(by_errand.items())) or "none"))
     finally:
         if xvfb and xvfb.poll() is None:

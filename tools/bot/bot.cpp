@@ -120,8 +120,12 @@ void Bot::BeforeFrame() {
     if (!gm || !grid) return;
     switch (phase_) {
         case Phase::Starting:
+            // A stored board without a merge opens its end panels at once.
             if (gm->Game_status == GameStatus::Play)
                 StartMode();
+            else if (gm->Game_status == GameStatus::Gameover &&
+                     (PanelOpen("Chance") || PanelOpen("NoChance")))
+                Enter(Phase::Ending);
             else
                 ThroughTheMenus();
             break;
@@ -217,11 +221,15 @@ void Bot::OnIdle(QV_GameManager& gm, QV_Grid& grid) {
     }
     if (config_.errandChance > 0 && dice_.Unit() < config_.errandChance) {
         // The way out of a game leads to the main menu from Infinity boards only.
-        const int kinds =
-            static_cast<int>(std::size(kErrands)) - (gm.Game_Mode == GameMode::Infinity ? 0 : 1);
-        const Errand errand = kErrands[static_cast<std::size_t>(dice_.Below(kinds))];
-        offBoard_ = errand == Errand::MenuRewards;
-        return errands_.Begin(errand, dice_.Below(100));
+        const bool toMenu = gm.Game_Mode == GameMode::Infinity;
+        const int kinds = static_cast<int>(std::size(kErrands)) - (toMenu ? 0 : 1);
+        const Errand errand =
+            config_.errand ? *config_.errand : kErrands[static_cast<std::size_t>(dice_.Below(kinds))];
+        if (errand != Errand::MenuRewards || toMenu) {
+            offBoard_ = errand == Errand::MenuRewards;
+            if (errand == Errand::Restart) continued_ = false;
+            return errands_.Begin(errand, dice_.Below(100), gm.Game_Mode == GameMode::Arcade);
+        }
     }
     if (gm.Game_Mode == GameMode::Arcade && config_.arcadeMoves > 0 && movesOnLevel_ >= config_.arcadeMoves) {
         ++stats_.games;

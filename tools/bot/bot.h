@@ -28,22 +28,25 @@ class QV_Grid;
 
 enum class BotProfile { Greedy, Goals };
 
-// The errands' share of moves with --bot-errands: a trip every dozen moves or so.
+// The errands' share of moves with --bot-errands: a trip every dozen moves or so; errands of one
+// kind only come every few moves.
 inline constexpr double kErrandChance = 0.08;
+inline constexpr double kOneErrandChance = 0.25;
 
 struct BotConfig {
     BotProfile profile = BotProfile::Greedy;
     std::uint64_t seed = 1;
     GameMode mode = GameMode::Infinity;
-    int level = 1;               // Arcade: the first level; a win moves on to the next
-    double itemChance = 0.06;    // per move: an item instead of a merge, when one is in stock
-    double wanderChance = 0.15;  // per move: a random mergeable piece instead of the best one
-    double boosterChance = 0.3;  // per arcade level: buy a booster when it starts
-    double thinkSeconds = 0;     // pause before each move, so that a person can follow
-    int arcadeMoves = 0;         // Arcade: moves on one level before the next (0: until it ends)
-    bool continues = true;       // take the one continue a lost game offers
-    double errandChance = 0;     // per move: an errand off the board instead (see errands.h)
-    int settleFrames = 1800;     // a move that has not settled after this many frames is a fault
+    int level = 1;                 // Arcade: the first level; a win moves on to the next
+    double itemChance = 0.06;      // per move: an item instead of a merge, when one is in stock
+    double wanderChance = 0.15;    // per move: a random mergeable piece instead of the best one
+    double boosterChance = 0.3;    // per arcade level: buy a booster when it starts
+    double thinkSeconds = 0;       // pause before each move, so that a person can follow
+    int arcadeMoves = 0;           // Arcade: moves on one level before the next (0: until it ends)
+    bool continues = true;         // take the one continue a lost game offers
+    double errandChance = 0;       // per move: an errand off the board instead (see errands.h)
+    std::optional<Errand> errand;  // only errands of this kind (none: any kind)
+    int settleFrames = 1800;       // a move that has not settled after this many frames is a fault
 };
 
 struct BotStats {

@@ -1,8 +1,10 @@
 // The errands' buttons, pressed through the engine's pointer path as the bot's taps are.
 #include "tools/bot/errands.h"
 
+#include <algorithm>
 #include <iterator>
 
+#include "board/qv_game_manager.h"
 #include "core/qv_player.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int kWaitFrames = 600;
 constexpr int kOptionalFrames = 120;
 constexpr int kPressAgainFrames = 45;
+constexpr int kHeartPanelFrames = 240;  // the restart's own wait and the panel's opening
 
 constexpr const char* kPacks[] = {"Item_Del1",  "Item_Del2",    "Item_Del3",    "Item_Swap1",
                                   "Item_Swap2", "Item_Swap3",   "Item_UP1",     "Item_UP2",
@@ -32,29 +35,58 @@ const char* Errands::Name(Errand e) {
             return "shop coin video";
         case Errand::BoardVideo:
             return "board coin video";
+        case Errand::Restart:
+            return "restart";
         case Errand::MenuRewards:
             return "menu rewards";
     }
     return "?";
 }
 
-void Errands::Begin(Errand errand, int pick) {
+std::optional<Errand> Errands::Named(const std::string& name) {
+    for (Errand e : kErrands) {
+        std::string dashed = Name(e);
+        std::replace(dashed.begin(), dashed.end(), ' ', '-');
+        if (name == dashed) return e;
+    }
+    return std::nullopt;
+}
+
+void Errands::Begin(Errand errand, int pick, bool arcade) {
     errand_ = errand;
     next_ = 0;
     waited_ = pressed_ = 0;
     const std::string pack = kPacks[static_cast<std::size_t>(pick) % std::size(kPacks)];
+    // The board's own coin button comes after ten coin videos on one board: ten in the shop first.
+    const bool earn = errand == Errand::BoardVideo && !ReadyButton(engine_, "GameCoinVideo");
     switch (errand) {
         case Errand::Purchase:
             steps_ = {{"Open=Shop", false, "+Shop"}, {pack}, {"Close=Shop", false, "-Shop"}};
             break;
         case Errand::ShopVideo:
-            steps_ = {{"Open=Shop", false, "+Shop"},
-                      {"Coins_Bttn"},
-                      {"Coin_Video_Bttn", true},
-                      {"Close=Shop", false, "-Shop"}};
+        case Errand::BoardVideo: {
+            if (errand == Errand::BoardVideo && !earn) {
+                steps_ = {{"GameCoinVideo", true}};
+                break;
+            }
+            steps_ = {{"Open=Shop", false, "+Shop"}, {"Coins_Bttn"}};
+            const QV_MenuInGame* menu = QV_Player::MenuInGame_script.get();
+            for (int k = 0; k < (earn && menu ? menu->RewardCoin : 1); ++k)
+                steps_.push_back({"Coin_Video_Bttn", true});
+            steps_.push_back({"Close=Shop", false, "-Shop"});
             break;
-        case Errand::BoardVideo:
-            steps_ = {{"GameCoinVideo", true}};
+        }
+        case Errand::Restart:
+            steps_ = {{"Open=Pause", false, "+Pause"},
+                      {"Restart", false, "+Restart"},
+                      {"Close=Restart", false, "-Restart"}};
+            // An arcade level's restart spends a heart and plays on; without one it opens the heart
+            // panel a couple of seconds later, and the heart bought there opens the start panel.
+            if (arcade) {
+                steps_.push_back({"BuyHeart", true, "", kHeartPanelFrames, true});
+                steps_.push_back({"HeartPlay", true, "-Heart", 0, true});
+                steps_.push_back({"Play_Close=LvlInfoGame", true, "-LvlInfoGame", 0, true});
+            }
             break;
         case Errand::MenuRewards:
             steps_ = {{"Open=Pause", false, "+Pause"},       {"Close=PauseBackToMenu", false, "@MainMenu"},
@@ -92,8 +124,12 @@ void Errands::BeforeFrame() {
         release_.reset();
         return;
     }
-    // A video takes the whole screen until its end; panels take presses once they stand.
+    // A video takes the whole screen until its end, and a reward's pop-up the panel under it;
+    // panels take presses once they stand.
     if (next_ >= steps_.size() || Adverts().Showing() || engine_.transitions().UnderWay()) return;
+    if (const QV_MenuInGame* menu = QV_Player::MenuInGame_script.get();
+        menu && menu->BlackReward && menu->BlackReward->ActiveSelf())
+        return;
     const Step& step = steps_[next_];
     if (pressed_ > 0) {
         // Pressed: on once it led where it leads, else pressed again a little later.
@@ -101,14 +137,19 @@ void Errands::BeforeFrame() {
         if (++pressed_ < kPressAgainFrames) return;
         pressed_ = 0;
     }
+    if (const QV_GameManager* gm = QV_Player::GameManager_script.get();
+        step.unlessPlaying && gm && gm->Game_status == GameStatus::Play)
+        return Next();
     Obj button = ReadyButton(engine_, step.button);
     if (button) engine_.Layout();  // a button's centre comes from the layout pass
     const auto at = button ? engine_.ScreenCenter(button) : std::nullopt;
     if (!at) {
-        if (++waited_ < (step.optional ? kOptionalFrames : kWaitFrames)) return;
+        const int wait = step.waitFrames ? step.waitFrames : step.optional ? kOptionalFrames : kWaitFrames;
+        if (++waited_ < wait) return;
         if (!step.optional) return Finish("gave up: no \"" + step.button + "\" to press");
         return Next();
     }
+    Log::Message(std::string("bot: errand ") + Name(errand_) + " presses " + step.button);
     engine_.PointerEvent(RawPointer::Kind::Move, *at);
     engine_.PointerEvent(RawPointer::Kind::Press, *at);
     release_ = *at;

@@ -5,7 +5,9 @@
 // reward and its video and the task chest's video, then back into the game. An errand is a list of
 // buttons pressed in turn once each is shown and takes presses; a button that this moment of the
 // game leaves out (a reward already taken today, a chest without its keys, no video ready) is
-// passed over. The log says when an errand begins and ends, so that a kill can be placed in one.
+// passed over. The restart through the pause panel starts the board again (each fifth board brings
+// the video between games) and, on an arcade level without hearts, buys one on the heart panel.
+// The log says when an errand begins, each press and its end, so that a kill can be aimed at one.
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,20 +19,22 @@ namespace fourteen {
 
 class Engine;
 
-enum class Errand { Purchase, ShopVideo, BoardVideo, MenuRewards };
+enum class Errand { Purchase, ShopVideo, BoardVideo, Restart, MenuRewards };
 inline constexpr Errand kErrands[] = {Errand::Purchase, Errand::ShopVideo, Errand::BoardVideo,
-                                      Errand::MenuRewards};
+                                      Errand::Restart, Errand::MenuRewards};
 
 class Errands {
   public:
     explicit Errands(Engine& engine) : engine_(engine) {}
 
-    // `pick` chooses the shop's pack of items.
-    void Begin(Errand errand, int pick);
+    // `pick` chooses the shop's pack of items; an arcade level's restart may need a heart.
+    void Begin(Errand errand, int pick, bool arcade);
     bool Busy() const { return next_ < steps_.size() || release_; }
     // Presses, or waits for the next button (or a video to end); call before every frame while busy.
     void BeforeFrame();
     static const char* Name(Errand e);
+    // The errand of this name, with '-' for its spaces ("shop-coin-video").
+    static std::optional<Errand> Named(const std::string& name);
 
   private:
     struct Step {
@@ -39,6 +43,8 @@ class Errands {
         // What the press leads to: "+Panel" shown, "-Panel" closed, "@Screen" shown (empty: the
         // press itself). A press that a pop-up took is made again until then.
         std::string until;
+        int waitFrames = 0;          // how long it may take to come (0: the usual)
+        bool unlessPlaying = false;  // passed over once the board is in play again
     };
     bool Reached(const std::string& until) const;
     void Next();
