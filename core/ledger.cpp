@@ -190,6 +190,18 @@ bool RaiseBest(Player_Save& p, int score, Cause c) {
     return true;
 }
 
+bool RaiseLevelBest(Player_Save& p, int level, int score, Cause c) {
+    bool raised = false;
+    for (LevelHighScore& e : p.LevelHighScore) {
+        if (e.Level != level || score <= e.HighScore) continue;
+        const int before = e.HighScore;
+        e.HighScore = std::min(score, kMaxCount);
+        Note(Goods::HighScore, c, e.HighScore - before, e.HighScore, level);
+        raised = true;
+    }
+    return raised;
+}
+
 void Replaced(const Player_Save& before, const Player_Save& after, Cause c) {
     Player_Save was = before, now = after;
     for (Goods g : {Goods::Coin, Goods::Hearts, Goods::Item_Del, Goods::Item_Swap, Goods::Item_UP,

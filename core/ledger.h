@@ -77,6 +77,9 @@ int Grant(Player_Save& p, Goods g, int amount, Cause c, int detail = 0);
 bool Spend(Player_Save& p, Goods g, int amount, Cause c, int detail = 0);
 // A new best score: raised to `score` when higher; true when it was.
 bool RaiseBest(Player_Save& p, int score, Cause c);
+// The best score of a Record difficulty level (noted with the level as its detail), the same way;
+// a level without its entry has no best to raise.
+bool RaiseLevelBest(Player_Save& p, int level, int score, Cause c);
 // The record was replaced whole (a cloud take-over, a backup put back): one entry per holding that
 // differs.
 void Replaced(const Player_Save& before, const Player_Save& after, Cause c);

@@ -114,8 +114,7 @@ void QV_MenuInGame::HighScore(int score) {
             Ledger::RaiseBest(Player, score, Cause::GameOver);
             if (GoogleServices_script) GoogleServices_script->HighScore();
         } else {
-            for (auto& e : Player.LevelHighScore)
-                if (e.Level == gm->LevelNow) e.HighScore = score;
+            Ledger::RaiseLevelBest(Player, gm->LevelNow, score, Cause::GameOver);
             if (GoogleServices_script) GoogleServices_script->HighScoreLevel(gm->LevelNow);
         }
         gm->HighScore = score;

@@ -2,6 +2,7 @@
 // panel's count-up, the reward pop-ups one after another, the task chest and the booster pop-up.
 #include <algorithm>
 
+#include "core/ledger.h"
 #include "menu_fixture.h"
 #include "online/qv_google_services.h"
 #include "ui/qv_text_game.h"
@@ -153,7 +154,13 @@ TEST_F(Display, ANewRecordBestChangesOnlyItsLevelAndIsReportedOnce) {
     gm->LevelNow = 2;
     gm->HighScore = 200;
     const int attempts = QV_Player::Player.Attempt, reports = Requests("HighScoreLevel 2");
+    const std::size_t noted = Ledger::History().size();
     menu->HighScore(250);
+    const std::vector<LedgerEntry> raised = Ledger::Since(noted, Cause::GameOver);
+    ASSERT_EQ(raised.size(), 1u) << "the level's best goes through the ledger";
+    EXPECT_EQ(raised[0].goods, Goods::HighScore);
+    EXPECT_EQ(raised[0].detail, 2);
+    EXPECT_EQ(raised[0].change, 50);
     EXPECT_EQ(best[0].HighScore, 100);
     EXPECT_EQ(best[1].HighScore, 250);
     EXPECT_EQ(best[2].HighScore, 300);

@@ -331,7 +331,7 @@ def main():
     database = os.path.join(work, "service", "service.sqlite")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", HOME=work, XDG_DATA_HOME=os.path.join(work, "data"),
                ASAN_OPTIONS="detect_leaks=0")
-    xvfb = None
+    xvfb = proc = None
     counts = {"kills": 0, "closes": 0, "restarts checked": 0, "stores seen": 0, "ledger changes": 0}
     by_cause, by_errand, errands_run, aimed, missed = {}, {}, {}, {}, {}
     try:
@@ -483,6 +483,9 @@ def main():
                ", ".join("%s %d" % kv for kv in sorted(missed.items())) or "none",
                ", ".join("%s %d" % kv for kv in sorted(by_errand.items())) or "none"))
     finally:
+        if proc and proc.poll() is None:
+            proc.kill()  # a fault of the test itself leaves no game behind
+            proc.wait()
         if xvfb and xvfb.poll() is None:
             xvfb.terminate()
             xvfb.wait(10)
