@@ -12,7 +12,7 @@ leaves it whole. Only the last store of a frame can reach the disk. After each k
   items (nothing paid out without its price, no keys spent without the chest's items);
 - no day's reward is paid twice: a claim needs a day since the last one stored.
 
-  kill_test.py GAME [--kills N] [--seed S] [--window] [--plays errands|aimed|all]
+  kill_test.py GAME [--kills N] [--seed S] [--window] [--plays errands|aimed|all] [--data-dir D]
 
 Rounds take turns among plays: the bot on arcade levels (wins and their count-outs, lost levels
 and their continues by video), on Infinity, the first start, and the bot on errands with the
@@ -323,6 +323,7 @@ def main():
         kills = int(args[args.index("--kills") + 1])
     if "--seed" in args:
         seed = int(args[args.index("--seed") + 1])
+    data_dir = ["--data-dir", args[args.index("--data-dir") + 1]] if "--data-dir" in args else []
     plays_asked = args[args.index("--plays") + 1] if "--plays" in args else "all"
     only_errands, only_aimed = plays_asked == "errands", plays_asked == "aimed"
     rng = random.Random(seed)
@@ -368,7 +369,7 @@ def main():
                 give(save, rng, aim.gift if aim else ())
                 errand_rounds += 1
                 close = errand_rounds % 5 == 2
-            command = [game, "--save-dir", save, "--seed", str(round_seed)] + play
+            command = [game, "--save-dir", save, "--seed", str(round_seed)] + play + data_dir
             if not on_errands:
                 command += ["--service", "off"]
             command += ["--window", "540x960"] if window else ["--headless", "--frames", "100000000"]
