@@ -127,15 +127,43 @@ def stored_player(save):
     return json.loads(text) if text else None
 
 
-def log_lines(save):
-    lines = []
-    for name in ("fourteen.log.1", "fourteen.log"):
+class RoundLog:
+    """The lines one run writes to the save folder's log, followed as it grows. The log goes on in a
+    fresh file past its cap (the full one kept as fourteen.log.1): the rest of the old file is read
+    before the new one, so no line of the run is missed or counted twice."""
+
+    def __init__(self, save):
+        self.path = os.path.join(save, "fourteen.log")
+        for name in (self.path, self.path + ".1"):
+            if os.path.exists(name):
+                os.remove(name)
+        self.lines, self.inode, self.offset, self.partial = [], None, 0, b""
+
+    def _read(self, path, inode):
         try:
-            with open(os.path.join(save, name), encoding="utf-8", errors="replace") as f:
-                lines += f.read().splitlines()
+            with open(path, "rb") as f:
+                if os.fstat(f.fileno()).st_ino != inode:
+                    return False
+                f.seek(self.offset)
+                data = self.partial + f.read()
         except FileNotFoundError:
-            pass
-    return lines
+            return False
+        self.offset += len(data) - len(self.partial)
+        *whole, self.partial = data.split(b"\n")
+        self.lines += [l.decode("utf-8", errors="replace") for l in whole]
+        return True
+
+    def poll(self):
+        try:
+            inode = os.stat(self.path).st_ino
+        except FileNotFoundError:
+            return self.lines
+        if self.inode is not None and inode != self.inode:
+            self._read(self.path + ".1", self.inode)  # the end of the file just set aside
+            self.offset, self.partial = 0, b""
+        self.inode = inode
+        self._read(self.path, inode)
+        return self.lines
 
 
 class Round:
@@ -253,14 +281,14 @@ def claimed_today(player):
     return datetime.datetime.now() - then < datetime.timedelta(days=1, minutes=-1)
 
 
-def aimed_life(save, before, proc, aim, rng, samples):
+def aimed_life(log, proc, aim, rng, samples):
     """The time to kill at: a random point of the aim's moment once the log marks its start (None
     and now if it does not come within AIM_SECONDS)."""
     start = time.time()
     ready = aim.after is None
     seen = 0
     while time.time() - start < AIM_SECONDS and proc.poll() is None:
-        lines = log_lines(save)[before:]
+        lines = log.poll()
         samples.append((time.time(), len(Round(lines).stores)))
         for line in lines[seen:]:
             if not ready:
@@ -300,12 +328,12 @@ def under_way(lines):
     return [v for v in open_.values() if v]
 
 
-def wait_for_board(save, before, proc, window, bot):
+def wait_for_board(log, proc, window, bot):
     """Seconds waited until the first board is in play (a bot's) or the first scene drawn."""
     mark = "bot: on the board" if bot else ("drawn" if window else None)
     start = time.time()
     while mark and time.time() - start < BOARD_SECONDS:
-        if any(mark in l for l in log_lines(save)[before:]):
+        if any(mark in l for l in log.poll()):
             return True
         if proc.poll() is not None:
             return False
@@ -375,20 +403,20 @@ def main():
             command += ["--window", "540x960"] if window else ["--headless", "--frames", "100000000"]
             if aim and not window:
                 command.append("--real-time")
-            before = len(log_lines(save))
+            log = RoundLog(save)
             claimed_before = claimed_today(stored_player(save))
             proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if not wait_for_board(save, before, proc, window, "--bot" in play or on_errands):
+            if not wait_for_board(log, proc, window, "--bot" in play or on_errands):
                 how = "it exited with %s" % proc.returncode if proc.poll() is not None else \
                     "not within %d s" % BOARD_SECONDS
                 proc.kill()
                 proc.wait()
                 fail("round %d (seed %d) never reached its board (%s); its log ends:\n  %s" %
-                     (round_, round_seed, how, "\n  ".join(log_lines(save)[before:][-25:])))
+                     (round_, round_seed, how, "\n  ".join(log.poll()[-25:])))
             # The stores counted now and then: those logged a while before the kill must be on disk.
-            samples = [(time.time(), len(Round(log_lines(save)[before:]).stores))]
+            samples = [(time.time(), len(Round(log.poll()).stores))]
             if aim:
-                life = aimed_life(save, before, proc, aim, rng, samples)
+                life = aimed_life(log, proc, aim, rng, samples)
                 if life is None:
                     missed[aim.name] = missed.get(aim.name, 0) + 1
                     life = time.time()
@@ -398,7 +426,7 @@ def main():
                 life = time.time() + rng.uniform(0.3, 12.0 if on_errands else 6.0)
             while time.time() < life:
                 time.sleep(min(0.1, max(life - time.time(), 0)))
-                samples.append((time.time(), len(Round(log_lines(save)[before:]).stores)))
+                samples.append((time.time(), len(Round(log.poll()).stores)))
             if proc.poll() is not None:
                 fail("round %d (seed %d) ended by itself with %s" % (round_, round_seed, proc.returncode))
             killed_at = time.time()
@@ -419,7 +447,9 @@ def main():
                 proc.wait()
                 counts["kills"] += 1
             settled = max([n for t, n in samples if t <= killed_at - SETTLED_SECONDS] or [0])
-            lines = log_lines(save)[before:]
+            lines = list(log.poll())
+            if log.partial:
+                lines.append(log.partial.decode("utf-8", errors="replace"))  # the kill's last words
             r = Round(lines)
             states = [h for _, h, _ in r.stores]
             counts["stores seen"] += len(states)
