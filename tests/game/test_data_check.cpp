@@ -13,6 +13,7 @@
 #include "app/data_check.h"
 #include "engine/engine.h"
 #include "engine/file_io.h"
+#include "engine/linked_data.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -29,16 +30,7 @@ class DataCheck : public ::testing::Test {
         shipped_ = Resources::DataDir();
         dir_ = fs::path(::testing::TempDir()) / ("fourteen_data_" + std::to_string(getpid()));
         fs::remove_all(dir_);
-        // Links to every shipped file; a test replaces the one it damages with a real file.
-        const fs::path from = fs::absolute(shipped_);
-        fs::create_directories(dir_);
-        for (const auto& e : fs::recursive_directory_iterator(from)) {
-            const fs::path to = dir_ / fs::relative(e.path(), from);
-            if (e.is_directory())
-                fs::create_directories(to);
-            else
-                fs::create_symlink(e.path(), to);
-        }
+        testing_data::LinkShippedData(shipped_, dir_);  // a test replaces the one it damages
     }
     void TearDown() override {
         Resources::SetDataDir(shipped_);

@@ -12,6 +12,7 @@
 #include "core/pref_keys.h"
 #include "core/qv_player.h"
 #include "engine/json_record.h"
+#include "engine/linked_data.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
@@ -136,13 +137,7 @@ TEST(BotGame, ADamagedSceneStopsTheRunAfterItsFirstFrame) {
     const fs::path dir = fs::temp_directory_path() / ("fourteen-damaged-" + std::to_string(getpid()));
     const fs::path shipped = fs::absolute(Resources::DataDir()), data = dir / "data";
     fs::remove_all(dir);
-    for (const auto& e : fs::recursive_directory_iterator(shipped)) {
-        const fs::path to = data / fs::relative(e.path(), shipped);
-        if (e.is_directory())
-            fs::create_directories(to);
-        else
-            fs::create_symlink(e.path(), to);
-    }
+    testing_data::LinkShippedData(shipped, data);
     fs::remove(data / "scenes/1.json");
     std::ofstream(data / "scenes/1.json") << "{";
     auto parsed = ParseOptions({"--headless", "--frames", "60", "--seed", "9", "--service", "off",
