@@ -118,6 +118,16 @@ class MenuTest : public ::testing::Test {
         ASSERT_EQ(gm->Game_status, GameStatus::Play);
     }
 
+    // From the main menu onto arcade level 1, past its information panel.
+    void ToArcadeLevelOne() {
+        Tap("Open=Play_Lvl");
+        Wait(3.1);
+        Tap("Lvl1");
+        Step(11);
+        Tap("Close=Arcade_Lvl_Play");
+        Wait(3.8);
+    }
+
     // The shown buttons under a path, by name; and whether any two of them share canvas pixels, which
     // leaves one of them out of reach of a tap.
     std::map<std::string, Rect> ShownButtons(const std::string& under) {

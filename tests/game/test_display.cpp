@@ -111,12 +111,7 @@ TEST_F(Display, TheMoveCounterShowsOnArcadeLevelsOnlyAndKeepsItsWords) {
     Tap("Close=PauseBackToMenu");
     Wait(4);
     ASSERT_EQ(Screen(), "MainMenu");
-    Tap("Open=Play_Lvl");
-    Wait(3.1);
-    Tap("Lvl1");
-    Step(11);
-    Tap("Close=Arcade_Lvl_Play");
-    Wait(3.8);
+    ToArcadeLevelOne();
     ASSERT_EQ(Screen(), "Game");
     ASSERT_TRUE(menu->PanelShown("LvlInfoGame"));
     QV_Player::TextGame_script->TextUpdate("Move");

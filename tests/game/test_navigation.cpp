@@ -275,12 +275,7 @@ TEST_F(Navigation, APauseRestartThroughTheAdvertBetweenGamesPlaysTheNewBoard) {
         Load();
         ToMainMenu();
         if (arcade) {
-            Tap("Open=Play_Lvl");
-            Wait(3.1);
-            Tap("Lvl1");
-            Step(11);
-            Tap("Close=Arcade_Lvl_Play");
-            Wait(3.8);
+            ToArcadeLevelOne();
             Key("Return");
         } else {
             Tap("Open=RecordGame");
