@@ -10,11 +10,25 @@ namespace fourteen::sdl {
 
 // The SDL_mixer functions the game calls (Mix_LoadWAV and Mix_PlayChannel are macros over
 // LoadWAV_RW and PlayChannelTimed).
-#define FOURTEEN_MIXER_FUNCTIONS(X)                                                                      \
-    X(OpenAudio)                                                                                         \
-    X(CloseAudio) X(Init) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk) X(LoadMUS) X(FreeMusic)         \
-        X(PlayChannelTimed) X(PlayMusic) X(HaltChannel) X(HaltMusic) X(Volume) X(VolumeMusic) X(Playing) \
-            X(PlayingMusic)
+// clang-format off
+#define FOURTEEN_MIXER_FUNCTIONS(X) \
+    X(OpenAudio) \
+    X(CloseAudio) \
+    X(Init) \
+    X(AllocateChannels) \
+    X(LoadWAV_RW) \
+    X(FreeChunk) \
+    X(LoadMUS) \
+    X(FreeMusic) \
+    X(PlayChannelTimed) \
+    X(PlayMusic) \
+    X(HaltChannel) \
+    X(HaltMusic) \
+    X(Volume) \
+    X(VolumeMusic) \
+    X(Playing) \
+    X(PlayingMusic)
+// clang-format on
 
 struct MixerLibrary {
 #define FOURTEEN_MIXER_FIELD(name) decltype(&::Mix_##name) name = nullptr;
